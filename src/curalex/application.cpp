@@ -1,0 +1,119 @@
+// The application's start-up, its shared output and input helpers, and its error handler.
+#include "curalex/application.h"
+
+#include "lintel/text.h"
+
+namespace curalex {
+
+namespace {
+const char* const kDisclaimer[] = {
+    "        This program is intended for ENTERTAINMENT PURPOSES ONLY! There is",
+    " no guarantee as to the accuracy of this program, to the performance of this",
+    " program nor to the contents of the database.  While most data entered is ",
+    " from reliable medical books and the greatest care has been taken in ",
+    " programming Curalex to perform accurately; the author of this ",
+    " program nor the System this Door is running on assumes NO Responsibility ",
+    " as to any damages that may occur due to irrelevent data.  This program is not",
+    " intended to replace a competent doctor's diagnosis! And ALWAYS when Symptoms",
+    " and conditions warrant it consult/visit your doctor, hospital or health ",
+    " agency.",
+};
+}  // namespace
+
+Application::Application(lintel::Door& door)
+    : door_(door),
+      s_(door.state()),
+      records_(door.ResolvePath("curalex.dat"), door.ResolvePath("cur.$$$")) {}
+
+void Application::PrintInColour(int16_t colour) {
+  const int16_t new_line = StayOnLine ? 0 : 1;
+  StayOnLine = 0;
+  door_.DisplayText(PrintText, colour, 0, 0, 0, 0, 0, new_line, 0, 0, 1);
+}
+
+void Application::ReadLine() { door_.GetInput(80, 180, 12, 0, 0, "", 8, 9, 0, 0, 1); }
+
+void Application::LocalReport(const std::vector<std::string>& lines) {
+  auto& sc = door_.screen();
+  sc.Colour(11, 0);
+  for (const std::string& line : lines) sc.WriteConsole(line + "\r\n");
+}
+
+void Application::StartUp() {
+  s_.DoorName = "Tarnwick's Curalex ";
+  s_.DoorVersion = "1.0.0";
+  s_.InactivityLimit = 15000;
+
+  auto& sc = door_.screen();
+  sc.SetAttribute(0x07);
+  sc.ClearWindow();
+  sc.Colour(15, 0);
+  if (door_.command_line().find("/QEMM") != std::string::npos) {
+    sc.WriteConsole(" QEMM used... bypassing advanced debug operations\r\n");
+  } else {
+    sc.WriteConsole(" Initializing System Set-Up For Debug Operations....\r\n\r\n");
+    LocalReport(door_.SystemReport());
+  }
+  door_.NewLines(1);
+  sc.Colour(12, 0);
+  sc.WriteConsole("Sysop press   !    at main menu for Editor.");
+  door_.Delay(2);
+
+  door_.StartDoor();
+  records_.Close();
+  door_.ClearScreen(0);
+  PrintStaying(std::string(1, static_cast<char>(254)), 8);
+  Print("Detecting Graphics..", 3);
+  door_.DetectTerminal();
+  if (s_.AnsiEnabled != 0) s_.ColourEnabled = lintel::kTrue;
+
+  handler_installed_ = true;
+  door_.ClearScreen(0);
+  Print(std::string(77, '='), 8);
+  Print("          Curalex " + s_.DoorVersion + " - a medical reference for your BBS", 12);
+  Print("          Support: ask your sysop, or the Curalex project's issue tracker", 15);
+  Print(std::string(77, '='), 8);
+  door_.NewLines(3);
+  for (const char* line : kDisclaimer) Print(line, 14);
+  door_.PressEnter();
+  door_.ClearScreen(0);
+  door_.ShowFile(s_.AnsiEnabled != 0 ? "cur.ans" : "cur.asc");
+  door_.PressEnter();
+  door_.ClearScreen(0);
+  records_.Close();
+
+  MenuItems = {"[@A@] Diagnose Illness", "[@B@] Browse Medical Records Forward",
+               "[@C@] Browse Medical Records Reverse", "[@D@] KeyWord Search of Medical Records",
+               "[@E@] Return to BBS"};
+}
+
+void Application::Run() {
+  try {
+    StartUp();
+    MainMenu();
+  } catch (const lintel::RuntimeFailure& f) {
+    if (!handler_installed_) {
+      // Before the application's handler is in place the framework's trap reports it.
+      door_.ErrorTrap(f.number, f.checkpoint >= 0 ? f.checkpoint : 1);
+    }
+    ErrorHandler(f);
+  }
+}
+
+void Application::ErrorHandler(const lintel::RuntimeFailure& f) {
+  records_.Close();
+  if (door_.command_line().find("/QEMM") == std::string::npos) door_.AppendToErrorLog(door_.SystemReport());
+  door_.ErrorTrap(f.number, 0);
+}
+
+void Application::ReturnToBbs() {
+  door_.ClearScreen(0);
+  s_.AnsiEnabled = 0;
+  door_.EndDoor("Y");
+}
+
+int64_t RecordNumberFromEntry(const std::string& entry) {
+  return lintel::RoundHalfEven(lintel::LeadingValue(entry));
+}
+
+}  // namespace curalex

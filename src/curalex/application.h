@@ -1,0 +1,84 @@
+// The Curalex application: start-up and main menu, the record features and the editor, on
+// top of the door framework.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "curalex/illness_record.h"
+#include "curalex/record_file.h"
+#include "lintel/door.h"
+
+namespace curalex {
+
+class Application {
+ public:
+  explicit Application(lintel::Door& door);
+
+  // The whole call: start-up, then the main menu until the door ends (never returns).
+  [[noreturn]] void Run();
+
+  // Shared output and input helpers.
+  void PrintInColour(int16_t colour);
+  void Print(const std::string& text, int16_t colour) {
+    PrintText = text;
+    PrintInColour(colour);
+  }
+  void PrintStaying(const std::string& text, int16_t colour) {
+    PrintText = text;
+    StayOnLine = 1;
+    PrintInColour(colour);
+  }
+  void ReadLine();
+
+  [[noreturn]] void MainMenu();
+  [[noreturn]] void ReturnToBbs();
+
+  // The features.
+  void ShowRecord();
+  void WaitAnyKey();
+  void Diagnose();
+  void Browse(int direction);
+  void KeywordSearch();
+  // The sysop's editor; returns to the main menu, which is then drawn anew.
+  void RecordEditor();
+
+  RecordFile& records() { return records_; }
+  IllnessRecord& record() { return record_; }
+
+  std::string PrintText;
+  int16_t StayOnLine = 0;
+  std::array<std::string, 5> MenuItems;
+  int16_t MenuSelection = 1;
+  std::string MenuKey;
+
+ private:
+  void StartUp();
+  void LocalReport(const std::vector<std::string>& lines);
+  void DrawMenu();
+  void DrawItem(int item, bool selected);
+  bool RunMenuKey(const std::string& key);
+  [[noreturn]] void ErrorHandler(const lintel::RuntimeFailure& f);
+  bool FromSysop() const;
+
+  // One pass of the editor menu: false when the sysop quits to the main menu.
+  bool EditorMenu();
+  void EditRecord();
+  void EnterFields(bool add);
+  bool AddRecord(bool& again);
+  void ListRecords();
+  void DeleteRecord();
+
+  lintel::Door& door_;
+  lintel::CallState& s_;
+  RecordFile records_;
+  IllnessRecord record_;
+  bool handler_installed_ = false;
+  bool last_key_local_ = false;
+};
+
+// The start number of a browse or a delete: the leading numeric value, rounded half to even.
+int64_t RecordNumberFromEntry(const std::string& entry);
+
+}  // namespace curalex

@@ -1,0 +1,37 @@
+// Keyword search: every record whose name or definition holds the caller's word.
+#include "curalex/application.h"
+#include "curalex/record_matching.h"
+#include "lintel/text.h"
+
+namespace curalex {
+
+void Application::KeywordSearch() {
+  records_.Close();
+  door_.ClearScreen(0);
+  door_.DisplayText("Reading / Scanning Medical Records by Global Search Word", 12, 1, 0, 0, 0, 0, 0, 1, 0, 1);
+  door_.NewLines(1);
+  PrintStaying("Enter SearchWord to Find in Definition or Name  : ", 15);
+  ReadLine();
+  const std::string word = lintel::Upper(s_.InputText);
+  if (word == "Q") return records_.Close();
+
+  records_.Open();
+  std::string search_text;
+  search_text.reserve(IllnessRecord::kBodyParts);
+  for (int32_t n = 1;; ++n) {
+    if (!records_.ReadRecord(n, record_)) break;
+    BuildSearchText(record_, search_text);
+    if (Contains(search_text, word)) {
+      ShowRecord();
+      door_.NewLines(1);
+      door_.PressEnter();
+      PrintStaying("MORE : [^Y^/^N^] : ", 11);
+      ReadLine();
+      if (lintel::Upper(s_.InputText) == "N") break;
+    }
+  }
+  door_.PressEnter();
+  records_.Close();
+}
+
+}  // namespace curalex

@@ -1,0 +1,86 @@
+// The main menu: a red cross, a framed box with five items under a light bar, and the keys.
+#include "curalex/application.h"
+#include "lintel/text.h"
+
+namespace curalex {
+
+namespace {
+std::string Centred(const std::string& text, size_t width) {
+  size_t left = (width - text.size()) / 2;
+  std::string s(left, ' ');
+  s += text;
+  s.resize(width, ' ');
+  return s;
+}
+}  // namespace
+
+void Application::DrawItem(int item, bool selected) {
+  door_.DisplayText(MenuItems[static_cast<size_t>(item - 1)], selected ? 15 : 4, selected ? 4 : 0, 0,
+                    0, static_cast<int16_t>(item + 9), 22, 1, 0, 0, 1);
+}
+
+void Application::DrawMenu() {
+  records_.Close();
+  door_.ClearScreen(0);
+  std::string none;
+  door_.DrawBox(10, 1, 13, 79, 0, 12, 0, 12, 0, 219, -1, none, 0, 0);
+  door_.DrawBox(1, 36, 23, 42, 0, 12, 0, 12, 0, 219, -1, none, 0, 0);
+  const std::string title = Centred("Tarnwick's Curalex", 76);
+  for (int row : {1, 23}) door_.DisplayText(title, 15, 4, 0, 0, static_cast<int16_t>(row), 0, 0, 1, 0, 1);
+  s_.ArrowKeyMode = 1;
+  MenuSelection = 1;
+  std::string box_title = "Main Menu";
+  door_.DrawBox(9, 15, 15, 65, 2, 15, 0, 8, 0, 32, 0, box_title, 12, 0);
+  for (int item = 1; item <= 5; ++item) DrawItem(item, false);
+  DrawItem(MenuSelection, true);
+}
+
+bool Application::FromSysop() const { return s_.LocalMode != 0 || door_.LastInputWasLocal(); }
+
+// Runs one key of the menu; true when the menu must be drawn again.
+bool Application::RunMenuKey(const std::string& key) {
+  auto move = [&](int step) {
+    DrawItem(MenuSelection, false);
+    MenuSelection = static_cast<int16_t>((MenuSelection - 1 + step + 5) % 5 + 1);
+    DrawItem(MenuSelection, true);
+    return false;
+  };
+  auto run_item = [&](int item) {
+    switch (item) {
+      case 1: Diagnose(); break;
+      case 2: Browse(1); break;
+      case 3: Browse(-1); break;
+      case 4: KeywordSearch(); break;
+      default: ReturnToBbs();
+    }
+    return true;
+  };
+  if (key == "!" || key == "F") {
+    // The editor is the sysop's: a caller who types its key gets nothing.
+    if (!FromSysop()) return false;
+    RecordEditor();
+    return true;
+  }
+  if (key == "A") return run_item(1);
+  if (key == "B") return run_item(2);
+  if (key == "C") return run_item(3);
+  if (key == "D") return run_item(4);
+  if (key == "E") return run_item(5);
+  if (key == "[") return move(-1);
+  if (key == "]") return move(1);
+  if (key.empty()) return run_item(MenuSelection);
+  return false;
+}
+
+void Application::MainMenu() {
+  for (;;) {
+    DrawMenu();
+    for (;;) {
+      door_.GetInput(1, 0, 23, 1, 1, "    Use [ or ]  Keys or Press Highlighted Letters", 15, 0, 21, 14, 0);
+      MenuKey = lintel::Upper(s_.InputText);
+      if (RunMenuKey(MenuKey)) break;
+    }
+  }
+}
+
+}  // namespace curalex

@@ -1,0 +1,178 @@
+// The sysop's record editor: its menu, adding and editing records field by field.
+#include <climits>
+
+#include "curalex/application.h"
+#include "lintel/text.h"
+
+namespace curalex {
+
+namespace {
+struct FieldPlan {
+  size_t offset;
+  size_t lines;  // 1: a one-line field, stored whatever is typed
+  size_t width;
+  std::vector<std::string> add_texts, edit_texts;
+};
+
+const std::vector<FieldPlan>& Plan() {
+  static const std::vector<FieldPlan> plan = {
+      {0, 1, 50, {"Enter Illness Name: "}, {"Input Illness Name:"}},
+      {IllnessRecord::kDefinition, 12, 80,
+       {"You have 12 LINES to Enter an Illness Description.  [ENTER] on a blank line",
+        "Advances to Next Field.  80 Characters per line - WORD WRAP IS NOT ACTIVE."},
+       {"You have 12 LINES to Enter an Illness Description. [ENTER] on a blank line",
+        "Advances to Next Field.  80 Characters per line - WORD WRAP IS NOT ACTIVE."}},
+      {IllnessRecord::kBodyParts, 2, 80,
+       {"Enter Body Parts Involved. Maximum 2 Lines, [ENTER] Alone advances to",
+        "next field. 80 Characters Per line.  WORD WRAP IS NOT ACTIVE."},
+       {}},
+      {IllnessRecord::kRiskGroup.offset, 1, 80, {"Enter Sex/Age/High Risk on one line below:"}, {}},
+      {IllnessRecord::kSymptoms, 10, 80,
+       {"Enter up to 10 Symptoms, One symptom per line! Press [ENTER] alone to",
+        "advance to next field."},
+       {}},
+      {IllnessRecord::kCause.offset, 1, 80, {"Enter Cause on One line below:"}, {}},
+      {IllnessRecord::kPrevention, 8, 80,
+       {"Enter Preventative Steps. Maximum 8 Lines, [ENTER] Alone advances to",
+        "next field. 80 Characters Per line.  WORD WRAP IS NOT ACTIVE."},
+       {}},
+  };
+  return plan;
+}
+
+// A number as BASIC's INPUT takes it: the whole entry must be a number (an empty entry is 0).
+std::optional<int64_t> WholeNumber(const std::string& entry) {
+  const std::string t = lintel::Trim(entry);
+  if (t.empty()) return 0;
+  size_t i = 0;
+  if (t[i] == '+' || t[i] == '-') ++i;
+  size_t digits = 0;
+  while (i < t.size() && isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    size_t exp = 0;
+    while (i < t.size() && isdigit(static_cast<unsigned char>(t[i]))) ++i, ++exp;
+    if (exp == 0) return std::nullopt;
+  }
+  if (i != t.size()) return std::nullopt;
+  return lintel::RoundHalfEven(lintel::LeadingValue(t));
+}
+}  // namespace
+
+void Application::RecordEditor() {
+  door_.screen().ClearWindow();
+  for (;;) {
+    int next = EditorMenu() ? 1 : 0;
+    if (next == 0) return;
+  }
+}
+
+bool Application::EditorMenu() {
+  for (;;) {
+    door_.ClearScreen(0);
+    records_.Close();
+    records_.Open();
+    Print("There are " + lintel::NumericText(records_.RecordCount()) + " Medical records in DataBase", 12);
+    door_.NewLines(1);
+    for (const char* line : {"[1] Add New Illness", "[2] Edit a Record Number", "[3] List Medical Records",
+                             "[4] Delete Medical Record", "[5] Quit"})
+      Print(line, 3);
+    door_.NewLines(1);
+    const std::string choice = door_.LocalLineInput("? ");
+    if (choice == "1") {
+      for (bool again = true; again;) AddRecord(again);
+    } else if (choice == "2") {
+      EditRecord();
+    } else if (choice == "3") {
+      ListRecords();
+      door_.screen().ClearWindow();
+    } else if (choice == "4") {
+      DeleteRecord();
+      door_.screen().ClearWindow();
+    } else {
+      records_.Close();
+      return false;
+    }
+  }
+}
+
+bool Application::AddRecord(bool& again) {
+  door_.ClearScreen(0);
+  records_.Close();
+  records_.Open();
+  record_.Blank();
+  EnterFields(true);
+  door_.ClearScreen(0);
+  // Appended at the end of the file as it is now, so a record another node added while
+  // these fields were typed is kept too.
+  records_.AppendRecord(record_);
+  door_.screen().WriteConsole("\r\n");
+  const std::string answer = door_.LocalLineInput("Enter Another? ");
+  // Y goes on; N, Enter alone and any other reply go back to the editor menu.
+  again = answer == "Y" || answer == "y";
+  return again;
+}
+
+void Application::EditRecord() {
+  records_.Close();
+  door_.ClearScreen(0);
+  auto& sc = door_.screen();
+  int32_t n = 0;
+  for (;;) {
+    const std::string entry = door_.LocalLineInput("Number of Record to edit: ");
+    std::optional<int64_t> value = WholeNumber(entry);
+    if (!value || *value < SHRT_MIN || *value > SHRT_MAX) {
+      sc.WriteConsole("Redo from start\r\n");
+      continue;
+    }
+    records_.Open();
+    const int32_t count = records_.RecordCount();
+    records_.Close();
+    if (count < 1) {
+      sc.WriteConsole("There are no records to edit.\r\n");
+      door_.LocalLineInput("Press Enter: ");
+      return;
+    }
+    if (*value >= 1 && *value <= count) {
+      n = static_cast<int32_t>(*value);
+      break;
+    }
+    sc.WriteConsole("No such record: choose 1 to " + std::to_string(count) + ".\r\n");
+  }
+  records_.Open();
+  records_.ReadRecord(n, record_);
+  ShowRecord();
+  record_.Blank();
+  EnterFields(false);
+  door_.ClearScreen(0);
+  records_.WriteRecord(n, record_);
+  sc.WriteConsole("\r\nSaving...");
+  records_.Close();
+}
+
+void Application::EnterFields(bool add) {
+  bool first = true;
+  for (const FieldPlan& field : Plan()) {
+    if (!first) door_.ClearScreen(0);
+    first = false;
+    const std::vector<std::string>& texts = !add && !field.edit_texts.empty() ? field.edit_texts : field.add_texts;
+    for (const std::string& text : texts) Print(text, 15);
+    for (size_t k = 1; k <= field.lines; ++k) {
+      ReadLine();
+      if (field.lines > 1 && s_.InputText.empty()) break;
+      const std::string stored = lintel::Upper(s_.InputText);
+      if (field.lines == 1)
+        record_.Set({field.offset, field.width}, stored);
+      else
+        record_.SetLine(field.offset, k, stored);
+    }
+  }
+}
+
+}  // namespace curalex

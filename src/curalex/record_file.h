@@ -1,0 +1,67 @@
+// The medical record file curalex.dat: fixed-length illness records without header, read by
+// number through one buffered handle, written under an exclusive lock so that several nodes
+// can share the file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "curalex/illness_record.h"
+
+namespace curalex {
+
+// The number of records in a file of this many bytes: rounded to the nearest whole number,
+// an exact half to the even neighbour.
+int32_t RecordCountForSize(int64_t bytes);
+
+class RecordFile {
+ public:
+  // path: curalex.dat as resolved in the working directory; temp: cur.$$$ beside it.
+  RecordFile(std::filesystem::path path, std::filesystem::path temp)
+      : path_(std::move(path)), temp_(std::move(temp)) {}
+  ~RecordFile() { Close(); }
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Opens for reading and writing, creating an empty file when there is none.
+  void Open();
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  int32_t RecordCount();
+  // Fills the record with record n (from 1); missing bytes become zero. False when the record
+  // was not complete. n below 1 is a run-time failure.
+  bool ReadRecord(int32_t n, IllnessRecord& record);
+  // Writes record n, 1 <= n <= RecordCount() + 1; anything else is a run-time failure.
+  void WriteRecord(int32_t n, const IllnessRecord& record);
+  // Appends the record at the end of the file as it is now; returns its number.
+  int32_t AppendRecord(const IllnessRecord& record);
+  // The copy of every complete record but n. Returns false (and changes nothing) when the
+  // file holds no record.
+  bool CopyWithout(int32_t n);
+  // Puts the copy in place of the file with one rename.
+  void ReplaceWithCopy();
+  // Test hook: runs between the durable copy and the rename.
+  std::function<void()> before_rename;
+
+ private:
+  // An exclusive lock on the file under its current name, reopening it when another node
+  // replaced the file since it was opened.
+  void LockCurrentFile();
+  void Unlock();
+  bool Read(int32_t n, IllnessRecord& record, bool lock);
+  // Under the exclusive lock already held.
+  bool ReadRecordUnlocked(int32_t n, IllnessRecord& record);
+  void Invalidate() { buffer_first_ = 0; buffer_.clear(); }
+
+  std::filesystem::path path_, temp_;
+  int fd_ = -1;
+  int copy_fd_ = -1;
+  // Sequential reads come from this window of whole records.
+  std::vector<char> buffer_;
+  int32_t buffer_first_ = 0;  // record number of buffer_[0], 0 when empty
+};
+
+}  // namespace curalex

@@ -1,0 +1,47 @@
+// The record viewer: a record on two pages of 23 rows, each ending with a key wait.
+#include "curalex/application.h"
+
+namespace curalex {
+
+void Application::WaitAnyKey() { door_.GetInput(1, 180, 0, 0, 1, "", 0, 0, 23, 79, 0); }
+
+void Application::ShowRecord() {
+  const IllnessRecord& r = record_;
+  auto lines = [&](std::string_view (IllnessRecord::*line)(size_t) const, size_t count) {
+    for (size_t k = 1; k <= count; ++k) Print(std::string((r.*line)(k)), 15);
+  };
+  auto page_top = [&](const char* title) {
+    int16_t row = 1, column = 1, length = 80;
+    door_.DrawLine(row, column, length, "H", 0, 2, 0, 0, 15, 0);
+    door_.DisplayText(title, 15, 4, 0, 0, 1, 1, 1, 1, 0, 1);
+  };
+
+  door_.ClearScreen(0);
+  page_top(" Curalex    Page One ");
+  PrintStaying("Illness: ", 11);
+  Print(std::string(r.IllnessName()), 12);
+  Print("Definition :", 11);
+  lines(&IllnessRecord::Definition, IllnessRecord::kDefinitionLines);
+  Print("Body Parts Involved :", 11);
+  lines(&IllnessRecord::BodyParts, IllnessRecord::kBodyPartsLines);
+  Print("Sex / Age of High Risk:", 11);
+  Print(std::string(r.RiskGroup()), 15);
+  Print("Cause :", 11);
+  Print(std::string(r.Cause()), 15);
+  door_.DisplayText(" Press Any Key for Next Page ", 15, 4, 0, 0, 23, 1, 0, 1, 0, 1);
+  WaitAnyKey();
+  door_.ClearScreen(0);
+
+  page_top(" Curalex    Page Two ");
+  PrintStaying("Illness :", 11);
+  Print(std::string(r.IllnessName()), 12);
+  Print("Symptoms :", 11);
+  lines(&IllnessRecord::Symptoms, IllnessRecord::kSymptomsLines);
+  Print("Prevention / Misc. :", 11);
+  lines(&IllnessRecord::Prevention, IllnessRecord::kPreventionLines);
+  door_.DisplayText(" Press Any Key to Continue ", 15, 4, 0, 0, 23, 1, 0, 1, 0, 1);
+  WaitAnyKey();
+  door_.ClearScreen(0);
+}
+
+}  // namespace curalex

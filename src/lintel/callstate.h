@@ -1,0 +1,82 @@
+// The call state: the one record of per-call data that every part of the door shares.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lintel {
+
+// Flags are -1 for true and 0 for false, as the drop files and the BBS packages have them.
+constexpr int16_t kTrue = -1;
+constexpr int16_t kFalse = 0;
+
+struct CallState {
+  std::string DropFilePath;
+  int16_t DropFileKind = 0;  // 1 PCBOARD.SYS, 2 USERS.SYS, 3 DOOR.SYS, 4 CALLINFO.BBS,
+                             // 6 DORINFOx.DEF, 7 SFDOORS.DAT, 8 USERINFO.DAT, 9 GTUSER.BBS,
+                             // 10 TRIBBS.SYS; 0 no drop file
+  std::string UserName, FirstName, LastName;
+  std::string City, Password, HomePhone, DataPhone, BirthDate, Alias;
+  int32_t SecurityLevel = 0;
+  int16_t TimesOn = 0;
+  std::string LastCallDate;  // mm-dd-yy
+  int16_t UserRecordNumber = 0;
+  int32_t Uploads = 0, Downloads = 0;
+  int16_t PageLength = 0;
+  std::string ExpertMode, Protocol;
+  int16_t TimeLeftAtEntry = 0;
+  int16_t TimeLeft = 0;
+  int16_t MinutesUsed = 0;
+  int16_t LogonMinute = 0;
+  std::string LogonTime;  // hh:mm
+  int16_t DoorStartMinute = 0;
+  int16_t SysopTimeAdjust = 0;
+  std::string BaudRate, DteRate;
+  int16_t ComPort = 0;
+  std::string ComPortName;
+  int16_t NodeNumber = 0;
+  int16_t LocalMode = 0;  // 0 or 1
+  int16_t LocalDisplay = kTrue;
+  int16_t AnsiEnabled = 0;
+  int16_t ColourEnabled = 0;
+  std::string GraphicsField;
+  int16_t ErrorCorrected = 0;
+  int16_t PrinterOn = 0, PageBell = 0, CallerAlarm = 0;
+  std::string SysopFlag = " ";
+  std::string BbsName, SysopFirstName, SysopLastName, SysopName;
+  std::string DoorName, DoorVersion;
+  int16_t InactivityLimit = 0;
+  std::string InputText;
+  int16_t ArrowKeyMode = 0;
+  int16_t NoInputNewline = 0;
+  int32_t LastKeyTime = 0;
+  int16_t FossilMode = 0, IrqNumber = 0, FossilStatus = 0;
+  int16_t ChatActive = 0, DoorStarted = 0, CarrierLost = 0;
+  int16_t CursorRow = 1, CursorColumn = 1;
+  int16_t LiteralEcho = 0;
+  int16_t HelpShown = 0;
+  std::string EscapeChar = "\x1b";
+  std::string LineEnd = "\r\n";
+
+  // Fields that only one drop-file family carries; each family's file says what they mean.
+  std::string NodeChat = " ";
+  int16_t TimeAllowed = 0;
+  int32_t DownloadBytesAllowed = 0;
+  std::string Conference;
+  std::string LanguageExt;
+  std::string LastDirScanDate;
+  std::string UserComment;
+  int16_t ElapsedToday = 0;
+  std::string RegExpiryDate;
+  int32_t MessagesLeft = 0;
+  int16_t LastConference = 0;
+  int16_t UsersSysVersion = 0;
+  int32_t DailyDownloadBytes = 0;
+  int32_t TotalDownloadBytes = 0;
+  int32_t TotalUploadBytes = 0;
+  int16_t DeleteFlag = 0;
+  std::string UsersFilePath;
+  std::string PcbDatPath;
+};
+
+}  // namespace lintel

@@ -1,0 +1,139 @@
+// The colour-code translation as a pure function of its inputs.
+#include "lintel/display/colour_codes.h"
+
+namespace lintel {
+
+namespace {
+constexpr const char* kForeground[16] = {"[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;",
+                                         "[0;33;", "[0;37;", "[1;30;", "[1;34;", "[1;32;", "[1;36;",
+                                         "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
+
+std::string BackgroundPart(int background) {
+  switch (background) {
+    case 1: return "44m";
+    case 2: return "42m";
+    case 3: return "46m";
+    case 4: return "41m";
+    case 5: return "45m";
+    case 6: return "43m";
+    case 7: return "47m";
+    default: return "40m";
+  }
+}
+
+bool IsPrefixPair(std::string_view s, size_t i) {
+  return i + 1 < s.size() && ((s[i] == '%' && s[i + 1] == '*') || (s[i] == '*' && s[i + 1] == '%'));
+}
+
+void DeleteFirst(std::string& s, char c) {
+  size_t at = s.find(c);
+  if (at != std::string::npos) s.erase(at, 1);
+}
+}  // namespace
+
+ColourParts SetColour(int foreground, int background, bool colour_enabled) {
+  if (!colour_enabled) return {"\x1b[1;37;", "40m"};
+  std::string fg = foreground >= 0 && foreground <= 14 ? kForeground[foreground] : "[1;37;";
+  return {"\x1b" + fg, BackgroundPart(background)};
+}
+
+std::string ColourSequence(int foreground, int background, bool colour_enabled) {
+  ColourParts p = SetColour(foreground, background, colour_enabled);
+  return p.foreground + p.background;
+}
+
+std::string ApplyBlinkRule(std::string s, int n) {
+  if (s.size() < 10) return s;
+  if (n > 7) {
+    s = s.substr(0, 10) + s;
+    s[12] = '5';
+  } else {
+    s[2] = '5';
+  }
+  return s;
+}
+
+int CodeColour(char c) {
+  switch (c) {
+    case '@': return 11;
+    case '^': return 12;
+    case '|': return 13;
+    case '{': return 14;
+    case '}': return 15;
+    case '~': return 9;
+    case '`': return 10;
+    default: return -1;
+  }
+}
+
+void StripPrefixedMarkers(std::string& plain, size_t start) {
+  // Positions count from 1; the loop runs to the length the text had on entry.
+  size_t entry_length = plain.size();
+  for (size_t p = start; p <= entry_length; ++p) {
+    size_t i = p - 1;
+    if (i + 2 < plain.size() && IsPrefixPair(plain, i) && CodeColour(plain[i + 2]) >= 0) {
+      plain.erase(i, 3);
+    }
+    if (i + 1 < plain.size() && (plain[i] == '*' || plain[i] == '%') &&
+        CodeColour(plain[i + 1]) >= 0) {
+      plain.erase(i, 2);
+    }
+  }
+}
+
+CodedText TranslateColourCodes(std::string_view text, int foreground, int background, bool blink,
+                               bool colour_codes, bool literal_echo, bool colour_enabled) {
+  const std::string base = ColourSequence(foreground, background, colour_enabled);
+  CodedText out{base + std::string(text), std::string(text)};
+  if (blink) out.coded = ApplyBlinkRule(out.coded, foreground);
+  if (!colour_codes) return out;
+
+  size_t star = out.plain.find('*'), percent = out.plain.find('%');
+  if (star != std::string::npos || percent != std::string::npos) {
+    size_t start = (star != std::string::npos && percent != std::string::npos)
+                       ? std::min(star, percent) + 1
+                       : 1;
+    StripPrefixedMarkers(out.plain, start);
+  }
+  if (literal_echo) return out;
+
+  std::string& coded = out.coded;
+  size_t scan = 0;  // 0-based start of the scan
+  for (;;) {
+    size_t o = coded.find_first_of("@^|{}~`", scan);
+    if (o == std::string::npos) break;
+    size_t c = coded.find(coded[o], o + 1);
+    if (c == std::string::npos) {
+      scan = o + 1;
+      continue;
+    }
+    int colour = CodeColour(coded[o]);
+    DeleteFirst(out.plain, coded[o]);
+    DeleteFirst(out.plain, coded[o]);
+    bool blinking = false;
+    std::string before;
+    if (o >= 2 && IsPrefixPair(coded, o - 2)) {
+      before = coded.substr(0, o - 2);
+      colour -= 8;
+      blinking = true;
+    } else if (o >= 1 && coded[o - 1] == '*') {
+      before = coded.substr(0, o - 1);
+      colour -= 8;
+    } else if (o >= 1 && coded[o - 1] == '%') {
+      before = coded.substr(0, o - 1);
+      blinking = true;
+    } else {
+      before = coded.substr(0, o);
+    }
+    std::string inner = ColourSequence(colour, background, colour_enabled) +
+                        coded.substr(o + 1, c - o - 1);
+    std::string after = base + coded.substr(c + 1);
+    if (blink) after = ApplyBlinkRule(after, foreground);
+    if (blinking) inner = ApplyBlinkRule(inner, colour);
+    coded = before + "\x1b[0m" + inner + "\x1b[0m" + after;
+    scan = o + 1;
+  }
+  return out;
+}
+
+}  // namespace lintel

@@ -1,0 +1,135 @@
+// Colour-coded output to the caller and the local screen: DisplayText, ClearScreen,
+// NewLines and ClearToEol.
+#include <algorithm>
+
+#include "lintel/display/colour_codes.h"
+#include "lintel/door.h"
+#include "lintel/text.h"
+
+namespace lintel {
+
+void Door::SendToCaller(std::string_view bytes) {
+  if (s_.LocalMode != 0) return;
+  port_.Send(bytes);
+  TakeCarrierNotification();
+}
+
+void Door::WriteLocal(std::string_view bytes) {
+  if (s_.LocalDisplay == kTrue) p_.screen.WriteConsole(bytes);
+}
+
+void Door::TakeCarrierNotification() {
+  if (port_.NotificationRaised() && !in_carrier_loss_) {
+    port_.ClearNotification();
+    HandleCarrierLoss();
+  }
+}
+
+void Door::DisplayText(const std::string& text, int16_t fg, int16_t bg, int16_t blink,
+                       int16_t beep, int16_t row, int16_t column, int16_t new_line,
+                       int16_t centre, int16_t case_mode, int16_t colour_codes) {
+  std::string copy = text;
+  DisplayText(copy, fg, bg, blink, beep, row, column, new_line, centre, case_mode, colour_codes);
+}
+
+void Door::DisplayText(std::string& text, int16_t fg, int16_t bg, int16_t blink, int16_t beep,
+                       int16_t row, int16_t column, int16_t new_line, int16_t centre,
+                       int16_t case_mode, int16_t colour_codes) {
+  Trap(Module::Display, [&] {
+    if (row != 0) s_.CursorRow = row;
+    if (column != 0) s_.CursorColumn = column;
+    if (case_mode == 1) text = Upper(text);
+    if (case_mode == -1) text = Lower(text);
+
+    CodedText t = TranslateColourCodes(text, fg, bg, blink != 0, colour_codes != 0,
+                                       s_.LiteralEcho != 0, s_.ColourEnabled == kTrue);
+    s_.CursorRow = std::clamp<int16_t>(s_.CursorRow, 1, 23);
+    s_.CursorColumn = std::clamp<int16_t>(s_.CursorColumn, 1, 80);
+    if (centre == 1 && t.plain.size() <= 80) {
+      int spare = 80 - static_cast<int>(t.plain.size());
+      s_.CursorColumn = static_cast<int16_t>(spare > 1 ? spare / 2 : 1);
+    }
+
+    std::string out;
+    if (s_.AnsiEnabled == kTrue) {
+      out = "\x1b[" + std::to_string(s_.CursorRow) + ";" + std::to_string(s_.CursorColumn) + "f";
+      out += s_.ColourEnabled == kTrue ? t.coded : t.plain;
+      out += "\x1b[0m";
+    } else {
+      out = t.plain;
+    }
+    if (s_.LocalDisplay == kTrue) {
+      p_.screen.Locate(s_.CursorRow, s_.CursorColumn);
+      p_.screen.WriteConsole(out);
+    }
+    if (beep != 0) out += '\a';
+    SendToCaller(out);
+
+    s_.CursorColumn = static_cast<int16_t>(
+        std::min<size_t>(80, static_cast<size_t>(s_.CursorColumn) + t.plain.size()));
+    if (new_line != 0) NewLines(1);
+    p_.screen.Colour(15, 0);
+    s_.LiteralEcho = 0;
+  });
+}
+
+void Door::ClearScreen(int16_t& background) {
+  Trap(Module::Display, [&] {
+    s_.CursorRow = 1;
+    s_.CursorColumn = 1;
+    if (background >= 8 && background <= 15) background = static_cast<int16_t>(background - 8);
+    else if (background >= 16 && background <= 23) background = static_cast<int16_t>(background - 16);
+    else if (background >= 24 && background <= 31) background = static_cast<int16_t>(background - 24);
+    else if (background >= 32) background = 0;
+    std::string clear = ColourSequence(15, background, s_.ColourEnabled == kTrue) + "\x1b[2J";
+    SendToCaller(s_.AnsiEnabled == kTrue ? clear : std::string("\f"));
+    if (s_.LocalDisplay == kTrue) {
+      p_.screen.Locate(1, 1);
+      if (s_.AnsiEnabled == kTrue) {
+        p_.screen.WriteConsole(clear + "\r\n");
+      } else {
+        p_.screen.Colour(15, background);
+        p_.screen.ClearWindow();
+      }
+      UpdateStatusLine();
+    }
+  });
+}
+
+void Door::NewLines(int16_t count) {
+  if (count < 1) return;
+  Trap(Module::Display, [&] {
+    for (int i = 0; i < count; ++i) {
+      SendToCaller("\r\n");
+      WriteLocal("\r\n");
+      ++s_.CursorRow;
+      if (s_.CursorRow > 23) {
+        s_.CursorRow = 23;
+        if (s_.InputText != "\r") SendToCaller("\r\n");
+      }
+    }
+    s_.CursorColumn = 1;
+  });
+}
+
+void Door::ClearToEol(int16_t row, int16_t column, int16_t background) {
+  if (row < 1 || row > 23 || column < 1 || column > 80) return;
+  Trap(Module::Clreol, [&] {
+    std::string clear = ColourSequence(15, background, s_.ColourEnabled == kTrue) + "\x1b[0K";
+    if (s_.LocalDisplay == kTrue) {
+      // The local mirror gets the clear without a line break, which at row 23 would scroll
+      // the sysop's screen away from what the caller sees.
+      p_.screen.Locate(row, column);
+      p_.screen.WriteConsole(clear);
+    }
+    if (s_.LocalMode == 0) {
+      DisplayText(std::string(), 0, 0, 0, 0, row, column, 0, 0, 0, 0);
+      port_.Send(clear);
+      TakeCarrierNotification();
+    }
+    DisplayText(std::string(), 0, 0, 0, 0, s_.CursorRow, s_.CursorColumn, 0, 0, 0, 0);
+    p_.screen.Locate(s_.CursorRow, s_.CursorColumn);
+  });
+}
+
+}  // namespace lintel

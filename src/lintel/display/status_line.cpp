@@ -1,0 +1,166 @@
+// The sysop status line on local rows 24 and 25: the status block and the help block.
+#include "lintel/display/status_line.h"
+
+#include "lintel/door.h"
+#include "lintel/text.h"
+
+namespace lintel {
+
+std::string NumericPicture(int64_t value, const std::string& picture) {
+  const bool commas = picture.find(',') != std::string::npos;
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  if (commas) {
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+      digits.insert(static_cast<size_t>(i), ",");
+  }
+  if (value < 0) digits = "-" + digits;
+  if (digits.size() > picture.size()) return "%" + digits;
+  return std::string(picture.size() - digits.size(), ' ') + digits;
+}
+
+TimeKeeping ComputeTimeKeeping(int now, int door_start_minute, int logon_minute,
+                               int time_left_at_entry, int sysop_time_adjust) {
+  if (now < door_start_minute) now += 1440;
+  const int in_door = now - door_start_minute;
+  int used = now - logon_minute;
+  if (used < 0) used += 1440;
+  int left = time_left_at_entry - sysop_time_adjust - in_door;
+  if (left < 1) left = 0;
+  return {static_cast<int16_t>(used), static_cast<int16_t>(left)};
+}
+
+namespace {
+constexpr int kGround = 0, kGroundBg = 7;  // black on light grey
+
+std::string TimesOnText(int v) {
+  if (v > 9999) return NumericPicture(v, "##,###");
+  if (v >= 1000) return NumericPicture(v, "#,###");
+  if (v >= 100) return NumericPicture(v, "###");
+  if (v >= 10) return NumericPicture(v, "##");
+  return PrintForm(v);
+}
+
+std::string MinutesField(int v) { return v <= 999 ? NumericPicture(v, "###") : NumericPicture(v, "####"); }
+int MinutesColumn(int v) { return v <= 999 ? 71 : 70; }
+}  // namespace
+
+void Door::DrawStatusBlock() {
+  auto& sc = p_.screen;
+  sc.ShowCursor(false);
+  sc.SetWindow(1, 25);
+  sc.Colour(kGround, kGroundBg);
+  for (int row : {24, 25}) {
+    sc.Locate(row, 1);
+    sc.Print(std::string(80, ' '));
+  }
+  // Row 24: node, rate, name, title, minutes used, sysop flag, logon time.
+  sc.Locate(24, 1);
+  sc.Colour(14, 4);
+  sc.Print(std::to_string(s_.NodeNumber) + (s_.NodeNumber < 10 ? " " : ""));
+  sc.Colour(kGround, kGroundBg);
+  std::string who = "(" + s_.BaudRate +
+                    (s_.LocalMode == 0 && s_.ErrorCorrected != 0 ? "E" : "") + ") " + s_.UserName;
+  sc.Print(who);
+  const int next_free = sc.CursorColumn();
+  const std::string title = s_.DoorName + s_.DoorVersion;
+  int title_column = (79 - static_cast<int>(title.size())) / 2;
+  if (next_free > title_column) title_column = next_free + 2;
+  sc.Locate(24, title_column);
+  sc.Print(title);
+  sc.Locate(24, MinutesColumn(s_.MinutesUsed));
+  sc.Print(MinutesField(s_.MinutesUsed));
+  if (s_.DropFileKind == 1 || s_.DropFileKind == 2) {
+    sc.Locate(24, 74);
+    sc.Colour(16, 7);
+    sc.Print(s_.SysopFlag.substr(0, 1));
+    sc.Colour(kGround, kGroundBg);
+  }
+  sc.Locate(24, 75);
+  sc.Print(s_.LogonTime);
+
+  // Row 25: terminal, last call, level, calls, transfers, help, time left, clock.
+  sc.Locate(25, 1);
+  sc.Print(s_.AnsiEnabled == kTrue ? "G" : "A");
+  sc.Locate(25, 3);
+  sc.Print("(" + s_.LastCallDate + ")  ");
+  sc.Locate(25, 15);
+  sc.Print("Sec(0)=" + std::to_string(s_.SecurityLevel));
+  sc.Locate(25, 27);
+  sc.Print("Times On=" + TimesOnText(s_.TimesOn) + "  Up:Dn=" + std::to_string(s_.Uploads) + ":" +
+           std::to_string(s_.Downloads));
+  sc.Locate(25, 60);
+  sc.Print("HOME=Help");
+  sc.Locate(25, MinutesColumn(s_.TimeLeft));
+  sc.Print(MinutesField(s_.TimeLeft));
+  sc.Locate(25, 75);
+  sc.Print(HourMinute());
+}
+
+void Door::DrawHelpBlock() {
+  auto& sc = p_.screen;
+  sc.ShowCursor(false);
+  sc.SetWindow(1, 25);
+  sc.Colour(kGround, kGroundBg);
+  for (int row : {24, 25}) {
+    sc.Locate(row, 1);
+    sc.Print(std::string(80, ' '));
+  }
+  sc.Locate(24, 1);
+  sc.Colour(14, 4);
+  sc.Print(std::to_string(s_.NodeNumber) + (s_.NodeNumber < 10 ? " " : ""));
+  sc.Colour(kGround, kGroundBg);
+  const std::string up(1, '\x18'), down(1, '\x19'), right(1, '\x1a'), left(1, '\x1b');
+  if (s_.DropFileKind == 1 || s_.DropFileKind == 2) {
+    sc.Print("ALT-N = NEXT   ALT-X = DOS    " + up + " = Time+   " + down + " = Time-   " + right +
+             " = Level+   " + left + " = Level-");
+  } else {
+    sc.Print(" " + up + " = Add Time     " + down + " = Subtract Time     " + right +
+             " = Add Level     " + left + " = Subtract Level ");
+  }
+  sc.Locate(25, 1);
+  sc.Print("  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat");
+  auto mark = [&](int column, int16_t flag) {
+    sc.Locate(25, column);
+    sc.Print(flag == kTrue ? "Y" : "N");
+  };
+  mark(12, s_.PrinterOn);
+  mark(24, s_.PageBell);
+  mark(47, s_.CallerAlarm);
+}
+
+void Door::UpdateStatusLine() {
+  Trap(Module::Display, [&] {
+    TimeKeeping t = ComputeTimeKeeping(MinuteOfDay(), s_.DoorStartMinute, s_.LogonMinute,
+                                       s_.TimeLeftAtEntry, s_.SysopTimeAdjust);
+    s_.MinutesUsed = t.minutes_used;
+    s_.TimeLeft = t.time_left;
+    if (s_.LocalDisplay != kTrue) return;
+    s_.HelpShown = 0;
+    DrawStatusBlock();
+    auto& sc = p_.screen;
+    sc.SetWindow(1, 23);
+    sc.Colour(15, 0);
+    sc.Locate(s_.CursorRow, s_.CursorColumn);
+    sc.ShowCursor(true);
+  });
+}
+
+void Door::ToggleHelpLine() {
+  Trap(Module::Display, [&] {
+    if (s_.HelpShown == 0) {
+      s_.HelpShown = 1;
+      if (s_.LocalDisplay != kTrue) return;
+      DrawHelpBlock();
+      auto& sc = p_.screen;
+      sc.SetWindow(1, 23);
+      sc.Colour(15, 0);
+      sc.Locate(s_.CursorRow, s_.CursorColumn);
+      sc.ShowCursor(true);
+    } else {
+      s_.HelpShown = 0;
+      if (s_.LocalDisplay == kTrue) UpdateStatusLine();
+    }
+  });
+}
+
+}  // namespace lintel

@@ -1,0 +1,113 @@
+// The door object itself: construction, file names, dates and times, the error log, the
+// system report and the sysop's local line input.
+#include "lintel/door.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "lintel/sysinfo/machine_services.h"
+#include "lintel/text.h"
+#include "platform/paths.h"
+
+namespace lintel {
+
+Door::Door(platform::Platform& platform, std::string command_line)
+    : p_(platform), port_(platform.transports), command_line_(TrimLeft(Upper(command_line))) {}
+
+std::filesystem::path Door::ResolvePath(std::string_view name) const {
+  return platform::ResolvePath(p_.work_dir, name);
+}
+
+std::string Door::DateText() {
+  platform::LocalTime t = p_.clock.Now();
+  return TwoDigits(t.month) + "-" + TwoDigits(t.day) + "-" + std::to_string(t.year);
+}
+
+std::string Door::TimeText() {
+  platform::LocalTime t = p_.clock.Now();
+  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+}
+
+std::string Door::HourMinute() {
+  platform::LocalTime t = p_.clock.Now();
+  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute);
+}
+
+void Door::AppendToErrorLog(const std::vector<std::string>& lines) {
+  // A failure while the log is written is not caught again: the log is best effort.
+  const std::filesystem::path path = ResolvePath("LINTEL.ERR");
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  ssize_t written = write(fd, bytes.data(), bytes.size());
+  (void)written;
+  close(fd);
+}
+
+std::vector<std::string> Door::SystemReport() {
+  std::vector<std::string> lines;
+  Version dos = DosVersion(p_.machine);
+  lines.push_back(" Dos Version : " + PrintForm(dos.major) + PrintForm(dos.minor));
+  Version windows = WindowsVersion();
+  if (windows.major > 0)
+    lines.push_back(" Windows Detected: " + PrintForm(windows.major) + PrintForm(windows.minor));
+  const char* names[] = {"", "8088", "80186", "80286", "80386 to 80486"};
+  int cpu = CpuClass(p_.machine);
+  lines.push_back(std::string(" CPU : ") + (cpu >= 1 && cpu <= 4 ? names[cpu] : ""));
+  Version ems = EmsVersion();
+  if (ems.major > 0) lines.push_back(" EMS Driver Detected : " + PrintForm(ems.major) + PrintForm(ems.minor));
+  Version dv = DesqViewVersion();
+  if (dv.major > 0) lines.push_back(" DesqView Detected : " + PrintForm(dv.major) + PrintForm(dv.minor));
+  lines.push_back(ShareLoaded() == 0 ? " Share.EXE NOT Active." : " Share.EXE Active.");
+  return lines;
+}
+
+void Door::RequireDropFile(const std::string& path, int16_t location) {
+  if (FileCanBeOpened(path)) return;
+  RequireDropFileFailed(location);
+}
+
+void Door::RequireDropFileFailed(int16_t location) {
+  auto& sc = p_.screen;
+  sc.SetAttribute(0x07);
+  sc.ClearWindow();
+  sc.Beep();
+  sc.Locate(19, 20);
+  sc.Colour(12, 0);
+  sc.Print("Error reading System File!!");
+  Delay(4, true);
+  ErrorTrap(failure::kFileNotFound, location);
+}
+
+std::string Door::LocalLineInput(const std::string& prompt) {
+  auto& sc = p_.screen;
+  sc.WriteConsole(prompt);
+  std::string line;
+  if (!p_.keyboard.Present()) return line;
+  for (;;) {
+    p_.presenter.Present(sc);
+    const int fd[1] = {p_.keyboard.Fd()};
+    p_.clock.WaitReadable(fd, 40);
+    if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();
+    const std::string key = p_.keyboard.ReadKey();
+    if (key == "\r") {
+      sc.WriteConsole("\r\n");
+      return line;
+    }
+    if (key == "\b") {
+      if (!line.empty()) {
+        line.pop_back();
+        LocalBackspace();
+      }
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
+               static_cast<unsigned char>(key[0]) < 127) {
+      line += key;
+      sc.WriteConsole(key);
+    }
+  }
+}
+
+}  // namespace lintel

@@ -1,0 +1,80 @@
+// The door exit: goodbye texts, drop-file write-back, the pending-failure line, port release.
+#include <cmath>
+
+#include "lintel/door.h"
+#include "lintel/dropfile/registry.h"
+#include "lintel/text.h"
+
+namespace lintel {
+
+namespace {
+// The centring pad of a goodbye line for callers without ANSI: computed from the line in
+// capitals cut to 78 characters, rounded half to even.
+int GoodbyePad(const std::string& line) {
+  const double length = static_cast<double>(std::min<size_t>(line.size(), 78));
+  return static_cast<int>(RoundHalfEven((80.0 - length) / 2.0));
+}
+}  // namespace
+
+void Door::EndDoor(std::string choice) {
+  if (ending_) throw DoorExit{0};
+  ending_ = true;
+  if (command_line_.find("LOCAL") != std::string::npos) {
+    p_.screen.WriteConsole("\r\nReturning you to DOS");
+  } else {
+    if (Upper(choice) == "Y") {
+      NewLines(1);
+      const std::string thanks = "Thank you for using ^" + s_.DoorName + "^";
+      const int p = GoodbyePad("Thank YOU FOR USING " + s_.DoorName);
+      if (s_.AnsiEnabled == kTrue) {
+        DisplayText(thanks, 14, 0, 0, 0, 0, 0, 1, 1, 0, 1);
+      } else {
+        DisplayText(std::string(static_cast<size_t>(std::max(p, 0)), ' ') + thanks, 14, 0, 0, 0, 0,
+                    0, 1, 0, 0, 1);
+      }
+      NewLines(1);
+      const std::string bbs = Trim(s_.BbsName);
+      const int q = GoodbyePad("PLEASE WAIT WHILE " + bbs + " RELOADS.");
+      const std::string wait = "Please wait while |" + bbs + "| reloads.";
+      if (s_.AnsiEnabled == kTrue) {
+        DisplayText(wait, 11, 0, 0, 0, 0, 0, 0, 1, 0, 1);
+      } else {
+        DisplayText(std::string(static_cast<size_t>(std::max(q, 0)), ' ') + wait, 11, 0, 0, 0, 0, 0,
+                    0, 0, 0, 1);
+      }
+      DisplayText(" ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 1);
+    }
+    WriteDropFile();
+  }
+  if (pending_failure_) {
+    AppendToErrorLog({"Lintel: ERROR # " + PrintForm(pending_failure_->first) + " AT LINE " +
+                      PrintForm(pending_failure_->second) + " ON " + DateText() + " AT " +
+                      TimeText()});
+  }
+  EndProgram();
+}
+
+void Door::WriteDropFile() {
+  const DropFileFormat* format = FindFormatByKind(s_.DropFileKind);
+  if (format) {
+    if (format->write) Trap(Module::Putsys, [&] { format->write(*this); });
+    return;
+  }
+  auto& sc = p_.screen;
+  sc.Beep();
+  sc.SetAttribute(0x07);
+  sc.ClearWindow();
+  BigText("ERROR!", "#", 8, 20, 207);
+  sc.Locate(20, 20);
+  sc.Print("Error writing System File!!");
+  Delay(4);
+}
+
+void Door::EndProgram() {
+  if (s_.LocalMode == 0) port_.Close();
+  port_.EnableNotification(false);
+  p_.presenter.Present(p_.screen);
+  throw DoorExit{0};
+}
+
+}  // namespace lintel

@@ -1,0 +1,212 @@
+// The input engine: GetInput merges the caller's bytes and the sysop's keys into one edited,
+// echoed and word-wrapped input, and keeps the door alive while it waits.
+#include <cstdlib>
+#include <vector>
+
+#include "lintel/door.h"
+
+namespace lintel {
+
+namespace {
+constexpr int kWaitMs = 40;  // one pass waits at most this long when nothing arrives
+constexpr size_t kWrappedLines = 20;
+
+const char* CursorWord(int code) {
+  switch (code) {
+    case 0x4800: case 72: return "UP";
+    case 0x5000: case 80: return "DOWN";
+    case 0x4B00: case 75: return "LEFT";
+    case 0x4D00: case 77: return "RIGHT";
+    default: return nullptr;
+  }
+}
+
+bool IsCursorKey(int code) {
+  return code == 0x4800 || code == 0x5000 || code == 0x4B00 || code == 0x4D00;
+}
+}  // namespace
+
+int KeyCode(std::string_view key) {
+  int code = key.size() > 0 ? static_cast<unsigned char>(key[0]) : 0;
+  if (key.size() > 1) code += 256 * static_cast<unsigned char>(key[1]);
+  return code;
+}
+
+int32_t Door::SecondsSinceMidnight() {
+  platform::LocalTime t = p_.clock.Now();
+  return t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+int16_t Door::MinuteOfDay() {
+  platform::LocalTime t = p_.clock.Now();
+  return static_cast<int16_t>(t.hour * 60 + t.minute);
+}
+
+void Door::WaitForInput() {
+  p_.presenter.Present(p_.screen);
+  const int fds[2] = {s_.LocalMode == 0 ? port_.Fd() : -1, p_.keyboard.Fd()};
+  p_.clock.WaitReadable(fds, kWaitMs);
+}
+
+void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int16_t echo_bg,
+                    int16_t auto_return, std::string prompt, int16_t prompt_fg,
+                    int16_t prompt_bg, int16_t prompt_row, int16_t prompt_column,
+                    int16_t echo) {
+  Trap(Module::Lintel, [&] {
+    p_.screen.ShowCursor(true);
+    s_.InputText.clear();
+    const int32_t entry_time = SecondsSinceMidnight();
+    s_.LastKeyTime = entry_time;
+    std::vector<std::string> wrapped;
+    int wrapped_total = 0;
+    const int16_t entry_column = s_.CursorColumn;
+    DisplayText(prompt, prompt_fg, prompt_bg, 0, 0, prompt_row, prompt_column, 0, 0, 0, 1);
+    bool status_latch = false;
+
+    auto finish = [&] {
+      if (s_.NoInputNewline == 1) {
+        s_.NoInputNewline = 0;
+      } else {
+        NewLines(1);
+      }
+      std::string joined;
+      for (const std::string& line : wrapped) joined += line;
+      s_.InputText = joined + s_.InputText;
+    };
+
+    for (;;) {
+      CheckTimeLimits(s_.LastKeyTime);
+      const int32_t now = SecondsSinceMidnight();
+      if (now % 30 == 0) {
+        if (!status_latch) UpdateStatusLine();
+        status_latch = true;
+      } else {
+        status_latch = false;
+      }
+      if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();
+      if (s_.LocalMode == 0 && port_.CarrierLost()) HandleCarrierLoss();
+      TakeCarrierNotification();
+
+      std::string remote;
+      int remote_code = 0;
+      if (s_.LocalMode == 0) {
+        int b = port_.ReadByte();
+        if (b != 0) remote = std::string(1, static_cast<char>(b));
+        if (s_.FossilMode == 1 && remote == "*") remote.clear();
+        if (!remote.empty()) remote_code = KeyCode(remote);
+      }
+      if (s_.DoorStarted == 0 && s_.CarrierLost == 1) return;
+      std::string local = p_.keyboard.ReadKey();
+
+      if (s_.ArrowKeyMode == 1 && remote_code != 0 && CursorWord(remote_code)) {
+        s_.InputText = CursorWord(remote_code);
+        finish();
+        return;
+      }
+
+      const std::string space = "\x1f", top = "\x7f";
+      if (remote == "\b" || local == "\b") {
+        if (!s_.InputText.empty()) {
+          if (s_.LocalDisplay == kTrue) LocalBackspace();
+          SendToCaller("\b \b");
+          s_.InputText.pop_back();
+          if (s_.CursorColumn > 1) {
+            --s_.CursorColumn;
+          } else {
+            s_.CursorColumn = 80;
+            if (s_.CursorRow > 1) --s_.CursorRow;
+          }
+          p_.screen.Locate(s_.CursorRow, s_.CursorColumn);
+        }
+        if (s_.InputText.empty() && !wrapped.empty()) {
+          s_.InputText = wrapped.back();
+          wrapped.pop_back();
+          const int16_t length = static_cast<int16_t>(s_.InputText.size());
+          s_.CursorColumn = static_cast<int16_t>(wrapped.empty() ? length + entry_column : length + 1);
+          --s_.CursorRow;
+          DisplayText(std::string(), 15, 0, 0, 0, s_.CursorRow, s_.CursorColumn, 0, 0, 0, 0);
+          wrapped_total = 0;
+          for (const std::string& line : wrapped) wrapped_total += static_cast<int>(line.size());
+        }
+      } else if (remote == "\r" || local == "\r") {
+        finish();
+        return;
+      } else if (remote > space || local > space) {
+        if (!(remote > top || local > top)) {
+          s_.LastKeyTime = now;
+          s_.LiteralEcho = 1;
+          const int length = static_cast<int>(s_.InputText.size()) + wrapped_total;
+          if (max_length > 0 && length == max_length && auto_return == 0) {
+            s_.LiteralEcho = 0;
+            if (s_.LocalMode == 0) {
+              // The bell reaches the caller only; the local screen shows nothing of it.
+              const int16_t shown = s_.LocalDisplay;
+              s_.LocalDisplay = 0;
+              DisplayText(std::string(), 15, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+              s_.LocalDisplay = shown;
+            }
+          } else {
+            const std::string key = local > space ? local : remote;
+            last_input_local_ = local > space;
+            if (echo == 1) DisplayText(key, echo_fg, echo_bg, 0, 0, 0, 0, 0, 0, 0, 0);
+            s_.LiteralEcho = 0;
+            s_.InputText += key;
+            if (s_.CursorColumn >= 80) {
+              size_t blank = s_.InputText.rfind(' ');
+              if (blank != std::string::npos) {
+                if (wrapped.size() == kWrappedLines) {
+                  // No room for another wrapped line: the input is complete as it stands.
+                  finish();
+                  return;
+                }
+                const size_t p = blank + 1;
+                std::string tail = s_.InputText.substr(p);
+                wrapped.push_back(s_.InputText.substr(0, p));
+                wrapped_total += static_cast<int>(p);
+                s_.CursorColumn = static_cast<int16_t>(s_.CursorColumn -
+                                                       static_cast<int>(s_.InputText.size()) +
+                                                       static_cast<int>(p));
+                s_.LiteralEcho = 1;
+                DisplayText(std::string(tail.size(), ' '), echo_fg, echo_bg, 0, 0, 0, 0, 1, 0, 0, 0);
+                s_.LiteralEcho = 1;
+                DisplayText(tail, echo_fg, echo_bg, 0, 0, 0, 0, 0, 0, 0, 0);
+                s_.InputText = tail;
+              }
+            }
+            const int total = static_cast<int>(s_.InputText.size()) + wrapped_total;
+            if (max_length > 0 && total >= max_length && auto_return == 1) {
+              finish();
+              return;
+            }
+          }
+        }
+      }
+
+      if (!local.empty()) {
+        s_.LastKeyTime = now;
+        const int code = KeyCode(local);
+        if (IsCursorKey(code) && s_.ArrowKeyMode != 0) {
+          s_.InputText = CursorWord(code);
+          finish();
+          return;
+        }
+        if (code == 27) {
+          if (s_.ChatActive == 1) {
+            s_.InputText = s_.EscapeChar;
+            return;
+          }
+        } else {
+          HandleSysopKey(code);
+        }
+      }
+
+      if (time_limit != 0 && now - entry_time > std::abs(time_limit)) {
+        s_.InputText = "-1";
+        return;
+      }
+      if (remote.empty() && local.empty()) WaitForInput();
+    }
+  });
+}
+
+}  // namespace lintel

@@ -1,0 +1,77 @@
+// Prompts and file display: PressEnter and ShowFile.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "lintel/door.h"
+#include "lintel/dropfile/text_file.h"
+#include "lintel/text.h"
+
+namespace lintel {
+
+void Door::PressEnter() {
+  Trap(Module::Lintel, [&] {
+    if (s_.CursorRow == 23) NewLines(1);
+    const bool ansi = s_.AnsiEnabled == kTrue;
+    int16_t row = 0, column = 0;
+    if (ansi) {
+      row = s_.CursorRow;
+      column = s_.CursorColumn;
+      ClearToEol(23, 1, 0);
+      DisplayText(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+    } else {
+      if (s_.CursorRow < 23) NewLines(1);
+      DisplayText(std::string(27, ' ') + " Press (ENTER) to Continue ", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    }
+    s_.NoInputNewline = 1;
+    GetInput(80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+    if (ansi) {
+      ClearToEol(23, 1, 0);
+      s_.CursorRow = row;
+      s_.CursorColumn = column;
+    }
+  });
+}
+
+void Door::ShowFile(std::string& name) {
+  Trap(Module::Lintel, [&] {
+    name = Trim(name);
+    if (!FileCanBeOpened(name)) {
+      NewLines(1);
+      DisplayText("File not found!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+      Delay(2);
+      return;
+    }
+    p_.screen.SetWindow(1, 25);
+    const std::filesystem::path path = ResolvePath(name);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) ThrowFileError(errno, path);
+    const off_t size = lseek(fd, 0, SEEK_END);
+    lseek(fd, 0, SEEK_SET);
+    // Whole blocks of 256 bytes; the last block stops one byte short of the end, so the
+    // file's final byte (the ^Z of a DOS text file) is never sent.
+    off_t position = 0;
+    char block[256];
+    while (position < size) {
+      size_t length = position + 256 <= size ? 256 : static_cast<size_t>(size - position - 1);
+      bool final_block = position + 256 > size;
+      size_t got = 0;
+      while (got < length) {
+        ssize_t n = read(fd, block + got, length - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+      }
+      std::string_view bytes(block, got);
+      WriteLocal(bytes);
+      SendToCaller(bytes);
+      position += 256;
+      if (final_block || got < length) break;
+    }
+    close(fd);
+    p_.screen.SetWindow(1, 23);
+  });
+}
+
+}  // namespace lintel

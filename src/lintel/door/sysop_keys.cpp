@@ -1,0 +1,185 @@
+// The sysop-key handler: time and level keys, toggles, help, local display, put out, chat
+// and shell.
+#include "lintel/door.h"
+
+namespace lintel {
+
+namespace {
+int16_t Toggled(int16_t flag) { return flag == kTrue ? kFalse : kTrue; }
+}  // namespace
+
+void Door::HandleSysopKey(int code) {
+  const bool arrows = s_.ArrowKeyMode != 0;
+  auto adjust_time = [&](int minutes) {
+    s_.SysopTimeAdjust = static_cast<int16_t>(s_.SysopTimeAdjust + minutes);
+    UpdateStatusLine();
+  };
+  auto adjust_level = [&](int levels) {
+    s_.SecurityLevel += levels;
+    UpdateStatusLine();
+  };
+  auto toggle = [&](int16_t& flag) {
+    flag = Toggled(flag);
+    s_.HelpShown = 0;
+    ToggleHelpLine();
+  };
+  auto flip_sysop_flag = [&](const char* value) {
+    if (s_.DropFileKind == 1 || s_.DropFileKind == 2) s_.SysopFlag = s_.SysopFlag == value ? " " : value;
+    if (s_.LocalDisplay == kTrue) UpdateStatusLine();
+  };
+  switch (code) {
+    case 0x4800: if (!arrows) adjust_time(-5); break;
+    case 0x5000: if (!arrows) adjust_time(5); break;
+    case 0x4B00: if (!arrows) adjust_level(-1); break;
+    case 0x4D00: if (!arrows) adjust_level(1); break;
+    case 0x4900: if (s_.ArrowKeyMode == 1) adjust_time(-5); break;
+    case 0x5100: if (s_.ArrowKeyMode == 1) adjust_time(5); break;
+    case 0x5200: if (s_.ArrowKeyMode == 1) adjust_level(1); break;
+    case 0x5300: if (s_.ArrowKeyMode == 1) adjust_level(-1); break;
+    case 0x4700: ToggleHelpLine(); break;
+    case 0x3D00: toggle(s_.PrinterOn); break;
+    case 0x3E00: toggle(s_.PageBell); break;
+    case 0x3F00: DosShell(); break;
+    case 0x4100: toggle(s_.CallerAlarm); break;
+    case 0x4200: EndDoor("Y");
+    case 0x4300: SwitchLocalDisplay(); break;
+    case 0x4400: if (s_.ChatActive == 0) Chat(); break;
+    case 0x2D00: flip_sysop_flag("X"); break;
+    case 0x3100: flip_sysop_flag("N"); break;
+    default: break;
+  }
+}
+
+void Door::SwitchLocalDisplay() {
+  auto& sc = p_.screen;
+  if (s_.LocalDisplay == 0) {
+    s_.LocalDisplay = kTrue;
+    sc.SetWindow(1, 25);
+    sc.Colour(0, 7);
+    for (int row : {24, 25}) {
+      sc.Locate(row, 1);
+      sc.Print(std::string(80, ' '));
+    }
+    sc.Colour(7, 0);
+    sc.SetWindow(1, 23);
+    sc.Locate(1, 1);
+    sc.ShowCursor(true);
+    UpdateStatusLine();
+  } else {
+    s_.LocalDisplay = 0;
+    sc.SetWindow(1, 25);
+    sc.Colour(7, 0);
+    sc.Locate(1, 1);
+    sc.ShowCursor(false);
+    sc.ClearWindow();
+  }
+}
+
+void Door::DosShell() {
+  if (!p_.keyboard.Present()) return;  // no sysop's terminal to run it on
+  SavedScreen cells{};
+  SaveScreen(cells, 0, 1);
+  const int16_t row = s_.CursorRow, column = s_.CursorColumn;
+  const std::string input = s_.InputText;
+
+  NewLines(1);
+  DisplayText("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 1);
+  NewLines(1);
+
+  auto& sc = p_.screen;
+  sc.SetWindow(1, 25);
+  sc.ClearWindow();
+  p_.presenter.Present(sc);
+  p_.shell.RunInteractive();
+  sc.ClearWindow();
+
+  s_.LastKeyTime = SecondsSinceMidnight();
+  ClearScreen(0);
+  NewLines(2);
+  DisplayText("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 1);
+  PressEnter();
+  RepaintScreen(cells);
+  s_.CursorRow = row;
+  s_.CursorColumn = column;
+  DisplayText(std::string(), 15, 0, 0, 0, s_.CursorRow, s_.CursorColumn, 0, 0, 0, 0);
+  s_.InputText = input;
+}
+
+void Door::Chat() {
+  const int16_t shown = s_.LocalDisplay;
+  s_.LocalDisplay = kTrue;
+  SavedScreen cells{};
+  SaveScreen(cells, 0, 1);
+  const int16_t row = s_.CursorRow, column = s_.CursorColumn;
+  const std::string input = s_.InputText;
+
+  ClearScreen(0);
+  DisplayText("Sysop CHAT active at " + HourMinute(), 15, 0, 0, 0, 0, 0, 1, 0, 0, 1);
+  const int start = MinuteOfDay();
+  s_.ChatActive = 1;
+  s_.CursorRow = 3;
+  s_.CursorColumn = 1;
+  for (;;) {
+    p_.screen.Locate(s_.CursorRow, s_.CursorColumn);
+    if (s_.InputText == s_.EscapeChar) break;
+    GetInput(0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  }
+  s_.InputText.clear();
+  NewLines(2);
+  DisplayText("Sysop CHAT ended at " + HourMinute(), 15, 0, 0, 0, 0, 0, 1, 0, 0, 1);
+  int minutes = MinuteOfDay() - start;
+  if (minutes < 0) minutes += 1440;  // a chat across midnight still counts its minutes
+  s_.SysopTimeAdjust = static_cast<int16_t>(s_.SysopTimeAdjust - minutes);
+  UpdateStatusLine();
+
+  s_.ChatActive = 0;
+  s_.LocalDisplay = shown;
+  if (s_.LocalDisplay == 0) {
+    p_.screen.Colour(7, 0);
+    p_.screen.SetWindow(1, 25);
+    p_.screen.ClearWindow();
+  }
+  PressEnter();
+  RepaintScreen(cells);
+  s_.CursorRow = row;
+  s_.CursorColumn = column;
+  DisplayText(std::string(), 15, 0, 0, 0, s_.CursorRow, s_.CursorColumn, 0, 0, 0, 0);
+  s_.InputText = input;
+}
+
+void Door::RepaintScreen(const SavedScreen& cells) {
+  ClearScreen(0);
+  auto split = [](uint16_t cell, int16_t& fg, int16_t& bg, int16_t& blink) {
+    const int attr = cell >> 8;
+    fg = static_cast<int16_t>((attr % 16) + ((attr & 0x80) ? 16 : 0));
+    bg = static_cast<int16_t>((attr / 16) % 8);
+    blink = fg > 15 ? 1 : 0;
+    if (blink) fg = static_cast<int16_t>(fg - 16);
+  };
+  int16_t prev_fg, prev_bg, prev_blink;
+  split(cells[0], prev_fg, prev_bg, prev_blink);
+  prev_blink = 0;
+  std::string run;
+  for (int r = 0; r < 23; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      const uint16_t cell = cells[static_cast<size_t>(r * 80 + c)];
+      int16_t fg, bg, blink;
+      split(cell, fg, bg, blink);
+      const char ch = static_cast<char>(cell & 0xFF);
+      if (fg == prev_fg && bg == prev_bg && blink == prev_blink) {
+        run += ch;
+      } else {
+        DisplayText(run, prev_fg, prev_bg, prev_blink, 0, 0, 0, 0, 0, 0, 0);
+        DisplayText(std::string(1, ch), fg, bg, blink, 0, 0, 0, 0, 0, 0, 0);
+        run.clear();
+      }
+      prev_fg = fg;
+      prev_bg = bg;
+      prev_blink = blink;
+    }
+    DisplayText(run, prev_fg, prev_bg, prev_blink, 0, 0, 0, r < 22 ? 1 : 0, 0, 0, 0);
+    run.clear();
+  }
+}
+
+}  // namespace lintel

@@ -1,0 +1,85 @@
+// The time, inactivity and carrier watch: CheckTimeLimits and HandleCarrierLoss.
+#include <string>
+
+#include "lintel/door.h"
+#include "lintel/text.h"
+
+namespace lintel {
+
+namespace {
+bool InReopenWindow(int32_t idle) {
+  return (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
+}
+}  // namespace
+
+void Door::CheckTimeLimits(int32_t& last_key_time) {
+  Trap(Module::Lintel, [&] {
+    if (last_key_time < 1) last_key_time = SecondsSinceMidnight();
+    const int32_t idle = SecondsSinceMidnight() - last_key_time;
+    if (s_.InactivityLimit < 60) s_.InactivityLimit = 300;
+
+    if (idle > s_.InactivityLimit) {
+      NewLines(2);
+      const int limit = s_.InactivityLimit;
+      std::string text = "Keyboard timeout after" + NumericText(limit / 60) + "." +
+                         std::to_string((limit % 60) * 100 / 60) + " minutes . . .";
+      DisplayText(text, 12, 0, 0, 1, 0, 0, 1, 1, 0, 1);
+      Delay(3);
+      EndDoor("Y");
+    }
+    if (s_.TimeLeft < 2) {
+      NewLines(1);
+      DisplayText("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 1);
+      EndDoor("Y");
+    }
+    p_.screen.Locate(s_.CursorRow, s_.CursorColumn);
+    if (InReopenWindow(idle) && (s_.BaudRate != "LOCAL" || s_.LocalMode == 0)) {
+      port_.EnableNotification(false);
+      // A connection that the BBS handed over is never closed, only checked again; a serial
+      // device is closed and opened again, as a modem line needs after a quiet spell.
+      const bool reopen = s_.FossilMode != 1;
+      if (reopen) port_.Close();
+      Delay(2);
+      if (reopen) {
+        port_.Open(s_.ComPort, s_.FossilStatus, s_.IrqNumber, 0);
+      } else {
+        int16_t status = s_.FossilStatus;
+        if (!port_.IsOpen()) port_.Open(s_.ComPort, status, s_.IrqNumber, 1);
+        s_.FossilStatus = port_.IsOpen() ? kFossilPresent : 0;
+        if (s_.FossilStatus != kFossilPresent) {
+          ClearScreen(0);
+          DisplayText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 1);
+          Delay(5);
+          EndDoor("Y");
+        }
+      }
+      if (!port_.CarrierLost()) {
+        port_.EnableNotification(true);
+        s_.LocalMode = 0;
+        return;
+      }
+      HandleCarrierLoss();
+    }
+  });
+}
+
+void Door::HandleCarrierLoss() {
+  if (s_.DoorStarted != 0) {
+    in_carrier_loss_ = true;
+    port_.EnableNotification(false);
+    if (s_.LocalDisplay == kTrue) {
+      ClearScreen(0);
+      p_.screen.Locate(10, 20);
+      p_.screen.Colour(12, 0);
+      p_.screen.Print("Carrier lost ...");
+      p_.screen.Colour(11, 0);
+      p_.screen.Print(" Loading " + s_.BbsName);
+    }
+    EndDoor("N");
+  }
+  s_.CarrierLost = 1;
+  s_.LocalMode = 1;
+  port_.Close();
+}
+
+}  // namespace lintel

@@ -1,0 +1,120 @@
+// CALLINFO.BBS (kind 4): 36 lines, the connect rate coded as one digit.
+#include <array>
+
+#include "lintel/dropfile/common.h"
+#include "lintel/dropfile/line_table.h"
+#include "lintel/dropfile/registry.h"
+#include "lintel/text.h"
+
+namespace lintel {
+
+namespace {
+constexpr int kLines = 36;
+constexpr std::array<const char*, 6> kRates = {"2400", "300", "1200", "9600", "19200", "LOCAL"};
+
+// A line read only when it is not empty, and written as held.
+LineCodec WhenPresent(std::function<void(CallState&, const std::string&)> read) {
+  return {[read](CallState& s, const std::string& l) {
+            if (!l.empty() && read) read(s, l);
+          },
+          [](const CallState&, const std::string& l) { return l; }};
+}
+
+const LineTable& Table() {
+  static const LineTable table = {
+      {1, Text(&CallState::UserName)},
+      {2, {[](CallState& s, const std::string& l) {
+             s.BaudRate = l;
+             if (l.size() == 1 && l[0] >= '0' && l[0] <= '5') s.BaudRate = kRates[static_cast<size_t>(l[0] - '0')];
+             if (s.BaudRate == "LOCAL") s.LocalMode = 1;
+           },
+           [](const CallState& s, const std::string&) {
+             for (size_t i = 0; i < kRates.size(); ++i)
+               if (s.BaudRate == kRates[i]) return std::to_string(i);
+             return s.BaudRate;
+           }}},
+      {3, Text(&CallState::City)},
+      {4, Number(&CallState::SecurityLevel)},
+      {5, NumberOut(&CallState::TimeLeftAtEntry, &CallState::TimeLeft)},
+      {6, {[](CallState& s, const std::string& l) {
+             s.GraphicsField = l;
+             s.ColourEnabled = l == "COLOR" ? kTrue : kFalse;
+           },
+           [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
+      {7, Text(&CallState::Password)},
+      {8, Number(&CallState::UserRecordNumber)},
+      {9, Number(&CallState::MinutesUsed)},
+      {10, Kept()},
+      {11, ReadThenKept([](CallState& s, const std::string& l) {
+         s.LogonTime = Trim(l.substr(0, 5));
+         s.LogonMinute = MinuteFromHhMm(s.LogonTime);
+       })},
+      {12, Kept()},
+      {13, KeptNumber32()},
+      {14, KeptNumber32()},
+      {15, KeptNumber32()},
+      {16, KeptNumber32()},
+      {17, Text(&CallState::HomePhone)},
+      {18, ReadThenKept([](CallState& s, const std::string& l) {
+         std::string d = l.substr(0, 8);
+         for (char& c : d)
+           if (c == '/') c = '-';
+         s.LastCallDate = d;
+       })},
+      {19, Text(&CallState::ExpertMode)},
+      {20, Text(&CallState::Protocol)},
+      {21, Text(&CallState::LastDirScanDate)},
+      {22, Number(&CallState::TimesOn)},
+      {23, Number(&CallState::PageLength)},
+      {24, Kept()},
+      {25, Number(&CallState::Uploads)},
+      {26, Number(&CallState::Downloads)},
+      {27, Kept()},
+      {28, ReadThenKept([](CallState& s, const std::string& l) {
+         if (Upper(l) == "LOCAL") {
+           s.BaudRate = "LOCAL";
+           s.LocalMode = 1;
+         }
+       })},
+      {29, {[](CallState& s, const std::string& l) {
+              s.ComPortName = l;
+              s.ComPort = PortFromLine(l);
+              if (s.ComPort < 1 || s.ComPort > 15) ApplyPortCheck(s);
+            },
+            [](const CallState& s, const std::string&) { return s.ComPortName; }}},
+      {30, Text(&CallState::BirthDate)},
+      {31, {[](CallState& s, const std::string& l) {
+              if (!l.empty()) s.DteRate = l;
+            },
+            [](const CallState& s, const std::string&) { return s.DteRate; }}},
+      {32, WhenPresent(nullptr)},
+      {33, WhenPresent([](CallState& s, const std::string& l) {
+         if (l.find("MNP") != std::string::npos) s.ErrorCorrected = kTrue;
+       })},
+      {34, WhenPresent(nullptr)},
+      {35, {[](CallState& s, const std::string& l) {
+              if (l.empty()) return;
+              s.NodeNumber = LineNumber16(l);
+              if (s.NodeNumber <= 0) s.NodeNumber = 1;
+            },
+            [](const CallState& s, const std::string&) { return std::to_string(s.NodeNumber); }}},
+      {36, WhenPresent(nullptr)},
+  };
+  return table;
+}
+}  // namespace
+
+void ReadCallinfo(Door& door) {
+  CallState& s = door.state();
+  s.DropFileKind = 4;
+  s.NodeNumber = 1;
+  door.drop().lines = LoadDropFileLines(door, 20, kLines, true);
+  ReadLineTable(Table(), s, door.drop().lines);
+  s.LocalDisplay = kTrue;
+}
+
+void WriteCallinfo(Door& door) {
+  SaveDropFileLines(door, WriteLineTable(Table(), door.state(), door.drop().lines, kLines));
+}
+
+}  // namespace lintel

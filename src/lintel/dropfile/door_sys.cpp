@@ -1,0 +1,128 @@
+// DOOR.SYS: one value per line, up to 52 lines, read at start-up and rewritten at exit.
+#include <string>
+
+#include "lintel/dropfile/common.h"
+#include "lintel/dropfile/line_table.h"
+#include "lintel/dropfile/registry.h"
+#include "lintel/dropfile/text_file.h"
+#include "lintel/text.h"
+
+namespace lintel {
+
+namespace {
+constexpr int kLines = 52;
+constexpr int16_t kLocation = 30;
+
+// mm/dd/yy becomes mm-dd-yy.
+std::string DashedDate(const std::string& d) {
+  if (d.size() < 5) return d;
+  return d.substr(0, 2) + "-" + d.substr(3, 2) + "-" + d.substr(d.size() >= 2 ? d.size() - 2 : 0);
+}
+
+const LineTable& Table() {
+  static const LineTable table = {
+      {1, {[](CallState& s, const std::string& l) {
+             s.ComPortName = Upper(l) == "LOCAL" ? "COM0:" : l;
+             s.ComPort = PortFromLine(s.ComPortName);
+             if (s.ComPort <= 0 || s.ComPort > 15) {
+               s.ComPort = 0;
+               s.LocalMode = 1;
+             }
+           },
+           [](const CallState& s, const std::string&) { return s.ComPortName; }}},
+      {2, ReadThenKept([](CallState& s, const std::string& l) {
+         s.BaudRate = s.ComPort == 0 ? "LOCAL" : l;
+       })},
+      {3, KeptNumber16()},
+      {4, Number(&CallState::NodeNumber)},
+      {5, Text(&CallState::DteRate)},
+      {6, YesNo(&CallState::LocalDisplay)},
+      {7, YesNo(&CallState::PrinterOn)},
+      {8, YesNo(&CallState::PageBell)},
+      {9, YesNo(&CallState::CallerAlarm)},
+      {10, Text(&CallState::UserName)},
+      {11, Text(&CallState::City)},
+      {12, Text(&CallState::HomePhone)},
+      {13, Text(&CallState::DataPhone)},
+      {14, Text(&CallState::Password)},
+      {15, Number(&CallState::SecurityLevel)},
+      {16, Number(&CallState::TimesOn)},
+      {17, {[](CallState& s, const std::string& l) { s.LastCallDate = DashedDate(l); },
+            [](const CallState& s, const std::string&) { return s.LastCallDate; }}},
+      {18, Kept()},
+      {19, NumberOut(&CallState::TimeLeftAtEntry, &CallState::TimeLeft)},
+      {20, {[](CallState& s, const std::string& l) {
+              s.GraphicsField = Upper(l);
+              s.ColourEnabled = s.GraphicsField == "GR" || s.GraphicsField == "RIP" ? kTrue : kFalse;
+            },
+            [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
+      {21, Number(&CallState::PageLength)},
+      {22, Text(&CallState::ExpertMode)},
+      {23, Kept()},
+      {24, {[](CallState& s, const std::string& l) { s.Conference = l; },
+            [](const CallState& s, const std::string&) { return TrimLeft(s.Conference); }}},
+      {25, Text(&CallState::RegExpiryDate)},
+      {26, Number(&CallState::UserRecordNumber)},
+      {27, Text(&CallState::Protocol)},
+      {28, Number(&CallState::Uploads)},
+      {29, Number(&CallState::Downloads)},
+      {30, KeptNumber32()},
+      {31, KeptNumber32()},
+      {32, Text(&CallState::BirthDate)},
+      {33, Kept()},
+      {34, Kept()},
+      {35, Kept()},
+      {36, Text(&CallState::Alias)},
+      {37, Kept()},
+      {38, YesNo(&CallState::ErrorCorrected)},
+      {39, Kept()},
+      {40, Kept()},
+      {41, KeptNumber16()},
+      {42, KeptNumber16()},
+      {43, Text(&CallState::LastDirScanDate)},
+      {44, {[](CallState& s, const std::string& l) {
+              s.LogonTime = l;
+              s.LogonMinute = MinuteFromHhMm(l);
+            },
+            [](const CallState& s, const std::string&) { return s.LogonTime; }}},
+      {45, Kept()},
+      {46, KeptNumber32()},
+      {47, KeptNumber32()},
+      {48, KeptNumber32()},
+      {49, KeptNumber32()},
+      {50, Text(&CallState::UserComment)},
+      {51, KeptNumber16()},
+      {52, Number(&CallState::MessagesLeft)},
+  };
+  return table;
+}
+}  // namespace
+
+void ReadDoorSys(Door& door) {
+  CallState& s = door.state();
+  s.DropFileKind = 3;
+  door.drop().lines = LoadDropFileLines(door, kLocation, kLines, true);
+  door.Trap(Module::Getsys, [&] {
+    try {
+      ReadLineTable(Table(), s, door.drop().lines);
+    } catch (RuntimeFailure& f) {
+      f.checkpoint = kLocation;
+      throw;
+    }
+  });
+  if (door.drop().lines[44].empty()) SetLogonToNow(door);
+}
+
+void WriteDoorSys(Door& door) {
+  const std::vector<std::string>& lines = door.drop().lines;
+  int count = 32;
+  if (!lines[33].empty()) count = lines[34].empty() ? 33 : kLines;
+  std::vector<std::string> out = WriteLineTable(Table(), door.state(), lines, count);
+  if (count == kLines) {
+    SaveDropFileLines(door, out);
+  } else {
+    WriteTextLinesAtomic(door.ResolvePath(door.state().DropFilePath), out);
+  }
+}
+
+}  // namespace lintel

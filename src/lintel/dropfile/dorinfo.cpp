@@ -1,0 +1,74 @@
+// DORINFOx.DEF (kind 6): 13 lines; the x in the name is the node number.
+#include "lintel/dropfile/common.h"
+#include "lintel/dropfile/line_table.h"
+#include "lintel/dropfile/registry.h"
+#include "lintel/text.h"
+
+namespace lintel {
+
+namespace {
+constexpr int kLines = 13;
+
+const LineTable& Table() {
+  static const LineTable table = {
+      {1, Kept()},
+      {2, Kept()},
+      {3, Kept()},
+      {4, {[](CallState& s, const std::string& l) {
+             s.ComPortName = l;
+             s.ComPort = PortFromLine(l);
+           },
+           [](const CallState& s, const std::string&) { return s.LocalMode == 1 ? std::string("COM0") : s.ComPortName; }}},
+      // The port check runs once line 5 has given the rate, so a bad port makes it LOCAL.
+      {5, ReadThenKept([](CallState& s, const std::string& l) {
+         size_t blank = l.find(' ');
+         if (blank != std::string::npos) s.BaudRate = l.substr(0, blank);
+         ApplyPortCheck(s);
+       })},
+      {6, Kept()},
+      {7, Text(&CallState::FirstName)},
+      {8, {[](CallState& s, const std::string& l) {
+             s.LastName = l;
+             s.UserName = s.FirstName + " " + s.LastName;
+           },
+           [](const CallState& s, const std::string&) { return s.LastName; }}},
+      {9, Text(&CallState::City)},
+      {10, {[](CallState& s, const std::string& l) {
+              s.GraphicsField = l;
+              s.ColourEnabled = TrimLeft(l) == "0" ? kFalse : kTrue;
+            },
+            [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
+      {11, {[](CallState& s, const std::string& l) { s.SecurityLevel = LineNumber32(l); },
+            [](const CallState& s, const std::string&) { return SignedText(s.SecurityLevel); }}},
+      {12, {[](CallState& s, const std::string& l) { s.TimeLeftAtEntry = LineNumber16(l); },
+            [](const CallState& s, const std::string&) { return SignedText(s.TimeLeft); }}},
+      {13, Kept()},
+  };
+  return table;
+}
+}  // namespace
+
+void ReadDorinfo(Door& door) {
+  CallState& s = door.state();
+  s.DropFileKind = 6;
+  door.drop().lines = LoadDropFileLines(door, 40, kLines, true);
+  ReadLineTable(Table(), s, door.drop().lines);
+  const std::string& p = s.DropFilePath;
+  const std::string last12 = p.substr(p.size() > 12 ? p.size() - 12 : 0);
+  const char node = last12.size() >= 8 ? last12[7] : '0';
+  s.NodeNumber = static_cast<int16_t>(node >= '1' && node <= '9' ? node - '0' : 1);
+  s.LocalDisplay = kTrue;
+  s.DteRate = s.BaudRate;
+  SetLogonToNow(door);
+  s.TimesOn = 1;
+  s.LastCallDate = "01-01-80";
+}
+
+void WriteDorinfo(Door& door) {
+  const std::vector<std::string>& lines = door.drop().lines;
+  // Line 13 is written only when it holds something (or lines follow it).
+  const int count = lines[13].empty() && door.drop().extra.empty() ? 12 : kLines;
+  SaveDropFileLines(door, WriteLineTable(Table(), door.state(), lines, count));
+}
+
+}  // namespace lintel

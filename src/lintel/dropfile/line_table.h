@@ -1,0 +1,69 @@
+// Text drop files as tables of lines: each line has a reading conversion into the call state
+// and a writing conversion back. The conversions that several formats share live here.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lintel/callstate.h"
+
+namespace lintel {
+
+struct LineCodec {
+  // Takes the line (as the format trims it) into the call state; may be empty.
+  std::function<void(CallState&, const std::string& line)> read;
+  // The line to write back, given the line as it was read.
+  std::function<std::string(const CallState&, const std::string& as_read)> write;
+};
+
+struct LineRule {
+  int line;
+  LineCodec codec;
+};
+
+using LineTable = std::vector<LineRule>;
+
+// The text as read is stored in a field and the field is written back.
+LineCodec Text(std::string CallState::*field);
+// "number": the leading numeric value, rounded half to even; written in decimal.
+LineCodec Number(int16_t CallState::*field);
+LineCodec Number(int32_t CallState::*field);
+// A number read here, written back from another field (TimeLeftAtEntry in, TimeLeft out).
+LineCodec NumberOut(int16_t CallState::*in, int16_t CallState::*out);
+// "Y/N flag": -1 when the line is exactly "Y"; written "Y" or "N".
+LineCodec YesNo(int16_t CallState::*field);
+// "kept": written back as read.
+LineCodec Kept();
+// "number, kept": written back as the number it holds.
+LineCodec KeptNumber16();
+LineCodec KeptNumber32();
+// A line read by its own rule and written back as read.
+LineCodec ReadThenKept(std::function<void(CallState&, const std::string&)> read);
+
+// The numeric value of a line as a 16- or 32-bit number.
+int16_t LineNumber16(const std::string& line);
+int32_t LineNumber32(const std::string& line);
+// hh:mm to minutes since midnight, from its first and last two characters.
+int16_t MinuteFromHhMm(const std::string& hhmm);
+// The port of a port line ("COM1", "COM2:"): the number after the first three characters.
+// A line of fewer than three characters is a run-time failure.
+int16_t PortFromLine(const std::string& line);
+
+// Runs the reading conversions in table order; lines[k] is line k (lines[0] unused).
+void ReadLineTable(const LineTable& table, CallState& s, const std::vector<std::string>& lines);
+// The written lines 1 to count.
+std::vector<std::string> WriteLineTable(const LineTable& table, const CallState& s,
+                                        const std::vector<std::string>& lines, int count);
+// Lines 1 to count of a file, blank beyond its end; lines after count go to extra.
+std::vector<std::string> TableLines(const std::vector<std::string>& file, int count,
+                                    bool trim, std::vector<std::string>* extra);
+
+}  // namespace lintel
+
+namespace lintel {
+// The port check of the port lines: 1 to 15 is a modem line, anything else a local call.
+void ApplyPortCheck(CallState& s);
+// A number written with a leading blank when it is not negative (" 30").
+std::string SignedText(int64_t n);
+}  // namespace lintel

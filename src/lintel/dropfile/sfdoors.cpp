@@ -1,0 +1,82 @@
+// SFDOORS.DAT (kind 7): 33 lines.
+#include "lintel/dropfile/common.h"
+#include "lintel/dropfile/line_table.h"
+#include "lintel/dropfile/registry.h"
+#include "lintel/text.h"
+
+namespace lintel {
+
+namespace {
+constexpr int kLines = 33;
+
+bool IsTrue(const std::string& l) { return Upper(l) == "TRUE"; }
+
+const LineTable& Table() {
+  static const LineTable table = {
+      {1, Number(&CallState::UserRecordNumber)},
+      {2, Text(&CallState::UserName)},
+      {3, Text(&CallState::Password)},
+      {4, Text(&CallState::FirstName)},
+      {5, {[](CallState& s, const std::string& l) { s.BaudRate = LeadingValue(l) == 0 ? "LOCAL" : l; },
+           [](const CallState& s, const std::string&) { return s.BaudRate == "LOCAL" ? std::string("0") : s.BaudRate; }}},
+      {6, Number(&CallState::ComPort)},
+      {7, NumberOut(&CallState::TimeLeftAtEntry, &CallState::TimeLeft)},
+      {8, KeptNumber32()},
+      {9, Kept()},
+      {10, ReadThenKept([](CallState& s, const std::string& l) {
+         if (IsTrue(l)) s.AnsiEnabled = s.ColourEnabled = kTrue;
+       })},
+      {11, Number(&CallState::SecurityLevel)},
+      {12, Number(&CallState::Uploads)},
+      {13, Number(&CallState::Downloads)},
+      {14, Number(&CallState::TimeAllowed)},
+      {15, {[](CallState& s, const std::string& l) {
+              const int32_t seconds = LineNumber32(l);
+              s.LogonTime = std::to_string(seconds / 3600) + ":" + std::to_string((seconds % 3600) / 60);
+            },
+            KeptNumber32().write}},
+      // Held as minutes times 60 by the reader; written back as the number the BBS wrote.
+      {16, KeptNumber32()},
+      {17, Kept()},
+      {18, Kept()},
+      {19, Kept()},
+      {20, Kept()},
+      {21, {[](CallState& s, const std::string& l) {
+              if (IsTrue(l)) s.ErrorCorrected = kTrue;
+            },
+            [](const CallState& s, const std::string&) { return std::string(s.ErrorCorrected ? "TRUE" : "FALSE"); }}},
+      {22, Kept()},
+      {23, Kept()},
+      {24, Number(&CallState::NodeNumber)},
+      {25, KeptNumber32()},
+      {26, KeptNumber32()},
+      {27, KeptNumber32()},
+      {28, KeptNumber32()},
+      {29, KeptNumber32()},
+      {30, KeptNumber32()},
+      {31, Text(&CallState::HomePhone)},
+      {32, Text(&CallState::City)},
+      {33, Kept()},
+  };
+  return table;
+}
+}  // namespace
+
+void ReadSfdoors(Door& door) {
+  CallState& s = door.state();
+  s.DropFileKind = 7;
+  s.LocalDisplay = kTrue;
+  s.LastCallDate = TodayMmDdYy(door);
+  SetLogonToNow(door);
+  s.TimesOn = 1;
+  door.drop().lines = LoadDropFileLines(door, 120, kLines, true);
+  ReadLineTable(Table(), s, door.drop().lines);
+}
+
+void WriteSfdoors(Door& door) {
+  const std::vector<std::string>& lines = door.drop().lines;
+  const int count = lines[33].empty() && door.drop().extra.empty() ? 32 : kLines;
+  SaveDropFileLines(door, WriteLineTable(Table(), door.state(), lines, count));
+}
+
+}  // namespace lintel

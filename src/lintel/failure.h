@@ -1,0 +1,43 @@
+// Run-time failures and the end of the program: the two exceptions that carry them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lintel {
+
+// A run-time failure with a number of the failure table. A checkpoint below 0 means that the
+// trap that catches it records its own module's checkpoint.
+struct RuntimeFailure {
+  int16_t number;
+  int16_t checkpoint = -1;
+};
+
+// Thrown by EndDoor and ErrorTrap; caught only in main(), which returns the code.
+struct DoorExit {
+  int code = 0;
+};
+
+// Failure numbers used by name in the code.
+namespace failure {
+constexpr int16_t kIllegalFunctionCall = 5;
+constexpr int16_t kOverflow = 6;
+constexpr int16_t kBadFileNumber = 52;
+constexpr int16_t kFileNotFound = 53;
+constexpr int16_t kDeviceIoError = 57;
+constexpr int16_t kDiskFull = 61;
+constexpr int16_t kInputPastEnd = 62;
+constexpr int16_t kBadRecordNumber = 63;
+constexpr int16_t kBadFileName = 64;
+constexpr int16_t kPermissionDenied = 70;
+constexpr int16_t kPathFileAccessError = 75;
+constexpr int16_t kPathNotFound = 76;
+}  // namespace failure
+
+std::string_view FailureMessage(int number);
+// The failure number whose text names an operating-system error.
+int16_t FailureFromErrno(int err);
+[[noreturn]] void ThrowErrno(int err);
+
+}  // namespace lintel

@@ -1,0 +1,61 @@
+// The serial port services over a Transport.
+#include "lintel/serial/serial_port.h"
+
+namespace lintel {
+
+void SerialPort::Open(int16_t com_port, int16_t& fossil_status, int16_t irq, int mode) {
+  (void)irq;  // the interrupt line has no meaning for a Linux device
+  raised_ = false;
+  if (mode == 1) {
+    if (kept_) {
+      open_ = std::move(kept_);
+    } else {
+      open_ = factory_.Open(platform::LineKind::HandedOver, com_port);
+    }
+    fossil_status = open_ ? kFossilPresent : 0;
+    return;
+  }
+  if (com_port <= 0) return;
+  if (kept_) {
+    open_ = std::move(kept_);
+    return;
+  }
+  open_ = factory_.Open(platform::LineKind::SerialDevice, com_port);
+}
+
+void SerialPort::Close() {
+  if (open_ && !open_->Reopenable()) kept_ = std::move(open_);
+  open_.reset();
+}
+
+void SerialPort::Purge() {
+  if (open_) open_->Purge();
+}
+
+void SerialPort::Watch() {
+  if (open_ && open_->CarrierLost()) raised_ = true;
+}
+
+bool SerialPort::BytesWaiting() {
+  if (!open_) return false;
+  bool waiting = open_->BytesWaiting();
+  if (!waiting) Watch();
+  return waiting;
+}
+
+int SerialPort::ReadByte() {
+  if (!open_) return 0;
+  int b = open_->ReadByte();
+  return b < 0 ? 0 : b;
+}
+
+bool SerialPort::CarrierLost() { return open_ ? open_->CarrierLost() : false; }
+
+void SerialPort::Send(std::string_view bytes) {
+  if (!open_ || bytes.empty()) return;
+  if (!open_->Send(bytes)) raised_ = true;
+}
+
+int SerialPort::Fd() const { return open_ ? open_->Fd() : -1; }
+
+}  // namespace lintel

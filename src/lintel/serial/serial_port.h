@@ -1,0 +1,47 @@
+// The serial port services the door needs, over the caller's Transport.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/transport.h"
+
+namespace lintel {
+
+constexpr int16_t kFossilPresent = 0x1954;
+
+class SerialPort {
+ public:
+  explicit SerialPort(platform::TransportFactory& factory) : factory_(factory) {}
+
+  // mode 1: the BBS's own driver (the handed-over connection), which answers in
+  // fossil_status; mode 0: the serial device of com_port. Port 0 opens nothing.
+  void Open(int16_t com_port, int16_t& fossil_status, int16_t irq, int mode);
+  // A serial device is released; a handed-over connection is kept for a later open.
+  void Close();
+  void Purge();
+  bool BytesWaiting();
+  // The next received byte, or 0 when none; never waits.
+  int ReadByte();
+  bool CarrierLost();
+  void Send(std::string_view bytes);
+  bool IsOpen() const { return open_ != nullptr; }
+  int Fd() const;
+
+  // The carrier-loss notification, as a flag that a send or a bytes-waiting query raises;
+  // the door tests it after each send and once per input pass.
+  void EnableNotification(bool on) { notify_ = on; }
+  bool NotificationRaised() const { return notify_ && raised_; }
+  void ClearNotification() { raised_ = false; }
+
+ private:
+  void Watch();
+  platform::TransportFactory& factory_;
+  std::unique_ptr<platform::Transport> open_;
+  std::unique_ptr<platform::Transport> kept_;  // a handed-over connection while "closed"
+  bool notify_ = false;
+  bool raised_ = false;
+};
+
+}  // namespace lintel

@@ -1,0 +1,26 @@
+// The clock seam: local time of day and date, sleeping, and waiting for input.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace platform {
+
+struct LocalTime {
+  int year = 2000, month = 1, day = 1;  // month 1-12
+  int hour = 0, minute = 0, second = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalTime Now() = 0;
+  // Milliseconds on a clock that never jumps, for short intervals.
+  virtual int64_t MonotonicMs() = 0;
+  virtual void SleepMs(int64_t ms) = 0;
+  // Waits until one of the descriptors is readable (or hung up) or the timeout passes.
+  // Descriptors below 0 are ignored.
+  virtual void WaitReadable(std::span<const int> fds, int timeout_ms) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// The local keyboard seam: the sysop's keys as the input engine expects them.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class LocalKeyboard {
+ public:
+  virtual ~LocalKeyboard() = default;
+  // "" when no key is waiting, one character for an ordinary key, or "\0" + scan code for
+  // an extended key. Never waits.
+  virtual std::string ReadKey() = 0;
+  // A descriptor to wait on, or -1.
+  virtual int Fd() const = 0;
+  // Lets the interactive shell have the terminal (false), then takes it back (true).
+  virtual void SetRaw(bool raw) { (void)raw; }
+  // True when keys can arrive at all (there is a sysop's terminal).
+  virtual bool Present() const { return true; }
+};
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+// The sysop's local screen: 80 x 25 cells of a CP437 character and a PC colour attribute,
+// written through the console device (with its ANSI interpreter) or directly.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+class LocalScreen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+
+  LocalScreen();
+
+  // The console device: bytes interpreted as DOS with an ANSI driver would.
+  void WriteConsole(std::string_view bytes);
+
+  // Direct operations, as BASIC's LOCATE, COLOR and PRINT: no interpretation of the bytes.
+  void Locate(int row, int column);
+  // Foreground 0-31 (16-31 blink), background 0-7 and above (taken modulo 8).
+  void Colour(int foreground, int background);
+  void Print(std::string_view text);
+  void PutCell(int row, int column, uint8_t ch, uint8_t attr);
+  const Cell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
+
+  // The text window: the rows that writing, scrolling and clearing stay inside.
+  void SetWindow(int top, int bottom);
+  int WindowTop() const { return top_; }
+  int WindowBottom() const { return bottom_; }
+  // Clears the text window with the current colour and homes the cursor to its top.
+  void ClearWindow();
+
+  int CursorRow() const { return row_; }
+  int CursorColumn() const { return column_; }
+  bool CursorVisible() const { return cursor_visible_; }
+  void ShowCursor(bool visible);
+  uint8_t Attribute() const { return attr_; }
+  void SetAttribute(uint8_t attr) { attr_ = attr; }
+
+  void Beep() { ++bells_; ++generation_; }
+  int Bells() const { return bells_; }
+
+  // Counts every change, so a renderer can tell when to redraw.
+  uint64_t Generation() const { return generation_; }
+
+  // The text of one row, for tests and notices.
+  std::string RowText(int row) const;
+
+ private:
+  void Glyph(uint8_t ch);
+  void LineFeed();
+  void ScrollWindow();
+  void Control(uint8_t ch);
+  void RunSequence(char final);
+  void SelectGraphicRendition();
+  void Touch() { ++generation_; }
+
+  std::array<std::array<Cell, kColumns>, kRows> cells_{};
+  int row_ = 1, column_ = 1;
+  bool wrap_pending_ = false;
+  int saved_row_ = 1, saved_column_ = 1;
+  int top_ = 1, bottom_ = 23;
+  uint8_t attr_ = 0x07;
+  bool cursor_visible_ = true;
+  int bells_ = 0;
+  uint64_t generation_ = 0;
+
+  // The ANSI parser keeps its state between writes, as a sequence may be split.
+  enum class Parse { Text, Escape, Csi } parse_ = Parse::Text;
+  std::string params_;
+};
+
+}  // namespace platform

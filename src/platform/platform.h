@@ -1,0 +1,36 @@
+// The platform seam: every service of the operating system that the door uses.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/keyboard.h"
+#include "platform/local_screen.h"
+#include "platform/shell.h"
+#include "platform/transport.h"
+
+namespace platform {
+
+// Shows the local screen wherever it is shown (the sysop's terminal, or nowhere).
+class ScreenPresenter {
+ public:
+  virtual ~ScreenPresenter() = default;
+  virtual void Present(const LocalScreen& screen) = 0;
+};
+
+struct Platform {
+  Clock& clock;
+  LocalScreen& screen;
+  ScreenPresenter& presenter;
+  LocalKeyboard& keyboard;
+  TransportFactory& transports;
+  Shell& shell;
+  Environment& env;
+  Machine& machine;
+  std::filesystem::path work_dir;  // the door's working directory
+  // Ends the door in order when the process was told to stop (SIGINT, SIGTERM) or hung up.
+  int (*pending_signal)() = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+// The real clock, environment, machine facts and shell.
+#include "platform/system_services.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace platform {
+
+LocalTime SystemClock::Now() {
+  time_t t = time(nullptr);
+  struct tm tm {};
+  localtime_r(&t, &tm);
+  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+int64_t SystemClock::MonotonicMs() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+void SystemClock::SleepMs(int64_t ms) {
+  if (ms <= 0) return;
+  struct timespec ts {static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1'000'000)};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+void SystemClock::WaitReadable(std::span<const int> fds, int timeout_ms) {
+  std::vector<struct pollfd> p;
+  for (int fd : fds)
+    if (fd >= 0) p.push_back({fd, POLLIN, 0});
+  poll(p.data(), p.size(), timeout_ms);
+}
+
+std::optional<std::string> ProcessEnvironment::Get(const std::string& name) const {
+  const char* v = std::getenv(name.c_str());
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+
+MachineFacts LinuxMachine::Facts() const {
+  MachineFacts f;
+  struct utsname u {};
+  if (uname(&u) == 0) {
+    char* end = nullptr;
+    f.os_major = static_cast<int>(std::strtol(u.release, &end, 10));
+    if (end && *end == '.') f.os_minor = static_cast<int>(std::strtol(end + 1, nullptr, 10));
+  }
+#if defined(__x86_64__) || defined(__i386__)
+  f.cpu_class = 4;
+#else
+  f.cpu_class = 0;
+#endif
+  return f;
+}
+
+void InteractiveShell::RunInteractive() {
+  const char* shell = std::getenv("SHELL");
+  if (!shell || !*shell) shell = "/bin/sh";
+  hand_over_(false);
+  pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGINT, SIG_DFL);
+    signal(SIGPIPE, SIG_DFL);
+    execl(shell, shell, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid > 0) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  hand_over_(true);
+}
+
+}  // namespace platform

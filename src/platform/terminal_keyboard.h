@@ -1,0 +1,36 @@
+// The sysop's keyboard on a real terminal, read without waiting and decoded to PC keys.
+#pragma once
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/terminal.h"
+
+namespace platform {
+
+class TerminalKeyboard : public LocalKeyboard {
+ public:
+  TerminalKeyboard(Terminal& terminal, Clock& clock) : terminal_(terminal), clock_(clock) {}
+  std::string ReadKey() override;
+  int Fd() const override { return closed_ ? -1 : terminal_.Fd(); }
+  void SetRaw(bool raw) override { terminal_.SetRaw(raw); }
+  bool Closed() const { return closed_; }
+
+ private:
+  Terminal& terminal_;
+  Clock& clock_;
+  std::string pending_;
+  int64_t escape_since_ = -1;
+  bool closed_ = false;
+};
+
+// No sysop at the machine: a door started by a BBS daemon.
+class NoKeyboard : public LocalKeyboard {
+ public:
+  std::string ReadKey() override { return ""; }
+  int Fd() const override { return -1; }
+  bool Present() const override { return false; }
+};
+
+}  // namespace platform

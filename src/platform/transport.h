@@ -1,0 +1,36 @@
+// The caller's connection seam: bytes in and out, and whether the line is still up.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Transport {
+ public:
+  virtual ~Transport() = default;
+  // The next received byte, or -1 when none is waiting. Never waits.
+  virtual int ReadByte() = 0;
+  virtual bool BytesWaiting() = 0;
+  // Sends every byte in order; returns false when the connection is gone.
+  virtual bool Send(std::string_view bytes) = 0;
+  virtual bool CarrierLost() = 0;
+  virtual void Purge() = 0;
+  virtual int Fd() const = 0;
+  // A serial device can be closed and opened again; a connection that the BBS handed over
+  // is never closed by the door.
+  virtual bool Reopenable() const = 0;
+};
+
+// How the door reaches its caller.
+enum class LineKind { HandedOver, SerialDevice };
+
+class TransportFactory {
+ public:
+  virtual ~TransportFactory() = default;
+  // Opens the caller's connection; nullptr when it cannot be opened.
+  virtual std::unique_ptr<Transport> Open(LineKind kind, int com_port) = 0;
+};
+
+}  // namespace platform
