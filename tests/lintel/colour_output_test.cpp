@@ -1,0 +1,161 @@
+// Colour-coded output: the bytes a caller receives and what the local screen shows.
+#include <gtest/gtest.h>
+
+#include "lintel/display/colour_codes.h"
+#include "support/door_harness.h"
+
+namespace {
+
+using fakes::DoorHarness;
+const std::string E = "\x1b";
+
+TEST(ColourOutput, PressEnterNowForColourMonochromeAndPlainCallers) {
+  struct Case {
+    bool ansi, colour;
+    std::string bytes;
+  } cases[] = {
+      {true, true,
+       E + "[5;1f" + E + "[0;37;40mPress " + E + "[0m" + E + "[1;36;40mENTER" + E + "[0m" + E +
+           "[0;37;40m now" + E + "[0m"},
+      {true, false, E + "[5;1fPress ENTER now" + E + "[0m"},
+      {false, false, "Press ENTER now"},
+  };
+  for (const Case& c : cases) {
+    DoorHarness h;
+    h.ConnectCaller(c.ansi, c.colour);
+    h.door.DisplayText("Press @ENTER@ now", 7, 0, 0, 0, 5, 1, 0, 0, 0, 1);
+    EXPECT_EQ(h.TakeSent(), c.bytes);
+    EXPECT_EQ(h.s().CursorColumn, 16);
+  }
+}
+
+TEST(ColourOutput, DimBlinkingAndLoneCodes) {
+  auto coded = [](const std::string& text) {
+    return lintel::TranslateColourCodes(text, 7, 0, false, true, false, true);
+  };
+  EXPECT_EQ(coded("*@x@").coded, E + "[0;37;40m" + E + "[0m" + E + "[0;36;40mx" + E + "[0m" + E + "[0;37;40m");
+  EXPECT_EQ(coded("*@x@").plain, "x");
+  EXPECT_EQ(coded("%}x}").coded,
+            E + "[0;37;40m" + E + "[0m" + E + "[1;37;40m" + E + "[5;37;40mx" + E + "[0m" + E + "[0;37;40m");
+  EXPECT_EQ(coded("a @ b").coded, E + "[0;37;40ma @ b");
+  EXPECT_EQ(coded("a @ b").plain, "a @ b");
+  // The echo of a typed colour-code character is literal.
+  auto echo = lintel::TranslateColourCodes("@", 12, 0, false, true, true, true);
+  EXPECT_EQ(echo.plain, "@");
+  // A dark colour blinks by its own attribute digit, a bright one by a second copy.
+  EXPECT_EQ(lintel::ApplyBlinkRule(E + "[0;31;40mx", 4), E + "[5;31;40mx");
+  EXPECT_EQ(lintel::ApplyBlinkRule(E + "[1;31;40mx", 12), E + "[1;31;40m" + E + "[5;31;40mx");
+}
+
+TEST(ColourOutput, NestedPairEndsInTheBaseColour) {
+  auto t = lintel::TranslateColourCodes("a@b^c^d@e", 7, 0, false, true, false, true);
+  EXPECT_EQ(t.plain, "abcde");
+  EXPECT_EQ(t.coded, E + "[0;37;40ma" + E + "[0m" + E + "[1;36;40mb" + E + "[0m" + E + "[1;31;40mc" + E + "[0m" +
+                         E + "[0;37;40md" + E + "[0m" + E + "[0;37;40me");
+}
+
+TEST(ColourOutput, SetColourFallsBackToWhiteOnBlack) {
+  EXPECT_EQ(lintel::SetColour(16, 8, true).foreground, E + "[1;37;");
+  EXPECT_EQ(lintel::SetColour(-1, 0, true).foreground, E + "[1;37;");
+  EXPECT_EQ(lintel::SetColour(3, 8, true).background, "40m");
+  EXPECT_EQ(lintel::ColourSequence(11, 1, true), E + "[1;36;44m");
+  EXPECT_EQ(lintel::ColourSequence(4, 1, false), E + "[1;37;40m");
+}
+
+TEST(ColourOutput, RowBeyondTheScreenIsClamped) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.door.DisplayText("x", 7, 0, 0, 0, 30, 0, 0, 0, 0, 0);
+  EXPECT_EQ(h.TakeSent().substr(0, 7), E + "[23;1f");
+}
+
+TEST(ColourOutput, CentredTextStartsAtHalfTheSpareWidth) {
+  for (auto [length, column] : std::vector<std::pair<size_t, int>>{{0, 40}, {79, 1}, {80, 1}, {10, 35}}) {
+    DoorHarness h;
+    h.ConnectCaller();
+    h.door.DisplayText(std::string(length, 'x'), 7, 0, 0, 0, 3, 0, 0, 1, 0, 0);
+    EXPECT_EQ(h.TakeSent().substr(0, 5 + std::to_string(column).size()), E + "[3;" + std::to_string(column) + "f")
+        << length;
+  }
+  DoorHarness h;
+  h.ConnectCaller();
+  h.s().CursorColumn = 7;
+  h.door.DisplayText(std::string(81, 'x'), 7, 0, 0, 0, 3, 0, 0, 1, 0, 0);
+  EXPECT_EQ(h.TakeSent().substr(0, 6), E + "[3;7f");
+}
+
+TEST(ColourOutput, CaseConversionIsWrittenBack) {
+  DoorHarness h;
+  h.ConnectCaller();
+  std::string text = "Mixed 1!";
+  h.door.DisplayText(text, 7, 0, 0, 0, 0, 0, 0, 0, 1, 0);
+  EXPECT_EQ(text, "MIXED 1!");
+  h.door.DisplayText(text, 7, 0, 0, 0, 0, 0, 0, 0, -1, 0);
+  EXPECT_EQ(text, "mixed 1!");
+}
+
+TEST(ColourOutput, ClearScreenNormalisesAndStoresTheBackground) {
+  DoorHarness h;
+  h.ConnectCaller();
+  int16_t background = 9;
+  h.door.ClearScreen(background);
+  EXPECT_EQ(background, 1);
+  EXPECT_EQ(h.TakeSent(), E + "[1;37;44m" + E + "[2J");
+  EXPECT_EQ(h.screen.At(5, 5).attr, 0x1F);  // cleared in white on blue locally
+  DoorHarness plain;
+  plain.ConnectCaller(false, false);
+  plain.door.ClearScreen(0);
+  EXPECT_EQ(plain.TakeSent(), "\f");
+}
+
+TEST(ColourOutput, NewLinesAtTheBottomRow) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.s().CursorRow = 23;
+  h.s().CursorColumn = 9;
+  h.door.NewLines(0);
+  EXPECT_EQ(h.s().CursorColumn, 9);
+  h.door.NewLines(1);
+  EXPECT_EQ(h.TakeSent(), "\r\n\r\n");
+  EXPECT_EQ(h.s().CursorRow, 23);
+  EXPECT_EQ(h.s().CursorColumn, 1);
+  h.s().InputText = "\r";
+  h.door.NewLines(1);
+  EXPECT_EQ(h.TakeSent(), "\r\n");
+}
+
+TEST(ColourOutput, LocalModeSendsNothing) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.s().LocalMode = 1;
+  h.door.DisplayText("@hello@", 7, 0, 1, 1, 2, 2, 1, 1, 0, 1);
+  h.door.ClearScreen(0);
+  h.door.NewLines(3);
+  h.door.ClearToEol(5, 5, 0);
+  EXPECT_EQ(h.TakeSent(), "");
+}
+
+TEST(ColourOutput, LocalScreenShowsTheColours) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.door.DisplayText("Press @ENTER@ now", 7, 0, 0, 0, 5, 1, 0, 0, 0, 1);
+  EXPECT_EQ(h.Row(5).substr(0, 15), "Press ENTER now");
+  EXPECT_EQ(h.screen.At(5, 1).attr, 0x07);
+  EXPECT_EQ(h.screen.At(5, 7).attr, 0x0B);
+}
+
+TEST(ColourOutput, ClearToEolPositionsAndClears) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.s().CursorRow = 4;
+  h.s().CursorColumn = 6;
+  h.door.ClearToEol(10, 3, 0);
+  const std::string position = E + "[10;3f" + E + "[0;30;40m" + E + "[0m";
+  EXPECT_EQ(h.TakeSent(), position + E + "[1;37;40m" + E + "[0K" + position);
+  DoorHarness out_of_range;
+  out_of_range.ConnectCaller();
+  out_of_range.door.ClearToEol(24, 1, 0);
+  EXPECT_EQ(out_of_range.TakeSent(), "");
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The input engine: editing, echo, word wrap, limits and the two key sources.
+#include <gtest/gtest.h>
+
+#include "support/door_harness.h"
+
+namespace {
+
+using fakes::DoorHarness;
+const std::string E = "\x1b";
+
+void ReadLine(DoorHarness& h, int16_t max_length = 80, int32_t limit = 0, int16_t auto_return = 0, int16_t echo = 1) {
+  h.door.GetInput(max_length, limit, 12, 0, auto_return, "", 8, 9, 0, 0, echo);
+}
+
+TEST(GetInput, OneKeyWithAutoReturnEchoesOnlyWhenAsked) {
+  for (int16_t echo : {0, 1}) {
+    for (int16_t no_newline : {0, 1}) {
+      DoorHarness h;
+      h.ConnectCaller();
+      h.Caller("qz");
+      h.s().NoInputNewline = no_newline;
+      h.door.GetInput(1, 0, 15, 0, 1, "", 15, 0, 0, 0, echo);
+      EXPECT_EQ(h.s().InputText, "q");
+      const std::string sent = h.TakeSent();
+      EXPECT_EQ(sent.find('q') != std::string::npos, echo == 1);
+      EXPECT_EQ(sent.find("\r\n") != std::string::npos, no_newline == 0);
+      EXPECT_EQ(h.s().NoInputNewline, 0);
+    }
+  }
+}
+
+TEST(GetInput, FullInputRefusesWithABellAndStillEdits) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.Caller(std::string(80, 'k') + "Z\b\r");
+  ReadLine(h);
+  EXPECT_EQ(h.s().InputText, std::string(79, 'k'));
+  const std::string sent = h.TakeSent();
+  EXPECT_NE(sent.find('\a'), std::string::npos);
+  EXPECT_EQ(sent.find('Z'), std::string::npos);
+  EXPECT_NE(sent.find("\b \b"), std::string::npos);
+}
+
+TEST(GetInput, WordWrapAndBackspaceIntoThePreviousRow) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.s().CursorRow = 5;
+  h.s().CursorColumn = 1;
+  h.Caller("hello " + std::string(73, 'x'));
+  h.Caller(std::string(2, 'y'));
+  h.Caller("\r");
+  h.door.GetInput(0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  EXPECT_EQ(h.s().InputText, "hello " + std::string(73, 'x') + "yy");
+  EXPECT_EQ(h.Row(5).substr(0, 8), "hello   ");
+  EXPECT_EQ(h.Row(6).substr(0, 76), std::string(73, 'x') + "yy ");
+
+  DoorHarness back;
+  back.ConnectCaller();
+  back.s().CursorRow = 5;
+  back.Caller("hello " + std::string(73, 'x') + std::string(73, '\b') + "!\r");
+  back.door.GetInput(0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  EXPECT_EQ(back.s().InputText, "hello !");  // the wrapped row is back, its blank included
+  EXPECT_EQ(back.Row(5).substr(0, 8), "hello ! ");
+}
+
+TEST(GetInput, AWordLongerThanTheRowIsNotWrapped) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.Caller(std::string(85, 'w') + "\r");
+  h.s().NoInputNewline = 1;
+  h.door.GetInput(0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  EXPECT_EQ(h.s().InputText, std::string(85, 'w'));
+  EXPECT_EQ(h.s().CursorColumn, 80);
+}
+
+TEST(GetInput, CallerCursorLettersInArrowMode) {
+  for (auto [mode, result] : std::vector<std::pair<int16_t, std::string>>{{1, "UP"}, {0, "Hm"}}) {
+    DoorHarness h;
+    h.ConnectCaller();
+    h.s().ArrowKeyMode = mode;
+    h.Caller("Hm\r");
+    ReadLine(h);
+    EXPECT_EQ(h.s().InputText, result);
+  }
+  DoorHarness words;
+  words.ConnectCaller();
+  words.s().ArrowKeyMode = 1;
+  for (auto [letter, word] : std::vector<std::pair<std::string, std::string>>{{"P", "DOWN"}, {"K", "LEFT"}, {"M", "RIGHT"}}) {
+    words.Caller(letter);
+    ReadLine(words);
+    EXPECT_EQ(words.s().InputText, word);
+  }
+  words.keyboard.Press(fakes::FakeKeyboard::Extended(0x48));
+  ReadLine(words);
+  EXPECT_EQ(words.s().InputText, "UP");
+}
+
+TEST(GetInput, TimeLimitGivesMinusOneEvenWithKeysTyped) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.Caller("abc", 100'000);
+  ReadLine(h, 80, 180);
+  EXPECT_EQ(h.s().InputText, "-1");
+  EXPECT_GT(h.clock.ms(), 180'000);
+  EXPECT_LT(h.clock.ms(), 183'000);
+}
+
+TEST(GetInput, FossilStarHighBytesAndControlCharacters) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.Caller("a*\xe9\x01\x7f" "b\r");
+  ReadLine(h);
+  EXPECT_EQ(h.s().InputText, "a\x7f" "b");  // 127 counts as printable
+}
+
+TEST(GetInput, LocalKeyBeatsTheRemoteOneInTheSamePass) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.Caller("r");
+  h.keyboard.Type("l");
+  h.Caller("\r", 1000);
+  ReadLine(h);
+  EXPECT_EQ(h.s().InputText, "l");
+}
+
+TEST(GetInput, PromptIsShownWithColourCodes) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.Caller("x");
+  h.door.GetInput(1, 0, 23, 1, 1, "Pick @A@", 15, 0, 21, 14, 0);
+  EXPECT_EQ(h.TakeSent().substr(0, 8), E + "[21;14f");
+  EXPECT_EQ(h.Row(21).substr(13, 6), "Pick A");
+}
+
+TEST(GetInput, EarlyReturnWhenTheCarrierWentBeforeStartUp) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.s().DoorStarted = 0;
+  h.transports.line().carrier_drop_at = 0;
+  ReadLine(h);
+  EXPECT_EQ(h.s().InputText, "");
+  EXPECT_EQ(h.s().CarrierLost, 1);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The door harness.
+#include "support/door_harness.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace fakes {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "curalex-test-XXXXXX").string();
+  path_ = mkdtemp(pattern.data());
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+DoorHarness::DoorHarness(std::string command_line)
+    : platform{clock, screen, presenter, keyboard, transports, shell, env, machine, dir.path(), nullptr},
+      door(platform, std::move(command_line)) {}
+
+void DoorHarness::ConnectCaller(bool ansi, bool colour) {
+  auto& st = door.state();
+  st.LocalMode = 0;
+  st.FossilMode = 1;
+  st.AnsiEnabled = ansi ? lintel::kTrue : 0;
+  st.ColourEnabled = colour ? lintel::kTrue : 0;
+  st.DoorStarted = 1;
+  st.TimeLeftAtEntry = 60;
+  st.TimeLeft = 60;
+  st.InactivityLimit = 15000;
+  st.DoorStartMinute = door.MinuteOfDay();
+  st.LogonMinute = st.DoorStartMinute;
+  door.port().Open(1, st.FossilStatus, 0, 1);
+  door.port().EnableNotification(true);
+}
+
+void DoorHarness::LocalCaller() {
+  auto& st = door.state();
+  st.LocalMode = 1;
+  st.AnsiEnabled = lintel::kTrue;
+  st.ColourEnabled = lintel::kTrue;
+  st.DoorStarted = 1;
+  st.TimeLeftAtEntry = 999;
+  st.TimeLeft = 999;
+  st.InactivityLimit = 15000;
+  st.DoorStartMinute = door.MinuteOfDay();
+  st.LogonMinute = st.DoorStartMinute;
+}
+
+void DoorHarness::Caller(const std::string& bytes, int64_t at) {
+  for (char c : bytes) transports.line().incoming.push_back({at, static_cast<unsigned char>(c)});
+}
+
+std::string DoorHarness::TakeSent() {
+  std::string s = transports.line().sent;
+  transports.line().sent.clear();
+  return s;
+}
+
+}  // namespace fakes

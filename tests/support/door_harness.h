@@ -1,0 +1,71 @@
+// A door on fakes in a temporary working directory, for scenario tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "lintel/door.h"
+#include "support/fakes.h"
+
+namespace fakes {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+std::string ReadFile(const std::filesystem::path& path);
+
+struct DoorHarness {
+  explicit DoorHarness(std::string command_line = "DOOR.CFG");
+
+  lintel::CallState& s() { return door.state(); }
+  // A caller on a handed-over connection, remote mode.
+  void ConnectCaller(bool ansi = true, bool colour = true);
+  // The sysop at the console in local mode (ANSI colour, like a local start).
+  void LocalCaller();
+  // Caller bytes arriving at virtual time `at`.
+  void Caller(const std::string& bytes, int64_t at = 0);
+  std::string TakeSent();
+  std::filesystem::path Path(const std::string& name) const { return dir.path() / name; }
+  void Write(const std::string& name, const std::string& bytes) const { WriteFile(Path(name), bytes); }
+  std::string Read(const std::string& name) const { return ReadFile(Path(name)); }
+  std::string Row(int row) const { return screen.RowText(row); }
+
+  FakeClock clock;
+  platform::LocalScreen screen;
+  NullPresenter presenter;
+  FakeKeyboard keyboard{clock};
+  FakeTransportFactory transports{clock};
+  FakeShell shell;
+  FakeEnvironment env;
+  FakeMachine machine;
+  TempDir dir;
+  platform::Platform platform;
+  lintel::Door door;
+};
+
+// Runs body, which must end the program; returns the exit code.
+template <class F>
+int ExitCode(F&& body) {
+  try {
+    body();
+  } catch (const lintel::DoorExit& e) {
+    return e.code;
+  }
+  ADD_FAILURE() << "the door did not end";
+  return -1;
+}
+
+// Text files as the door writes them: lines joined with CR LF, each ended by one.
+std::string CrLf(const std::vector<std::string>& lines);
+
+}  // namespace fakes

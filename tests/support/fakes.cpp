@@ -1,0 +1,76 @@
+// The fakes' behaviour.
+#include "support/fakes.h"
+
+#include <ctime>
+
+namespace fakes {
+
+platform::LocalTime FakeClock::Now() {
+  struct tm tm {};
+  tm.tm_year = start_.year - 1900;
+  tm.tm_mon = start_.month - 1;
+  tm.tm_mday = start_.day;
+  tm.tm_hour = start_.hour;
+  tm.tm_min = start_.minute;
+  tm.tm_sec = start_.second + static_cast<int>(ms_ / 1000);
+  timegm(&tm);  // normalises the fields, day and month roll-over included
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+void FakeClock::SetTime(int hour, int minute, int second) {
+  start_.hour = hour;
+  start_.minute = minute;
+  start_.second = second - static_cast<int>(ms_ / 1000);
+  ms_ -= ms_ % 1000;
+}
+
+std::string FakeKeyboard::ReadKey() {
+  if (keys_.empty() || keys_.front().at > clock_.ms()) return "";
+  std::string k = keys_.front().key;
+  keys_.pop_front();
+  return k;
+}
+
+void FakeKeyboard::Type(const std::string& text, int64_t at) {
+  for (char c : text) keys_.push_back({at, std::string(1, c)});
+}
+
+int FakeTransport::ReadByte() {
+  if (line_->incoming.empty() || line_->incoming.front().first > clock_.ms()) return -1;
+  int b = line_->incoming.front().second;
+  line_->incoming.pop_front();
+  return b;
+}
+
+bool FakeTransport::BytesWaiting() {
+  return !line_->incoming.empty() && line_->incoming.front().first <= clock_.ms();
+}
+
+bool FakeTransport::Send(std::string_view bytes) {
+  if (CarrierLost()) return false;
+  line_->sent += bytes;
+  if (bytes.find("\x1b[6n") != std::string_view::npos) {
+    ++line_->probes;
+    if (line_->answers_ansi && line_->probes >= line_->answer_after_probes)
+      for (char c : std::string("\x1b[1;1R")) line_->incoming.push_back({clock_.ms(), static_cast<unsigned char>(c)});
+  }
+  return true;
+}
+
+bool FakeTransport::CarrierLost() {
+  return line_->carrier_drop_at >= 0 && clock_.ms() >= line_->carrier_drop_at;
+}
+
+void FakeTransport::Purge() {
+  ++line_->purges;
+  while (!line_->incoming.empty() && line_->incoming.front().first <= clock_.ms()) line_->incoming.pop_front();
+}
+
+std::unique_ptr<platform::Transport> FakeTransportFactory::Open(platform::LineKind kind, int) {
+  ++opens;
+  last_kind = kind;
+  if (fail) return nullptr;
+  return std::make_unique<FakeTransport>(clock_, line_, kind == platform::LineKind::SerialDevice);
+}
+
+}  // namespace fakes

@@ -1,0 +1,128 @@
+// Fakes for every platform service: virtual time, scripted keys and caller bytes, a recorded
+// shell, a fixed environment and machine.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace fakes {
+
+// Virtual time: it moves only when the door sleeps or waits.
+class FakeClock : public platform::Clock {
+ public:
+  explicit FakeClock(platform::LocalTime start = {2026, 12, 21, 11, 24, 35}) : start_(start) {}
+  platform::LocalTime Now() override;
+  int64_t MonotonicMs() override { return ms_; }
+  void SleepMs(int64_t ms) override { ms_ += ms; }
+  void WaitReadable(std::span<const int>, int timeout_ms) override { ms_ += timeout_ms; }
+  void Advance(int64_t ms) { ms_ += ms; }
+  // Sets the time of day (the date stays), keeping virtual time running from there.
+  void SetTime(int hour, int minute, int second);
+  int64_t ms() const { return ms_; }
+
+ private:
+  platform::LocalTime start_;
+  int64_t ms_ = 0;
+};
+
+// Keys typed at virtual times; one key per read.
+class FakeKeyboard : public platform::LocalKeyboard {
+ public:
+  explicit FakeKeyboard(FakeClock& clock) : clock_(clock) {}
+  std::string ReadKey() override;
+  int Fd() const override { return -1; }
+  bool Present() const override { return present_; }
+  // Each character of text is one key, all due at `at` (virtual ms).
+  void Type(const std::string& text, int64_t at = 0);
+  void Press(const std::string& key, int64_t at = 0) { keys_.push_back({at, key}); }
+  static std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+  bool Empty() const { return keys_.empty(); }
+  void set_present(bool p) { present_ = p; }
+
+ private:
+  struct Key {
+    int64_t at;
+    std::string key;
+  };
+  FakeClock& clock_;
+  std::deque<Key> keys_;
+  bool present_ = true;
+};
+
+// The caller's line: scripted bytes in, every byte sent captured, carrier dropped on demand.
+struct LineState {
+  std::deque<std::pair<int64_t, unsigned char>> incoming;
+  std::string sent;
+  int64_t carrier_drop_at = -1;
+  bool answers_ansi = false;  // replies to ESC [6n with a cursor report
+  int answer_after_probes = 1;  // the probe that is answered first
+  int probes = 0;
+  int purges = 0;
+};
+
+class FakeTransport : public platform::Transport {
+ public:
+  FakeTransport(FakeClock& clock, std::shared_ptr<LineState> line, bool reopenable)
+      : clock_(clock), line_(std::move(line)), reopenable_(reopenable) {}
+  int ReadByte() override;
+  bool BytesWaiting() override;
+  bool Send(std::string_view bytes) override;
+  bool CarrierLost() override;
+  void Purge() override;
+  int Fd() const override { return -1; }
+  bool Reopenable() const override { return reopenable_; }
+
+ private:
+  FakeClock& clock_;
+  std::shared_ptr<LineState> line_;
+  bool reopenable_;
+};
+
+class FakeTransportFactory : public platform::TransportFactory {
+ public:
+  explicit FakeTransportFactory(FakeClock& clock) : clock_(clock), line_(std::make_shared<LineState>()) {}
+  std::unique_ptr<platform::Transport> Open(platform::LineKind kind, int com_port) override;
+  LineState& line() { return *line_; }
+  int opens = 0;
+  bool fail = false;
+  platform::LineKind last_kind = platform::LineKind::HandedOver;
+
+ private:
+  FakeClock& clock_;
+  std::shared_ptr<LineState> line_;
+};
+
+class FakeShell : public platform::Shell {
+ public:
+  void RunInteractive() override { ++runs; }
+  int runs = 0;
+};
+
+class FakeEnvironment : public platform::Environment {
+ public:
+  std::optional<std::string> Get(const std::string& name) const override {
+    auto it = vars.find(name);
+    if (it == vars.end()) return std::nullopt;
+    return it->second;
+  }
+  std::map<std::string, std::string> vars;
+};
+
+class FakeMachine : public platform::Machine {
+ public:
+  platform::MachineFacts Facts() const override { return facts; }
+  platform::MachineFacts facts{6, 1, 4};
+};
+
+class NullPresenter : public platform::ScreenPresenter {
+ public:
+  void Present(const platform::LocalScreen&) override { ++presents; }
+  int presents = 0;
+};
+
+}  // namespace fakes
