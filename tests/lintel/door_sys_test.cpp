@@ -1,0 +1,163 @@
+// DOOR.SYS: reading every line into the call state and writing it back.
+#include <gtest/gtest.h>
+
+#include "lintel/dropfile/registry.h"
+#include "support/door_harness.h"
+
+namespace {
+
+using fakes::CrLf;
+using fakes::DoorHarness;
+
+std::vector<std::string> FullDoorSys() {
+  return {"COM2:", "14400", "8", "3", "19200", "Y", "N", "Y", "N", "JOHN DOE", "SPRINGFIELD, IL",
+          "555-123-4567", "555-765-4321", "SECRET", "30", "12", "12/24/93", "3600", "60", "GR", "23", "N",
+          "ABCDEFG", "  7", "01/01/99", "42", "Z", "5", "9", "100000", "2048", "01/01/70", "C:\\BBS\\FILES",
+          "SYSOP", "J", "JD", "00:05", "Y", "N", "Y", "7", "0", "12/20/93", "11:00", "", "1", "2", "3", "4",
+          "A COMMENT", "0", "17"};
+}
+
+struct DoorSysCase : ::testing::Test {
+  DoorHarness h;
+  void Load(const std::vector<std::string>& lines) {
+    h.Write("DOOR.SYS", CrLf(lines));
+    h.s().DropFilePath = "DOOR.SYS";
+    lintel::ReadDoorSys(h.door);
+  }
+  std::vector<std::string> Written() {
+    lintel::WriteDoorSys(h.door);
+    std::vector<std::string> out;
+    std::string text = h.Read("DOOR.SYS");
+    for (size_t at = 0; at < text.size();) {
+      size_t end = text.find("\r\n", at);
+      out.push_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+    return out;
+  }
+};
+
+TEST_F(DoorSysCase, ReadsEveryField) {
+  Load(FullDoorSys());
+  auto& s = h.s();
+  EXPECT_EQ(s.DropFileKind, 3);
+  EXPECT_EQ(s.ComPort, 2);
+  EXPECT_EQ(s.BaudRate, "14400");
+  EXPECT_EQ(s.NodeNumber, 3);
+  EXPECT_EQ(s.LocalDisplay, lintel::kTrue);
+  EXPECT_EQ(s.PrinterOn, 0);
+  EXPECT_EQ(s.UserName, "JOHN DOE");
+  EXPECT_EQ(s.SecurityLevel, 30);
+  EXPECT_EQ(s.LastCallDate, "12-24-93");
+  EXPECT_EQ(s.TimeLeftAtEntry, 60);
+  EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
+  EXPECT_EQ(s.Conference, "7");
+  EXPECT_EQ(s.UserRecordNumber, 42);
+  EXPECT_EQ(s.Alias, "JD");
+  EXPECT_EQ(s.ErrorCorrected, lintel::kTrue);
+  EXPECT_EQ(s.LogonTime, "11:00");
+  EXPECT_EQ(s.LogonMinute, 660);
+  EXPECT_EQ(s.MessagesLeft, 17);
+}
+
+TEST_F(DoorSysCase, RoundTripOfAllFiftyTwoLines) {
+  std::vector<std::string> lines = FullDoorSys();
+  Load(lines);
+  h.s().TimeLeft = 60;
+  std::vector<std::string> expected = lines;
+  expected[16] = "12-24-93";  // dashes
+  expected[23] = "7";         // conference without leading blanks
+  EXPECT_EQ(Written(), expected);
+}
+
+TEST_F(DoorSysCase, ShortFileAndLineCounts) {
+  std::vector<std::string> lines = FullDoorSys();
+  lines.resize(31);
+  Load(lines);
+  std::vector<std::string> out = Written();
+  ASSERT_EQ(out.size(), 32u);
+  EXPECT_EQ(out[30], "2048");
+  EXPECT_EQ(out[31], "");
+  EXPECT_EQ(h.s().LogonTime, "11:24");  // no line 44: the time of the start
+
+  lines = FullDoorSys();
+  lines[33] = "";
+  Load(lines);
+  EXPECT_EQ(Written().size(), 33u);
+}
+
+TEST_F(DoorSysCase, PortLineForms) {
+  struct Case {
+    std::string line;
+    int16_t port, local;
+    std::string written_port;
+  } cases[] = {{"local", 0, 1, "COM0:"}, {"COM15:", 15, 0, "COM15:"}, {"COM16:", 0, 1, "COM16:"}};
+  for (const Case& c : cases) {
+    DoorHarness d;
+    std::vector<std::string> lines = FullDoorSys();
+    lines[0] = c.line;
+    d.Write("DOOR.SYS", CrLf(lines));
+    d.s().DropFilePath = "DOOR.SYS";
+    lintel::ReadDoorSys(d.door);
+    EXPECT_EQ(d.s().ComPort, c.port) << c.line;
+    EXPECT_EQ(d.s().LocalMode, c.local) << c.line;
+    EXPECT_EQ(d.s().BaudRate, c.local ? "LOCAL" : "14400") << c.line;
+    lintel::WriteDoorSys(d.door);
+    EXPECT_EQ(d.Read("DOOR.SYS").substr(0, c.written_port.size() + 9), c.written_port + "\r\n14400\r\n") << c.line;
+  }
+}
+
+TEST_F(DoorSysCase, GraphicsFlagsAndKeptLines) {
+  struct Case {
+    std::string graphics;
+    int16_t colour;
+    std::string written;
+  } cases[] = {{"gr", -1, "GR"}, {" RIP ", -1, "RIP"}, {"NG", 0, "NG"}, {"7E", 0, "7E"}};
+  for (const Case& c : cases) {
+    DoorHarness d;
+    std::vector<std::string> lines = FullDoorSys();
+    lines[19] = c.graphics;
+    lines[5] = "y";
+    lines[2] = "N";
+    d.Write("DOOR.SYS", CrLf(lines));
+    d.s().DropFilePath = "DOOR.SYS";
+    lintel::ReadDoorSys(d.door);
+    EXPECT_EQ(d.s().ColourEnabled, c.colour);
+    EXPECT_EQ(d.s().LocalDisplay, 0);  // lower-case y counts as N
+    d.s().TimeLeft = 12;
+    lintel::WriteDoorSys(d.door);
+    std::string out = d.Read("DOOR.SYS");
+    EXPECT_NE(out.find("\r\n0\r\n3\r\n19200\r\nN\r\n"), std::string::npos);  // line 3 of N is 0
+    EXPECT_NE(out.find("\r\n3600\r\n12\r\n" + c.written + "\r\n"), std::string::npos);  // line 18 kept
+  }
+}
+
+TEST_F(DoorSysCase, LinesAfterTheTableAreKept) {
+  std::vector<std::string> lines = FullDoorSys();
+  lines.push_back("EXTRA 53");
+  lines.push_back("EXTRA 54");
+  Load(lines);
+  h.s().TimeLeft = 60;
+  std::vector<std::string> out = Written();
+  ASSERT_EQ(out.size(), 54u);
+  EXPECT_EQ(out[53], "EXTRA 54");
+}
+
+TEST_F(DoorSysCase, LfOnlyAndFinalLineWithoutEnd) {
+  h.Write("DOOR.SYS", "COM1:\n2400\r\n3\n4");
+  h.s().DropFilePath = "DOOR.SYS";
+  lintel::ReadDoorSys(h.door);
+  EXPECT_EQ(h.s().BaudRate, "2400");
+  EXPECT_EQ(h.s().NodeNumber, 4);
+}
+
+TEST_F(DoorSysCase, ShortPortLineFailsThroughTheTrap) {
+  std::vector<std::string> lines = FullDoorSys();
+  lines[0] = "C1";
+  h.Write("DOOR.SYS", CrLf(lines));
+  h.s().DropFilePath = "DOOR.SYS";
+  EXPECT_EQ(fakes::ExitCode([&] { lintel::ReadDoorSys(h.door); }), 0);
+  EXPECT_NE(h.Read("LINTEL.ERR").find("ERROR #  5  in Line 30 "), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The time, inactivity and carrier watch.
+#include <gtest/gtest.h>
+
+#include "support/door_harness.h"
+
+namespace {
+
+using fakes::DoorHarness;
+
+struct Watch : ::testing::Test {
+  DoorHarness h;
+  void SetUp() override {
+    h.ConnectCaller(false, false);
+    h.s().DropFileKind = 9;  // a format without write-back keeps these tests about the watch
+  }
+  int32_t Now() { return h.door.SecondsSinceMidnight(); }
+  void Check(int32_t idle) {
+    int32_t last = Now() - idle;
+    h.door.CheckTimeLimits(last);
+  }
+};
+
+TEST_F(Watch, InactivityLimitBelowSixtyBecomesFiveMinutes) {
+  for (int16_t limit : {0, 30}) {
+    DoorHarness d;
+    d.ConnectCaller(false, false);
+    d.s().DropFileKind = 9;
+    d.s().InactivityLimit = limit;
+    int32_t last = d.door.SecondsSinceMidnight() - 300;
+    d.door.CheckTimeLimits(last);  // exactly the limit: still here
+    EXPECT_EQ(d.s().InactivityLimit, 300);
+    last = d.door.SecondsSinceMidnight() - 301;
+    EXPECT_EQ(fakes::ExitCode([&] { d.door.CheckTimeLimits(last); }), 0);
+    EXPECT_NE(d.TakeSent().find("Keyboard timeout after 5.0 minutes . . .\a"), std::string::npos);
+  }
+}
+
+TEST_F(Watch, TimeoutMessageShowsHundredths) {
+  h.s().InactivityLimit = 90;
+  EXPECT_EQ(fakes::ExitCode([&] { Check(91); }), 0);
+  EXPECT_NE(h.TakeSent().find("Keyboard timeout after 1.50 minutes . . ."), std::string::npos);
+}
+
+TEST_F(Watch, TimeLeftOfTwoKeepsOneEnds) {
+  h.s().TimeLeft = 2;
+  Check(0);
+  h.s().TimeLeft = 1;
+  EXPECT_EQ(fakes::ExitCode([&] { Check(0); }), 0);
+  EXPECT_NE(h.TakeSent().find("Sorry, but your time has expired!\a\r\n"), std::string::npos);
+}
+
+TEST_F(Watch, IdleTimeAcrossMidnightFiresNothing) {
+  h.clock.SetTime(0, 0, 20);
+  int32_t last = 86000;  // the last key was just before midnight
+  h.s().InactivityLimit = 60;
+  h.door.CheckTimeLimits(last);
+  EXPECT_EQ(h.transports.opens, 1);
+}
+
+TEST_F(Watch, SerialLineIsReopenedInsideTheQuietWindows) {
+  DoorHarness d;
+  auto& s = d.s();
+  s.LocalMode = 0;
+  s.FossilMode = 0;
+  s.ComPort = 1;
+  s.DoorStarted = 1;
+  s.TimeLeft = 60;
+  s.InactivityLimit = 15000;
+  s.BaudRate = "2400";
+  d.door.port().Open(1, s.FossilStatus, 0, 0);
+  for (auto [idle, reopened] : std::vector<std::pair<int, bool>>{{49, false}, {50, true}, {55, true},
+                                                                  {56, false}, {110, true}, {116, false}}) {
+    const int before = d.transports.opens;
+    int32_t last = d.door.SecondsSinceMidnight() - idle;
+    d.door.CheckTimeLimits(last);
+    EXPECT_EQ(d.transports.opens - before, reopened ? 1 : 0) << idle;
+  }
+  s.LocalMode = 1;
+  s.BaudRate = "LOCAL";
+  int32_t last = d.door.SecondsSinceMidnight() - 52;
+  const int before = d.transports.opens;
+  d.door.CheckTimeLimits(last);
+  EXPECT_EQ(d.transports.opens, before);  // never in local mode
+}
+
+TEST_F(Watch, HandedOverConnectionIsOnlyCheckedAgain) {
+  Check(52);
+  EXPECT_EQ(h.transports.opens, 1);  // kept open: not closed and opened again
+  EXPECT_TRUE(h.door.port().IsOpen());
+}
+
+TEST_F(Watch, CarrierLossEndsTheDoorWithoutGoodbye) {
+  h.s().BbsName = "Test BBS";
+  h.transports.line().carrier_drop_at = 0;
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1); }), 0);
+  EXPECT_EQ(h.Row(10).substr(19, 34), "Carrier lost ... Loading Test BBS ");
+  EXPECT_EQ(h.TakeSent().find("Thank"), std::string::npos);
+}
+
+TEST_F(Watch, CarrierLostDuringASendEndsAtOnce) {
+  h.transports.line().carrier_drop_at = 0;
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.DisplayText("hello", 7, 0, 0, 0, 0, 0, 0, 0, 0, 0); }), 0);
+}
+
+}  // namespace
