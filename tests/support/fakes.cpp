@@ -49,6 +49,7 @@ bool FakeTransport::BytesWaiting() {
 bool FakeTransport::Send(std::string_view bytes) {
   if (CarrierLost()) return false;
   line_->sent += bytes;
+  line_->send_sizes.push_back(bytes.size());
   if (bytes.find("\x1b[6n") != std::string_view::npos) {
     ++line_->probes;
     if (line_->answers_ansi && line_->probes >= line_->answer_after_probes)

@@ -58,6 +58,7 @@ class FakeKeyboard : public platform::LocalKeyboard {
 struct LineState {
   std::deque<std::pair<int64_t, unsigned char>> incoming;
   std::string sent;
+  std::vector<size_t> send_sizes;  // one entry per send
   int64_t carrier_drop_at = -1;
   bool answers_ansi = false;  // replies to ESC [6n with a cursor report
   int answer_after_probes = 1;  // the probe that is answered first

@@ -51,11 +51,11 @@ void Door::ShowFile(std::string& name) {
     lseek(fd, 0, SEEK_SET);
     // Whole blocks of 256 bytes; the last block stops one byte short of the end, so the
     // file's final byte (the ^Z of a DOS text file) is never sent.
-    off_t position = 0;
+    off_t position = 1;  // counted from 1, as the file's own byte numbers
     char block[256];
-    while (position < size) {
-      size_t length = position + 256 <= size ? 256 : static_cast<size_t>(size - position - 1);
-      bool final_block = position + 256 > size;
+    while (position <= size) {
+      const bool final_block = position + 256 > size;
+      const size_t length = final_block ? static_cast<size_t>(size - position) : 256;
       size_t got = 0;
       while (got < length) {
         ssize_t n = read(fd, block + got, length - got);

@@ -1,0 +1,144 @@
+// Boxes and lines, as local-screen cells and as caller bytes.
+#include <gtest/gtest.h>
+
+#include "support/door_harness.h"
+
+namespace {
+
+using fakes::DoorHarness;
+using platform::Cell;
+
+TEST(DrawBox, SingleFrameFilledWithoutShadow) {
+  DoorHarness h;
+  h.ConnectCaller();
+  std::string title;
+  h.door.DrawBox(7, 7, 16, 67, 1, 12, 0, 8, 0, 32, -1, title, 0, 0);
+  EXPECT_EQ(h.screen.At(7, 7), (Cell{218, 0x0C}));
+  EXPECT_EQ(h.screen.At(7, 8), (Cell{196, 0x0C}));
+  EXPECT_EQ(h.screen.At(7, 67), (Cell{191, 0x0C}));
+  EXPECT_EQ(h.screen.At(10, 7), (Cell{179, 0x0C}));
+  EXPECT_EQ(h.screen.At(10, 30), (Cell{' ', 0x08}));
+  EXPECT_EQ(h.screen.At(16, 67), (Cell{217, 0x0C}));
+  EXPECT_EQ(h.screen.At(17, 9).ch, ' ');
+  EXPECT_EQ(h.screen.At(8, 68).ch, ' ');
+  const std::string sent = h.TakeSent();
+  EXPECT_EQ(sent.substr(0, 18), "\x1b[7;7f\x1b[1;31;40m\xda\xc4");
+  EXPECT_EQ(h.screen.Attribute(), 0x08);  // the fill colours stay current
+}
+
+TEST(DrawBox, BlankFrameWithSolidFill) {
+  DoorHarness h;
+  h.ConnectCaller();
+  std::string title;
+  h.door.DrawBox(10, 1, 13, 79, 0, 12, 0, 12, 0, 219, -1, title, 0, 0);
+  EXPECT_EQ(h.screen.At(10, 1), (Cell{' ', 0x0C}));
+  EXPECT_EQ(h.screen.At(11, 1), (Cell{' ', 0x0C}));
+  EXPECT_EQ(h.screen.At(11, 2), (Cell{219, 0x0C}));
+  EXPECT_EQ(h.screen.At(12, 78), (Cell{219, 0x0C}));
+  EXPECT_EQ(h.screen.At(12, 79), (Cell{' ', 0x0C}));
+}
+
+TEST(DrawBox, TitleWidths) {
+  struct Case {
+    size_t length;
+    std::string top;  // the characters of the top row, title letters as T
+  } cases[] = {
+      {17, "\xda" + std::string(20, '\xc4') + "\xbf"},
+      {16, "\xda\xb4 " + std::string(16, 'T') + " \xc3\xbf"},
+      {15, "\xda\xb4 " + std::string(15, 'T') + " \xc3\xc4\xbf"},
+      {10, "\xda\xc4\xc4\xc4\xb4 " + std::string(10, 'T') + " \xc3\xc4\xc4\xc4\xbf"},
+  };
+  for (const Case& c : cases) {
+    DoorHarness h;
+    h.ConnectCaller();
+    std::string title(c.length, 'T');
+    h.door.DrawBox(2, 1, 4, 22, 1, 15, 0, 0, 0, 32, -1, title, 14, 1);
+    EXPECT_EQ(h.Row(2).substr(0, 22), c.top) << c.length;
+    if (c.length == 17) {
+      EXPECT_EQ(title, "");
+    }
+    if (c.length == 16) {
+      EXPECT_EQ(h.screen.At(2, 4).attr, 0x1E);
+    }
+  }
+}
+
+TEST(DrawBox, ShadowRedrawsWhatTheScreenHolds) {
+  DoorHarness h;
+  h.ConnectCaller();
+  for (int r = 1; r <= 10; ++r)
+    for (int c = 1; c <= 30; ++c) h.screen.PutCell(r, c, 'a', 0x1E);
+  h.screen.PutCell(3, 12, 'Q', 0x07);
+  std::string title;
+  h.door.DrawBox(2, 2, 5, 10, 2, 15, 0, 0, 0, 32, 0, title, 0, 0);
+  EXPECT_EQ(h.screen.At(2, 11), (Cell{'a', 0x1E}));   // the top row has no shadow
+  EXPECT_EQ(h.screen.At(3, 11), (Cell{'a', 0x08}));   // last cell read is light grey: dark grey
+  EXPECT_EQ(h.screen.At(3, 12), (Cell{'Q', 0x08}));
+  EXPECT_EQ(h.screen.At(6, 3), (Cell{'a', 0x1E}));    // not shadowed: bottom shadow starts at left + 2
+  EXPECT_EQ(h.screen.At(6, 4), (Cell{'a', 0x06}));
+  EXPECT_EQ(h.screen.At(6, 12), (Cell{'a', 0x06}));
+  EXPECT_EQ(h.screen.At(6, 13), (Cell{'a', 0x1E}));
+  EXPECT_EQ(h.screen.At(3, 5), (Cell{'a', 0x1E}));    // an unfilled inside is left as it was
+}
+
+TEST(DrawLine, HorizontalDoubleLineAndJoins) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.screen.PutCell(1, 10, 186, 0x07);
+  int16_t row = 1, column = 1, length = 80;
+  h.door.DrawLine(row, column, length, "H", 0, 2, 0, 0, 15, 0);
+  EXPECT_EQ(length, 79);
+  EXPECT_EQ(h.screen.At(1, 1), (Cell{205, 0x0F}));
+  EXPECT_EQ(h.screen.At(1, 10).ch, 206);
+  EXPECT_EQ(h.screen.At(1, 79).ch, 205);
+  EXPECT_EQ(h.screen.At(1, 80).ch, ' ');
+}
+
+TEST(DrawLine, JoinTableCapsAndClamps) {
+  struct Case {
+    std::string direction;
+    int16_t line_style;
+    uint8_t existing, drawn;
+  } cases[] = {{"H", 2, 186, 206}, {"H", 2, 179, 216}, {"H", 1, 186, 215}, {"H", 1, 179, 197},
+               {"V", 2, 205, 206}, {"V", 2, 196, 215}, {"V", 1, 205, 216}, {"v", 1, 196, 197},
+               {"h", 1, 205, 196}};
+  for (const Case& c : cases) {
+    DoorHarness h;
+    h.ConnectCaller();
+    h.screen.PutCell(5, 5, c.existing, 0x07);
+    int16_t row = 4, column = 4, length = 3;
+    if (c.direction == "H" || c.direction == "h") {
+      row = 5;
+    } else {
+      column = 5;
+    }
+    h.door.DrawLine(row, column, length, c.direction, 0, c.line_style, 0, 0, 7, 0);
+    EXPECT_EQ(h.screen.At(5, 5).ch, c.drawn) << c.direction << int(c.existing);
+  }
+  DoorHarness caps;
+  int16_t row = 2, column = 2, length = 5;
+  caps.door.DrawLine(row, column, length, "H", 2, 2, 0, 0, 7, 0);
+  EXPECT_EQ(caps.Row(2).substr(1, 5), "\xcc\xcd\xcd\xcd\xb9");
+  row = 20, column = 40, length = 10;
+  caps.door.DrawLine(row, column, length, "V", 1, 2, 0, 0, 7, 0);
+  EXPECT_EQ(length, 3);
+  EXPECT_EQ(caps.screen.At(20, 40).ch, 210);
+  EXPECT_EQ(caps.screen.At(22, 40).ch, 208);
+  EXPECT_EQ(caps.screen.At(23, 40).ch, ' ');
+  row = 25, column = 0, length = 1;
+  caps.door.DrawLine(row, column, length, "H", 0, 1, 0, 0, 7, 0);
+  EXPECT_EQ(row, 22);
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(length, 2);
+}
+
+TEST(DrawLine, WrongDirectionIsReported) {
+  DoorHarness h;
+  h.ConnectCaller();
+  int16_t row = 5, column = 5, length = 5;
+  h.door.DrawLine(row, column, length, "X", 0, 1, 0, 0, 7, 0);
+  EXPECT_NE(h.TakeSent().find("Invalid Direction! Must be H or V string variable."), std::string::npos);
+  EXPECT_EQ(h.screen.At(5, 5).ch, ' ');
+}
+
+}  // namespace
