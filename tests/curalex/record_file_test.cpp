@@ -1,0 +1,147 @@
+// The medical record file: counting, reading, writing and the delete by copying.
+#include "curalex/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include "lintel/failure.h"
+#include "support/door_harness.h"
+#include "support/records.h"
+
+namespace {
+
+using curalex::IllnessRecord;
+using curalex::RecordFile;
+using fakes::MakeRecord;
+
+struct RecordFileCase : ::testing::Test {
+  fakes::TempDir dir;
+  std::filesystem::path dat = dir.path() / "curalex.dat";
+  RecordFile file{dat, dir.path() / "cur.$$$"};
+  std::vector<IllnessRecord> three = {MakeRecord("ONE"), MakeRecord("TWO"), MakeRecord("THREE")};
+};
+
+TEST_F(RecordFileCase, CountRoundsHalfToEven) {
+  EXPECT_EQ(curalex::RecordCountForSize(0), 0);
+  EXPECT_EQ(curalex::RecordCountForSize(5540), 2);
+  EXPECT_EQ(curalex::RecordCountForSize(6540), 2);
+  EXPECT_EQ(curalex::RecordCountForSize(7040), 3);
+  EXPECT_EQ(curalex::RecordCountForSize(1385), 0);         // exactly half: to the even 0
+  EXPECT_EQ(curalex::RecordCountForSize(2770 + 1385), 2);  // exactly half: to the even 2
+}
+
+TEST_F(RecordFileCase, OpenCreatesAMissingFileAndReadsZeroFill) {
+  file.Open();
+  EXPECT_TRUE(std::filesystem::exists(dat));
+  EXPECT_EQ(file.RecordCount(), 0);
+  std::string bytes = std::string(5540, 'x') + std::string(1500, 'y');
+  fakes::WriteFile(dat, bytes);
+  file.Open();
+  EXPECT_EQ(file.RecordCount(), 3);
+  IllnessRecord r;
+  EXPECT_TRUE(file.ReadRecord(2, r));
+  EXPECT_FALSE(file.ReadRecord(3, r));
+  EXPECT_EQ(std::string(r.bytes.data(), 1500), std::string(1500, 'y'));
+  EXPECT_EQ(std::string(r.bytes.data() + 1500, 1270), std::string(1270, '\0'));
+  EXPECT_FALSE(file.ReadRecord(4, r));
+  EXPECT_EQ(std::string(r.bytes.data(), 2770), std::string(2770, '\0'));
+  EXPECT_THROW(file.ReadRecord(0, r), lintel::RuntimeFailure);
+}
+
+TEST_F(RecordFileCase, OpenMatchesTheNameWithoutRegardToCase) {
+  fakes::WriteRecords(dir.path() / "CURALEX.DAT", three);
+  fakes::DoorHarness h;
+  std::filesystem::rename(dir.path() / "CURALEX.DAT", h.Path("CURALEX.DAT"));
+  RecordFile resolved(h.door.ResolvePath("curalex.dat"), h.door.ResolvePath("cur.$$$"));
+  EXPECT_EQ(resolved.RecordCount(), 3);
+}
+
+TEST_F(RecordFileCase, WriteWithinOneToCountPlusOne) {
+  fakes::WriteRecords(dat, three);
+  file.Open();
+  file.WriteRecord(2, MakeRecord("NEW TWO"));
+  file.WriteRecord(4, MakeRecord("FOUR"));
+  EXPECT_THROW(file.WriteRecord(6, MakeRecord("SIX")), lintel::RuntimeFailure);
+  EXPECT_THROW(file.WriteRecord(0, MakeRecord("ZERO")), lintel::RuntimeFailure);
+  auto records = fakes::ReadRecords(dat);
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[1].IllnessName().substr(0, 7), "NEW TWO");
+  EXPECT_EQ(records[3].IllnessName().substr(0, 4), "FOUR");
+}
+
+TEST_F(RecordFileCase, RemoveRecordCopiesAllButOne) {
+  fakes::WriteRecords(dat, three);
+  const std::string before = fakes::ReadFile(dat);
+  file.Open();
+  ASSERT_TRUE(file.CopyWithout(2));
+  file.ReplaceWithCopy();
+  EXPECT_EQ(fakes::ReadFile(dat), before.substr(0, 2770) + before.substr(5540));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "cur.$$$"));
+  for (int32_t n : {0, 99}) {
+    const std::string now = fakes::ReadFile(dat);
+    ASSERT_TRUE(file.CopyWithout(n));
+    file.ReplaceWithCopy();
+    EXPECT_EQ(fakes::ReadFile(dat), now);
+  }
+  fakes::WriteFile(dat, "");
+  file.Open();
+  EXPECT_FALSE(file.CopyWithout(1));
+}
+
+TEST_F(RecordFileCase, FailureBeforeTheRenameLeavesTheOldFile) {
+  fakes::WriteRecords(dat, three);
+  const std::string before = fakes::ReadFile(dat);
+  file.Open();
+  file.before_rename = [] { throw lintel::RuntimeFailure{61}; };
+  ASSERT_TRUE(file.CopyWithout(1));
+  EXPECT_THROW(file.ReplaceWithCopy(), lintel::RuntimeFailure);
+  EXPECT_EQ(fakes::ReadFile(dat), before);
+}
+
+TEST_F(RecordFileCase, TwoNodesAddingBothKeepTheirRecords) {
+  RecordFile other(dat, dir.path() / "cur.$$$");
+  file.Open();
+  other.Open();
+  const int32_t count_seen_by_both = file.RecordCount() + 1;  // both began an add at record 1
+  EXPECT_EQ(count_seen_by_both, other.RecordCount() + 1);
+  EXPECT_EQ(file.AppendRecord(MakeRecord("FIRST NODE")), 1);
+  EXPECT_EQ(other.AppendRecord(MakeRecord("SECOND NODE")), 2);
+  auto records = fakes::ReadRecords(dat);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].IllnessName().substr(0, 11), "SECOND NODE");
+}
+
+TEST_F(RecordFileCase, AnAddAfterAnotherNodesDeleteLandsInTheNewFile) {
+  fakes::WriteRecords(dat, three);
+  RecordFile other(dat, dir.path() / "cur.$$$");
+  other.Open();  // still holds the file that the delete is about to replace
+  file.Open();
+  ASSERT_TRUE(file.CopyWithout(1));
+  file.ReplaceWithCopy();
+  other.AppendRecord(MakeRecord("ADDED"));
+  auto records = fakes::ReadRecords(dat);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[2].IllnessName().substr(0, 5), "ADDED");
+}
+
+TEST_F(RecordFileCase, DeleteDuringAnotherNodesScanNeverTearsARecord) {
+  std::vector<IllnessRecord> many;
+  for (int i = 0; i < 200; ++i) many.push_back(MakeRecord("RECORD " + std::to_string(i)));
+  fakes::WriteRecords(dat, many);
+  RecordFile reader(dat, dir.path() / "cur.$$$");
+  reader.Open();
+  IllnessRecord r;
+  int n = 1;
+  for (; n <= 100; ++n) ASSERT_TRUE(reader.ReadRecord(n, r));
+  file.Open();
+  ASSERT_TRUE(file.CopyWithout(150));
+  file.ReplaceWithCopy();
+  for (; reader.ReadRecord(n, r); ++n)
+    EXPECT_EQ(std::string(r.IllnessName()).substr(0, 7 + std::to_string(n - 1).size()), "RECORD " + std::to_string(n - 1));
+  EXPECT_EQ(n, 201);  // the reader went on through the file it had open, whole
+  // A node that was waiting to write locks the new file, not the one that was replaced.
+  RecordFile late(dat, dir.path() / "cur.$$$");
+  late.Open();
+  EXPECT_EQ(late.RecordCount(), 199);
+}
+
+}  // namespace
