@@ -30,6 +30,19 @@ std::string ReadFile(const std::filesystem::path& path) {
   return ss.str();
 }
 
+std::string WithoutAnsi(const std::string& bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      i += 2;
+      while (i < bytes.size() && !isalpha(static_cast<unsigned char>(bytes[i]))) ++i;
+      continue;
+    }
+    out += bytes[i];
+  }
+  return out;
+}
+
 std::string CrLf(const std::vector<std::string>& lines) {
   std::string s;
   for (const std::string& l : lines) s += l + "\r\n";

@@ -65,6 +65,9 @@ int ExitCode(F&& body) {
   return -1;
 }
 
+// The text of a caller's byte stream without its ANSI sequences.
+std::string WithoutAnsi(const std::string& bytes);
+
 // Text files as the door writes them: lines joined with CR LF, each ended by one.
 std::string CrLf(const std::vector<std::string>& lines);
 

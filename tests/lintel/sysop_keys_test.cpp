@@ -1,0 +1,182 @@
+// The sysop's keys: time and level, toggles, help, local display, put out, chat and shell.
+#include <gtest/gtest.h>
+
+#include "support/door_harness.h"
+
+namespace {
+
+using fakes::DoorHarness;
+using fakes::FakeKeyboard;
+
+struct SysopKeys : ::testing::Test {
+  DoorHarness h;
+  void SetUp() override {
+    h.ConnectCaller();
+    h.s().DropFileKind = 9;
+    h.s().SecurityLevel = 10;
+    h.s().DoorName = "Curalex ";
+  }
+  void Key(int scan) { h.door.HandleSysopKey(scan << 8); }
+};
+
+TEST_F(SysopKeys, CursorKeysAdjustTimeAndLevelOutsideArrowMode) {
+  h.s().ArrowKeyMode = 0;
+  Key(0x48);
+  EXPECT_EQ(h.s().SysopTimeAdjust, -5);
+  EXPECT_EQ(h.Row(25).substr(70, 3), " 65");  // shown at once
+  Key(0x50);
+  Key(0x50);
+  EXPECT_EQ(h.s().SysopTimeAdjust, 5);
+  Key(0x4D);
+  EXPECT_EQ(h.s().SecurityLevel, 11);
+  Key(0x4B);
+  Key(0x4B);
+  EXPECT_EQ(h.s().SecurityLevel, 9);
+  for (int scan : {0x49, 0x51, 0x52, 0x53}) Key(scan);
+  EXPECT_EQ(h.s().SysopTimeAdjust, 5);
+  EXPECT_EQ(h.s().SecurityLevel, 9);
+}
+
+TEST_F(SysopKeys, PageAndInsertKeysTakeOverInArrowMode) {
+  h.s().ArrowKeyMode = 1;
+  Key(0x48);
+  EXPECT_EQ(h.s().SysopTimeAdjust, 0);
+  Key(0x49);
+  EXPECT_EQ(h.s().SysopTimeAdjust, -5);
+  Key(0x51);
+  Key(0x51);
+  EXPECT_EQ(h.s().SysopTimeAdjust, 5);
+  Key(0x52);
+  EXPECT_EQ(h.s().SecurityLevel, 11);
+  Key(0x53);
+  Key(0x53);
+  EXPECT_EQ(h.s().SecurityLevel, 9);
+}
+
+TEST_F(SysopKeys, TogglesShowTheHelpBlockEachTime) {
+  const int16_t printer = h.s().PrinterOn;
+  Key(0x3D);
+  EXPECT_EQ(h.s().HelpShown, 1);
+  EXPECT_EQ(h.Row(25).substr(11, 1), "Y");
+  Key(0x3D);
+  EXPECT_EQ(h.s().HelpShown, 1);
+  EXPECT_EQ(h.Row(25).substr(11, 1), "N");
+  EXPECT_EQ(h.s().PrinterOn, printer);
+  Key(0x3E);
+  EXPECT_EQ(h.Row(25).substr(23, 1), "Y");
+  Key(0x41);
+  EXPECT_EQ(h.Row(25).substr(46, 1), "Y");
+  Key(0x47);  // Home: back to the status block
+  EXPECT_EQ(h.s().HelpShown, 0);
+}
+
+TEST_F(SysopKeys, SysopFlagOnlyForThePcboardKinds) {
+  h.s().DropFileKind = 3;
+  Key(0x2D);
+  EXPECT_EQ(h.s().SysopFlag, " ");
+  h.s().DropFileKind = 1;
+  Key(0x2D);
+  EXPECT_EQ(h.s().SysopFlag, "X");
+  EXPECT_EQ(h.Row(24).substr(73, 1), "X");
+  Key(0x2D);
+  EXPECT_EQ(h.s().SysopFlag, " ");
+  Key(0x31);
+  EXPECT_EQ(h.s().SysopFlag, "N");
+  Key(0x2D);
+  EXPECT_EQ(h.s().SysopFlag, "X");
+}
+
+TEST_F(SysopKeys, F8PutsTheCallerOutWithTheGoodbye) {
+  EXPECT_EQ(fakes::ExitCode([&] { Key(0x42); }), 0);
+  EXPECT_NE(h.TakeSent().find("Thank you for using "), std::string::npos);
+}
+
+TEST_F(SysopKeys, F9SwitchesTheLocalDisplayBothWays) {
+  h.door.DisplayText("before", 7, 0, 0, 0, 3, 1, 0, 0, 0, 0);
+  Key(0x43);
+  EXPECT_EQ(h.s().LocalDisplay, 0);
+  EXPECT_EQ(h.Row(3), std::string(80, ' '));
+  EXPECT_FALSE(h.screen.CursorVisible());
+  h.door.DisplayText("while off", 7, 0, 0, 0, 4, 1, 0, 0, 0, 0);
+  h.door.UpdateStatusLine();
+  EXPECT_EQ(h.Row(4), std::string(80, ' '));
+  EXPECT_EQ(h.Row(24), std::string(80, ' '));
+  EXPECT_NE(h.TakeSent().find("while off"), std::string::npos);  // the caller still gets it
+  Key(0x43);
+  EXPECT_EQ(h.s().LocalDisplay, lintel::kTrue);
+  EXPECT_EQ(h.Row(25).substr(59, 9), "HOME=Help");
+  EXPECT_TRUE(h.screen.CursorVisible());
+}
+
+TEST_F(SysopKeys, OtherKeysDoNothing) {
+  const lintel::CallState before = h.s();
+  for (int code : {97, 0x3B00, 0x3C00, 0x4000, 0x1000}) h.door.HandleSysopKey(code);
+  EXPECT_EQ(h.s().SysopTimeAdjust, before.SysopTimeAdjust);
+  EXPECT_EQ(h.s().HelpShown, 0);
+  EXPECT_EQ(h.shell.runs, 0);
+}
+
+// An outer input with "ab" typed, a chat, then "c" and Enter.
+struct Chat : SysopKeys {};
+
+TEST_F(Chat, TenMinutesOfChatAreGivenBackAndTheInputGoesOn) {
+  h.door.DisplayText("HELLO", 14, 1, 0, 0, 5, 3, 0, 0, 0, 0);
+  h.s().CursorRow = 8;
+  h.s().CursorColumn = 1;
+  h.Caller("ab");
+  h.keyboard.Press(FakeKeyboard::Extended(0x44), 1000);
+  h.keyboard.Press(FakeKeyboard::Extended(0x44), 2000);  // F10 inside the chat does nothing
+  h.keyboard.Type("hi there\r", 3000);
+  h.Caller("hello sysop\r", 4000);
+  h.keyboard.Press("\x1b", 601'000);
+  h.Caller("\r", 602'000);  // the Enter prompt after the chat
+  h.Caller("c\r", 603'000);
+  h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1);
+  EXPECT_EQ(h.s().InputText, "abc");
+  EXPECT_EQ(h.s().SysopTimeAdjust, -10);
+  EXPECT_EQ(h.s().ChatActive, 0);
+  const std::string sent = h.TakeSent();
+  EXPECT_NE(sent.find("Sysop CHAT active at 11:24"), std::string::npos);
+  EXPECT_EQ(sent.find("Sysop CHAT active", sent.find("Sysop CHAT active") + 1), std::string::npos);
+  const std::string text = fakes::WithoutAnsi(sent);
+  EXPECT_NE(text.find("hi there"), std::string::npos);
+  EXPECT_NE(text.find("hello sysop"), std::string::npos);
+  EXPECT_NE(sent.find("Sysop CHAT ended at 11:34"), std::string::npos);
+  // The caller's screen is painted again, colours included, after the Enter prompt.
+  const size_t repaint = sent.find("Continue", sent.find("CHAT ended"));
+  // A change of colour shows the character alone, then the run in its colours goes on.
+  EXPECT_NE(sent.find("\x1b[5;3f\x1b[1;33;44mH\x1b[0m\x1b[5;4f\x1b[1;33;44mELLO\x1b[0m", repaint),
+            std::string::npos);
+  EXPECT_EQ(h.s().CursorRow, 9);  // back at row 8, then the Enter of the outer input
+}
+
+TEST_F(Chat, AChatThatOutlastsTheCallersTimeEndsTheCall) {
+  h.s().TimeLeftAtEntry = 5;
+  h.s().TimeLeft = 5;
+  h.keyboard.Press(FakeKeyboard::Extended(0x44), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1); }), 0);
+  EXPECT_NE(h.TakeSent().find("Sorry, but your time has expired!"), std::string::npos);
+  EXPECT_LT(h.clock.ms(), 6 * 60'000);
+}
+
+TEST_F(Chat, ShellRunsTheSysopsShellAndRepaints) {
+  h.door.DisplayText("KEEP", 10, 0, 0, 0, 2, 1, 0, 0, 0, 0);
+  h.keyboard.Press(FakeKeyboard::Extended(0x3F), 0);
+  h.Caller("\r", 1000);
+  h.Caller("z\r", 2000);
+  h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1);
+  EXPECT_EQ(h.shell.runs, 1);
+  EXPECT_EQ(h.s().InputText, "z");
+  const std::string sent = h.TakeSent();
+  EXPECT_NE(sent.find("Sysop has exited to DOS ..."), std::string::npos);
+  EXPECT_NE(sent.find("I'm back. Thanks for waiting!"), std::string::npos);
+  EXPECT_NE(sent.find("\x1b[2;1f\x1b[1;32;40mKEEP"), std::string::npos);
+
+  DoorHarness daemon;
+  daemon.ConnectCaller();
+  daemon.keyboard.set_present(false);
+  daemon.door.HandleSysopKey(0x3F00);
+  EXPECT_EQ(daemon.shell.runs, 0);
+}
+
+}  // namespace
