@@ -30,6 +30,7 @@ std::vector<int> Numbers(const std::string& params) {
 LocalScreen::LocalScreen() = default;
 
 void LocalScreen::WriteConsole(std::string_view bytes) {
+  if (tap_) tap_(bytes);
   for (char c : bytes) {
     uint8_t b = static_cast<uint8_t>(c);
     switch (parse_) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ class LocalScreen {
   void Beep() { ++bells_; ++generation_; }
   int Bells() const { return bells_; }
 
+  // Sees every byte written to the console device (a session log or a test can tap it).
+  void SetConsoleTap(std::function<void(std::string_view)> tap) { tap_ = std::move(tap); }
+
   // Counts every change, so a renderer can tell when to redraw.
   uint64_t Generation() const { return generation_; }
 
@@ -74,6 +78,7 @@ class LocalScreen {
   bool cursor_visible_ = true;
   int bells_ = 0;
   uint64_t generation_ = 0;
+  std::function<void(std::string_view)> tap_;
 
   // The ANSI parser keeps its state between writes, as a sequence may be split.
   enum class Parse { Text, Escape, Csi } parse_ = Parse::Text;

@@ -26,13 +26,14 @@ void FakeClock::SetTime(int hour, int minute, int second) {
 
 std::string FakeKeyboard::ReadKey() {
   if (keys_.empty() || keys_.front().at > clock_.ms()) return "";
-  std::string k = keys_.front().key;
+  Key k = keys_.front();
   keys_.pop_front();
-  return k;
+  if (k.action) k.action();
+  return k.key;
 }
 
 void FakeKeyboard::Type(const std::string& text, int64_t at) {
-  for (char c : text) keys_.push_back({at, std::string(1, c)});
+  for (char c : text) keys_.push_back({at, std::string(1, c), nullptr});
 }
 
 int FakeTransport::ReadByte() {

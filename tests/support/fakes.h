@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,7 +40,9 @@ class FakeKeyboard : public platform::LocalKeyboard {
   bool Present() const override { return present_; }
   // Each character of text is one key, all due at `at` (virtual ms).
   void Type(const std::string& text, int64_t at = 0);
-  void Press(const std::string& key, int64_t at = 0) { keys_.push_back({at, key}); }
+  void Press(const std::string& key, int64_t at = 0) { keys_.push_back({at, key, nullptr}); }
+  // Runs action when the keys before it have been read (the read itself gives no key).
+  void Then(std::function<void()> action) { keys_.push_back({0, "", std::move(action)}); }
   static std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
   bool Empty() const { return keys_.empty(); }
   void set_present(bool p) { present_ = p; }
@@ -48,6 +51,7 @@ class FakeKeyboard : public platform::LocalKeyboard {
   struct Key {
     int64_t at;
     std::string key;
+    std::function<void()> action;
   };
   FakeClock& clock_;
   std::deque<Key> keys_;
