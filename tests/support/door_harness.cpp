@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -83,7 +84,10 @@ void DoorHarness::LocalCaller() {
 }
 
 void DoorHarness::Caller(const std::string& bytes, int64_t at) {
-  for (char c : bytes) transports.line().incoming.push_back({at, static_cast<unsigned char>(c)});
+  // Bytes wait in the order of their times; bytes due at the same time keep their order.
+  auto& in = transports.line().incoming;
+  auto pos = std::upper_bound(in.begin(), in.end(), at, [](int64_t t, const auto& e) { return t < e.first; });
+  for (char c : bytes) pos = std::next(in.insert(pos, {at, static_cast<unsigned char>(c)}));
 }
 
 std::string DoorHarness::TakeSent() {

@@ -1,6 +1,7 @@
 // The fakes' behaviour.
 #include "support/fakes.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace fakes {
@@ -33,7 +34,8 @@ std::string FakeKeyboard::ReadKey() {
 }
 
 void FakeKeyboard::Type(const std::string& text, int64_t at) {
-  for (char c : text) keys_.push_back({at, std::string(1, c), nullptr});
+  auto pos = std::upper_bound(keys_.begin(), keys_.end(), at, [](int64_t t, const Key& k) { return t < k.at; });
+  for (char c : text) pos = std::next(keys_.insert(pos, {at, std::string(1, c), nullptr}));
 }
 
 int FakeTransport::ReadByte() {
