@@ -1,0 +1,284 @@
+// PCBOARD.SYS, PCBOARD.DAT, the BBS user file and USERS.SYS.
+#include <gtest/gtest.h>
+
+#include "lintel/dropfile/binary_fields.h"
+#include "lintel/dropfile/pcboard.h"
+#include "lintel/dropfile/registry.h"
+#include "support/door_harness.h"
+
+namespace {
+
+using fakes::CrLf;
+using fakes::DoorHarness;
+
+void Put(std::string& rec, size_t offset, const std::string& text) { rec.replace(offset, text.size(), text); }
+
+std::string PcboardSys() {
+  std::string r(128, '\xAA');  // bytes no field covers keep this pattern
+  Put(r, 0, " 0-1 0-1");
+  Put(r, 8, " ");
+  Put(r, 9, "-1");
+  Put(r, 11, "Y");
+  Put(r, 12, "U");
+  Put(r, 13, "19200");
+  Put(r, 18, "2400 ");
+  lintel::SetInt16(r, 23, 2);
+  Put(r, 25, "JOHN           ");
+  Put(r, 40, "SECRET      ");
+  lintel::SetInt16(r, 52, 600);
+  lintel::SetInt16(r, 54, 30);
+  Put(r, 56, "10:00");
+  lintel::SetInt16(r, 61, 60);
+  lintel::SetInt16(r, 63, 100);
+  Put(r, 65, "A");
+  Put(r, 80, "ENG ");
+  Put(r, 84, "JOHN DOE                 ");
+  lintel::SetInt16(r, 109, 45);
+  r[111] = 3;
+  r[125] = '2';
+  return r;
+}
+
+std::string UserRecord(char fill) {
+  std::string u(400, fill);
+  Put(u, 25, "SPRINGFIELD             ");
+  Put(u, 61, "555-1234     ");
+  Put(u, 74, "555-9876     ");
+  Put(u, 87, "931224");
+  Put(u, 98, "Y");
+  Put(u, 99, "Z");
+  Put(u, 101, "931220");
+  u[107] = 20;
+  lintel::SetInt16(u, 108, 12);
+  u[110] = 23;
+  lintel::SetInt16(u, 111, 5);
+  lintel::SetInt16(u, 113, 9);
+  Put(u, 123, "A COMMENT                     ");
+  lintel::SetInt16(u, 183, 20);
+  Put(u, 185, "940101");
+  return u;
+}
+
+std::vector<std::string> PcboardDat(const std::string& line78 = "0") {
+  std::vector<std::string> lines(119, "x");
+  lines[28] = "USERS";
+  lines[77] = line78;
+  return lines;
+}
+
+struct Pcboard : ::testing::Test {
+  DoorHarness h;
+  std::string users_file;
+  void SetUp() override {
+    h.Write("PCBOARD.SYS", PcboardSys());
+    h.Write("PCBOARD.DAT", CrLf(PcboardDat()));
+    users_file = UserRecord('\x11') + UserRecord('\x22') + UserRecord('\x33');
+    h.Write("USERS", users_file);
+    h.s().DropFilePath = "PCBOARD.SYS";
+  }
+};
+
+TEST_F(Pcboard, ReadsTheRecordAndTheUserFile) {
+  lintel::ReadPcboardSys(h.door);
+  auto& s = h.s();
+  EXPECT_EQ(s.DropFileKind, 1);
+  EXPECT_EQ(s.LocalDisplay, 0);
+  EXPECT_EQ(s.PrinterOn, lintel::kTrue);
+  EXPECT_EQ(s.ErrorCorrected, lintel::kTrue);
+  EXPECT_EQ(s.GraphicsField, "Y");
+  EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
+  EXPECT_EQ(s.DteRate, "19200");
+  EXPECT_EQ(s.BaudRate, "2400");
+  EXPECT_EQ(s.UserRecordNumber, 2);
+  EXPECT_EQ(s.FirstName, "JOHN");
+  EXPECT_EQ(s.Password, "SECRET");
+  EXPECT_EQ(s.LogonMinute, 600);
+  EXPECT_EQ(s.DownloadBytesAllowed, 102400);
+  EXPECT_EQ(s.UserName, "JOHN DOE");
+  EXPECT_EQ(s.TimeLeftAtEntry, 45);
+  EXPECT_EQ(s.NodeNumber, 3);
+  EXPECT_EQ(s.ComPort, 2);
+  EXPECT_EQ(s.City, "SPRINGFIELD");
+  EXPECT_EQ(s.LastCallDate, "12-24-93");
+  EXPECT_EQ(s.SecurityLevel, 20);
+  EXPECT_EQ(s.TimesOn, 12);
+  EXPECT_EQ(s.SysopFlag, " ");
+}
+
+TEST_F(Pcboard, FlagsGraphicsAndTheSysopFlagOfLine78) {
+  std::string rec = PcboardSys();
+  Put(rec, 0, "xx");
+  Put(rec, 11, "7");
+  h.Write("PCBOARD.SYS", rec);
+  h.Write("PCBOARD.DAT", CrLf(PcboardDat("-1")));
+  lintel::ReadPcboardSys(h.door);
+  EXPECT_EQ(h.s().LocalDisplay, 0);
+  EXPECT_EQ(h.s().GraphicsField, "N");
+  EXPECT_EQ(h.s().ColourEnabled, 0);
+  EXPECT_EQ(h.s().SysopFlag, "X");
+  lintel::WritePcboardSys(h.door);
+  const std::string out = h.Read("PCBOARD.SYS");
+  EXPECT_EQ(out.substr(0, 2), " 0");
+  EXPECT_EQ(out.substr(8, 1), "X");
+  EXPECT_EQ(out.substr(11, 1), "N");
+}
+
+TEST_F(Pcboard, RoundTripChangesOnlyTheWrittenFields) {
+  lintel::ReadPcboardSys(h.door);
+  h.s().TimeLeft = 40;
+  h.s().MinutesUsed = 35;
+  h.s().LocalDisplay = lintel::kTrue;
+  h.s().SecurityLevel = 21;
+  lintel::WritePcboardSys(h.door);
+  std::string expected = PcboardSys();
+  Put(expected, 0, "-1");
+  lintel::SetInt16(expected, 54, 35);
+  lintel::SetInt16(expected, 109, 40);
+  EXPECT_EQ(h.Read("PCBOARD.SYS"), expected);
+  std::string users = users_file;
+  users[400 + 107] = 21;
+  EXPECT_EQ(h.Read("USERS"), users);  // records 1 and 3 untouched, record 2 as read but the level
+}
+
+TEST_F(Pcboard, LevelsAndPageLengthsBeyondAByteAreHeldAtItsBounds) {
+  lintel::ReadPcboardSys(h.door);
+  for (auto [level, stored] : std::vector<std::pair<int32_t, uint8_t>>{{300, 255}, {-5, 0}, {255, 255}}) {
+    h.s().SecurityLevel = level;
+    h.s().PageLength = static_cast<int16_t>(level);
+    lintel::WritePcboardSys(h.door);
+    const std::string users = h.Read("USERS");
+    EXPECT_EQ(static_cast<uint8_t>(users[400 + 107]), stored);
+    EXPECT_EQ(static_cast<uint8_t>(users[400 + 110]), stored);
+  }
+}
+
+TEST_F(Pcboard, DatesAndPcbdat) {
+  EXPECT_EQ(lintel::YymmddToMmDdYy("931224"), "12-24-93");
+  EXPECT_EQ(lintel::MmDdYyToYymmdd("12-24-93"), "931224");
+  h.env.vars["PCBDAT"] = "OTHER.DAT";
+  h.Write("OTHER.DAT", CrLf(PcboardDat("-1")));
+  h.Write("PCBOARD.DAT", "");
+  lintel::ReadPcboardSys(h.door);
+  EXPECT_EQ(h.s().PcbDatPath, "OTHER.DAT");
+  EXPECT_EQ(h.s().SysopFlag, "X");
+}
+
+TEST_F(Pcboard, FailuresAndEarlyEnds) {
+  std::string rec = PcboardSys();
+  lintel::SetInt16(rec, 23, 0);
+  h.Write("PCBOARD.SYS", rec);
+  EXPECT_EQ(fakes::ExitCode([&] {
+              h.door.Trap(lintel::Module::Getsys, [&] { lintel::ReadPcboardSys(h.door); });
+            }),
+            0);
+  EXPECT_NE(h.Read("LINTEL.ERR").find("ERROR #  63 "), std::string::npos);
+
+  DoorHarness empty_rate;
+  std::string no_rate = PcboardSys();
+  Put(no_rate, 18, "     ");
+  empty_rate.Write("PCBOARD.SYS", no_rate);
+  empty_rate.s().DropFilePath = "PCBOARD.SYS";
+  EXPECT_EQ(fakes::ExitCode([&] { lintel::ReadPcboardSys(empty_rate.door); }), 0);
+  EXPECT_FALSE(std::filesystem::exists(empty_rate.Path("LINTEL.ERR")));
+  EXPECT_EQ(empty_rate.Read("PCBOARD.SYS"), no_rate);
+}
+
+TEST(PcbDateNumber, DayCounts) {
+  EXPECT_EQ(lintel::PcbDateNumber(1994, 1, 1), 34334);
+  EXPECT_EQ(lintel::PcbDateNumber(1994, 3, 15), 34407);
+  EXPECT_EQ(lintel::PcbDateNumber(1996, 2, 29), 35124);
+  std::string field(2, '\0');
+  lintel::SetInt16(field, 0, lintel::PcbDateNumber(1994, 1, 1));
+  EXPECT_EQ(field, "\x1e\x86");
+}
+
+std::string UsersSys(int16_t version) {
+  std::string u(version < 1500 ? 258 : 285, '\x5A');
+  lintel::SetInt16(u, 0, version);
+  Put(u, 40, std::string("JANE ROE") + std::string(18, '\0'));
+  Put(u, 66, "SHELBYVILLE" + std::string(14, ' '));
+  Put(u, 91, std::string("PW") + std::string(11, '\0'));
+  Put(u, 104, "111-2222      ");
+  Put(u, 118, "333-4444      ");
+  u[140] = 1;
+  Put(u, 141, "X");
+  lintel::SetInt16(u, 145, 40);
+  lintel::SetInt16(u, 147, 7);
+  u[149] = 24;
+  lintel::SetInt16(u, 150, 3);
+  lintel::SetInt16(u, 152, 4);
+  lintel::SetInt32(u, 154, 5000);
+  Put(u, 158, std::string(31, ' '));
+  lintel::SetInt16(u, 220, 20);
+  lintel::SetInt16(u, 226, 2);
+  lintel::SetInt32(u, 228, 1000);
+  lintel::SetInt32(u, 232, 2000);
+  u[236] = 0;
+  lintel::SetInt32(u, 254, 9);
+  if (version >= 1500) {
+    Put(u, 258, "0");
+    Put(u, 259, "OLDALIAS" + std::string(18, '\0'));
+  }
+  return u;
+}
+
+struct UsersSysCase : Pcboard {
+  void Load(int16_t version) {
+    h.Write("USERS.SYS", UsersSys(version));
+    h.s().DropFilePath = "USERS.SYS";
+    lintel::ReadUsersSys(h.door);
+  }
+};
+
+TEST_F(UsersSysCase, TwoSizesByVersion) {
+  for (int16_t version : {1499, 1500}) {
+    Load(version);
+    EXPECT_EQ(h.s().DropFileKind, 2);
+    EXPECT_EQ(h.s().UserName, "JANE ROE");  // zero padding trimmed away
+    EXPECT_EQ(h.s().Password, "PW");
+    EXPECT_EQ(h.s().ExpertMode, "Y");
+    EXPECT_EQ(h.s().SecurityLevel, 40);
+    EXPECT_EQ(h.s().Alias, "");
+    EXPECT_EQ(h.s().City, "SHELBYVILLE");
+    EXPECT_EQ(h.s().LastCallDate, "12-24-93");  // from the user file
+    EXPECT_EQ(h.s().Password, "PW");
+    h.s().SysopTimeAdjust = -5;
+    h.s().TimeLeft = 40;
+    lintel::WriteUsersSys(h.door);
+    const std::string out = h.Read("USERS.SYS");
+    ASSERT_EQ(out.size(), version < 1500 ? 258u : 285u);
+    EXPECT_EQ(out[39], 1);
+    EXPECT_EQ(out.substr(134, 6), "11:24 ");
+    EXPECT_EQ(lintel::GetInt16(out, 220), 15);
+    EXPECT_EQ(lintel::GetWord(out, 222), 34334);
+    EXPECT_EQ(out.substr(40, 26), UsersSys(version).substr(40, 26));  // the name is not written
+    if (version >= 1500) {
+      EXPECT_EQ(out.substr(259), std::string(26, ' '));
+    }
+    const std::string users = h.Read("USERS");
+    EXPECT_EQ(users.substr(400 + 25, 11), "SHELBYVILLE");  // USERS.SYS values reach the user file
+    EXPECT_EQ(h.Read("PCBOARD.SYS").substr(80, 4), "ENG ");  // no language for kind 2
+  }
+}
+
+TEST_F(UsersSysCase, AliasTakenUnlessTheFlagIsZero) {
+  std::string u = UsersSys(1500);
+  Put(u, 258, "1");
+  h.Write("USERS.SYS", u);
+  h.s().DropFilePath = "USERS.SYS";
+  lintel::ReadUsersSys(h.door);
+  EXPECT_EQ(h.s().Alias, "OLDALIAS");
+}
+
+TEST_F(UsersSysCase, ShortPcboardSysEndsQuietly) {
+  h.Write("PCBOARD.SYS", std::string(100, ' '));
+  h.Write("USERS.SYS", UsersSys(1499));
+  h.s().DropFilePath = "USERS.SYS";
+  EXPECT_EQ(fakes::ExitCode([&] { lintel::ReadUsersSys(h.door); }), 0);
+  EXPECT_NE(h.Row(1).find("Error reading PCBOARD.SYS"), std::string::npos);
+  EXPECT_EQ(h.screen.Bells(), 1);
+  EXPECT_NEAR(h.clock.ms(), 3955, 60);
+  EXPECT_FALSE(std::filesystem::exists(h.Path("LINTEL.ERR")));
+}
+
+}  // namespace
