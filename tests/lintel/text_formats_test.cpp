@@ -1,0 +1,310 @@
+// DORINFOx.DEF, CALLINFO.BBS, SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS and TRIBBS.SYS.
+#include <gtest/gtest.h>
+
+#include "lintel/dropfile/registry.h"
+#include "support/door_harness.h"
+
+namespace {
+
+using fakes::CrLf;
+using fakes::DoorHarness;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n", at);
+    out.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return out;
+}
+
+struct Format : ::testing::Test {
+  DoorHarness h;
+  void Load(const std::string& name, const std::vector<std::string>& lines, void (*read)(lintel::Door&)) {
+    h.Write(name, CrLf(lines));
+    h.s().DropFilePath = name;
+    read(h.door);
+  }
+  std::vector<std::string> Written(const std::string& name, void (*write)(lintel::Door&)) {
+    write(h.door);
+    return Lines(h.Read(name));
+  }
+};
+
+std::vector<std::string> Dorinfo(const std::string& port = "COM2", const std::string& rate = "2400 BAUD,N,8,1") {
+  return {"TEST BBS", "JANE", "SYSOP", port, rate, "0", "JOHN", "DOE", "SPRINGFIELD", "1", "30", "45", "-1"};
+}
+
+TEST_F(Format, DorinfoNodeFromTheNameAndPortLine) {
+  Load("DORINFO4.DEF", Dorinfo(), lintel::ReadDorinfo);
+  auto& s = h.s();
+  EXPECT_EQ(s.DropFileKind, 6);
+  EXPECT_EQ(s.NodeNumber, 4);
+  EXPECT_EQ(s.ComPort, 2);
+  EXPECT_EQ(s.BaudRate, "2400");
+  EXPECT_EQ(s.DteRate, "2400");
+  EXPECT_EQ(s.UserName, "JOHN DOE");
+  EXPECT_EQ(s.SecurityLevel, 30);
+  EXPECT_EQ(s.TimeLeftAtEntry, 45);
+  EXPECT_EQ(s.LastCallDate, "01-01-80");
+  EXPECT_EQ(s.TimesOn, 1);
+  s.TimeLeft = 40;
+  std::vector<std::string> expected = Dorinfo();
+  expected[10] = " 30";
+  expected[11] = " 40";
+  EXPECT_EQ(Written("DORINFO4.DEF", lintel::WriteDorinfo), expected);
+
+  DoorHarness other;
+  other.Write("DORINFOA.DEF", CrLf(Dorinfo("COM0", "38400")));
+  other.s().DropFilePath = "DORINFOA.DEF";
+  lintel::ReadDorinfo(other.door);
+  EXPECT_EQ(other.s().NodeNumber, 1);
+  EXPECT_EQ(other.s().LocalMode, 1);
+  EXPECT_EQ(other.s().BaudRate, "LOCAL");
+  lintel::WriteDorinfo(other.door);
+  EXPECT_EQ(Lines(other.Read("DORINFOA.DEF"))[3], "COM0");
+}
+
+TEST_F(Format, DorinfoRateWithoutABlankAndTwelveLines) {
+  std::vector<std::string> lines = Dorinfo("COM1", "2400");
+  lines.resize(12);
+  Load("DORINFO1.DEF", lines, lintel::ReadDorinfo);
+  EXPECT_EQ(h.s().BaudRate, "");
+  EXPECT_EQ(h.s().DteRate, "");
+  EXPECT_EQ(Written("DORINFO1.DEF", lintel::WriteDorinfo).size(), 12u);
+}
+
+std::vector<std::string> Callinfo() {
+  std::vector<std::string> l(36, "");
+  l[0] = "JOHN DOE";
+  l[1] = "3";
+  l[2] = "SPRINGFIELD";
+  l[3] = "30";
+  l[4] = "45";
+  l[5] = "COLOR";
+  l[7] = "12";
+  l[8] = "5";
+  l[10] = "10:30 AM";
+  l[12] = "100";
+  l[17] = "12/24/93";
+  l[21] = "7";
+  l[27] = "REMOTE";
+  l[28] = "COM2";
+  l[30] = "19200";
+  l[32] = "V42/MNP";
+  l[34] = "3";
+  return l;
+}
+
+TEST_F(Format, CallinfoRateCodesDatesAndLine33) {
+  Load("CALLINFO.BBS", Callinfo(), lintel::ReadCallinfo);
+  auto& s = h.s();
+  EXPECT_EQ(s.DropFileKind, 4);
+  EXPECT_EQ(s.BaudRate, "9600");
+  EXPECT_EQ(s.LastCallDate, "12-24-93");
+  EXPECT_EQ(s.LogonTime, "10:30");
+  EXPECT_EQ(s.ErrorCorrected, lintel::kTrue);
+  EXPECT_EQ(s.NodeNumber, 3);
+  EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
+  s.TimeLeft = 45;
+  s.MinutesUsed = 5;
+  std::vector<std::string> out = Written("CALLINFO.BBS", lintel::WriteCallinfo);
+  ASSERT_EQ(out.size(), 36u);
+  std::vector<std::string> expected = Callinfo();
+  for (size_t number_line : {14, 15, 16, 23, 25, 26}) expected[number_line - 1] = "0";  // empty numbers
+  EXPECT_EQ(out, expected);  // 3 back to 3, 12/24/93 and V42/MNP as read, 30 as "30"
+}
+
+TEST_F(Format, CallinfoLocalAndHeldRates) {
+  for (auto [code, rate, local] : std::vector<std::tuple<std::string, std::string, int>>{
+           {"5", "LOCAL", 1}, {"6", "6", 0}, {"0", "2400", 0}}) {
+    DoorHarness d;
+    std::vector<std::string> l = Callinfo();
+    l[1] = code;
+    d.Write("CALLINFO.BBS", CrLf(l));
+    d.s().DropFilePath = "CALLINFO.BBS";
+    lintel::ReadCallinfo(d.door);
+    EXPECT_EQ(d.s().BaudRate, rate);
+    EXPECT_EQ(d.s().LocalMode, local);
+    lintel::WriteCallinfo(d.door);
+    EXPECT_EQ(Lines(d.Read("CALLINFO.BBS"))[1], code);
+  }
+}
+
+TEST_F(Format, ShortCallinfoKeepsNodeOneAndIsWrittenWhole) {
+  std::vector<std::string> l = Callinfo();
+  l.resize(30);
+  Load("CALLINFO.BBS", l, lintel::ReadCallinfo);
+  EXPECT_EQ(h.s().NodeNumber, 1);
+  EXPECT_EQ(h.s().DteRate, "");
+  std::vector<std::string> out = Written("CALLINFO.BBS", lintel::WriteCallinfo);
+  ASSERT_EQ(out.size(), 36u);
+  EXPECT_EQ(out[30], "");
+  EXPECT_EQ(out[34], "1");
+  EXPECT_EQ(out[35], "");
+}
+
+std::vector<std::string> Sfdoors() {
+  std::vector<std::string> l(33, "0");
+  l[0] = "12";
+  l[1] = "JOHN DOE";
+  l[2] = "SECRET";
+  l[3] = "JOHN";
+  l[4] = "2400";
+  l[5] = "1";
+  l[6] = "45";
+  l[8] = "C:\\";
+  l[9] = "true";
+  l[10] = "30";
+  l[14] = "52200";
+  l[15] = "7";
+  l[20] = "FALSE";
+  l[23] = "2";
+  l[30] = "555-1234";
+  l[31] = "SPRINGFIELD";
+  l[32] = "";
+  return l;
+}
+
+TEST_F(Format, SfdoorsRatesLogonTimeAndAnsi) {
+  Load("SFDOORS.DAT", Sfdoors(), lintel::ReadSfdoors);
+  auto& s = h.s();
+  EXPECT_EQ(s.DropFileKind, 7);
+  EXPECT_EQ(s.BaudRate, "2400");
+  EXPECT_EQ(s.LogonTime, "14:30");
+  EXPECT_EQ(s.AnsiEnabled, lintel::kTrue);
+  EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
+  EXPECT_EQ(s.LastCallDate, "12-21-26");
+  s.TimeLeft = 45;
+  std::vector<std::string> out = Written("SFDOORS.DAT", lintel::WriteSfdoors);
+  std::vector<std::string> expected = Sfdoors();
+  expected.resize(32);
+  EXPECT_EQ(out, expected);  // line 16 as the BBS wrote it, line 10 as read, 32 lines
+
+  DoorHarness local;
+  std::vector<std::string> l = Sfdoors();
+  l[4] = "0";
+  l[14] = "36060";
+  local.Write("SFDOORS.DAT", CrLf(l));
+  local.s().DropFilePath = "SFDOORS.DAT";
+  lintel::ReadSfdoors(local.door);
+  EXPECT_EQ(local.s().BaudRate, "LOCAL");
+  EXPECT_EQ(local.s().LogonTime, "10:1");
+  lintel::WriteSfdoors(local.door);
+  EXPECT_EQ(Lines(local.Read("SFDOORS.DAT"))[4], "0");
+}
+
+TEST_F(Format, UserinfoReplacesWhatDoorSysGave) {
+  std::vector<std::string> door(52, "");
+  door[0] = "COM1:";
+  door[1] = "2400";
+  door[9] = "DOOR NAME";
+  door[18] = "30";
+  door[37] = "Y";
+  h.Write("DOOR.SYS", CrLf(door));
+  std::vector<std::string> info = {"INFO NAME", "14400", "a", "b", "N", "09:15 xx", "c", "50", "d", "4",
+                                   "5", "e", "6", "f", "ALIAS", "N", "7", "8", " 12/01/93 "};
+  Load("USERINFO.DAT", info, lintel::StartUserinfo);
+  auto& s = h.s();
+  EXPECT_EQ(s.DropFileKind, 8);
+  EXPECT_EQ(s.UserName, "INFO NAME");
+  EXPECT_EQ(s.BaudRate, "14400");
+  EXPECT_EQ(s.ErrorCorrected, 0);
+  EXPECT_EQ(s.LogonTime, "09:15");
+  EXPECT_EQ(s.TimeLeftAtEntry, 50);
+  EXPECT_EQ(s.Alias, "ALIAS");
+  EXPECT_EQ(s.DropFilePath, "USERINFO.DAT");
+  s.TimeLeft = 44;
+  std::vector<std::string> expected = info;
+  expected[7] = "44";
+  expected[18] = "12/01/93";
+  // Line 16 is kept as the BBS wrote it, whatever the way out.
+  EXPECT_EQ(Written("USERINFO.DAT", lintel::WriteUserinfo), expected);
+
+  DoorHarness missing;
+  missing.Write("USERINFO.DAT", CrLf(info));
+  missing.s().DropFilePath = "USERINFO.DAT";
+  EXPECT_EQ(fakes::ExitCode([&] { lintel::StartUserinfo(missing.door); }), 0);
+  EXPECT_NE(missing.Read("LINTEL.ERR").find("ERROR #  53  in Line 30 "), std::string::npos);
+}
+
+TEST_F(Format, GtuserFields) {
+  h.door.drop().config = {"GTUSER.BBS", "BBS", "A", "B", "3", "0"};
+  h.clock.SetTime(0, 10, 0);
+  Load("GTUSER.BBS", {"B JOHN ; x 19200,14400 ANSI 12-20-93 60 45 z 23:50"}, lintel::StartGtuser);
+  auto& s = h.s();
+  EXPECT_EQ(s.DropFileKind, 9);
+  EXPECT_EQ(s.SecurityLevel, 51);
+  EXPECT_EQ(s.UserName, "JOHN  ");
+  EXPECT_EQ(s.DteRate, "19200");
+  EXPECT_EQ(s.BaudRate, "14400");
+  EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
+  EXPECT_EQ(s.LastCallDate, "12-20-93");
+  EXPECT_EQ(s.LogonMinute, 1430);
+  EXPECT_EQ(s.TimeLeftAtEntry, 45 - 20);  // 20 minutes since a 23:50 logon at 00:10
+  EXPECT_EQ(s.ComPort, 3);
+  EXPECT_EQ(s.NodeNumber, 1);
+
+  for (auto [line, level] : std::vector<std::pair<std::string, int>>{{"#", 63}, {"0", 62}, {"z", 1}, {"A", 52}}) {
+    DoorHarness d;
+    d.Write("GTUSER.BBS", line + " A B C LOCAL X 1 2 3 10:00\r\n");
+    d.s().DropFilePath = "GTUSER.BBS";
+    lintel::StartGtuser(d.door);
+    EXPECT_EQ(d.s().SecurityLevel, level);
+    EXPECT_EQ(d.s().LocalMode, 1);
+  }
+}
+
+TEST_F(Format, BrokenGtuserFailsThroughTheTrap) {
+  for (const char* content : {"", "A B C D E F G H\r\n"}) {
+    DoorHarness d;
+    d.Write("GTUSER.BBS", content);
+    d.s().DropFilePath = "GTUSER.BBS";
+    EXPECT_EQ(fakes::ExitCode([&] { d.door.Trap(lintel::Module::Getsys, [&] { lintel::StartGtuser(d.door); }); }), 0);
+    EXPECT_NE(d.Read("LINTEL.ERR").find(" in Line 45 "), std::string::npos);
+  }
+}
+
+std::vector<std::string> Tribbs() {
+  return {"12", "JOHN SMITH", "SECRET", "30", " N ", "Y", "45", "555-1234", "SPRINGFIELD", "01/01/70",
+          "2", "1", "2400", "19200", "x", "N", " TEST BBS ", "JANE SYSOP"};
+}
+
+TEST_F(Format, TribbsNamesAndLocalRates) {
+  Load("TRIBBS.SYS", Tribbs(), lintel::ReadTribbs);
+  auto& s = h.s();
+  EXPECT_EQ(s.DropFileKind, 10);
+  EXPECT_EQ(s.FirstName, "JOHN");
+  EXPECT_EQ(s.ExpertMode, "N");
+  EXPECT_EQ(s.AnsiEnabled, lintel::kTrue);
+  EXPECT_EQ(s.SysopFirstName, "JANE");
+  EXPECT_EQ(s.SysopLastName, "SYSOP");
+  s.TimeLeft = 45;
+  s.AnsiEnabled = 0;  // the plain goodbye of the main menu
+  std::vector<std::string> expected = Tribbs();
+  expected[4] = "N";
+  EXPECT_EQ(Written("TRIBBS.SYS", lintel::WriteTribbs), expected);
+
+  DoorHarness local;
+  local.s().SysopFirstName = "OLD";
+  std::vector<std::string> l = Tribbs();
+  l[1] = "MONONYM";
+  l[12] = "0";
+  l[13] = "0";
+  l[17] = "SYSOP";
+  local.Write("TRIBBS.SYS", CrLf(l));
+  local.s().DropFilePath = "TRIBBS.SYS";
+  lintel::ReadTribbs(local.door);
+  EXPECT_EQ(local.s().FirstName, "");
+  EXPECT_EQ(local.s().BaudRate, "LOCAL");
+  EXPECT_EQ(local.s().DteRate, "LOCAL");
+  EXPECT_EQ(local.s().SysopName, "SYSOP");
+  EXPECT_EQ(local.s().SysopFirstName, "OLD");
+  lintel::WriteTribbs(local.door);
+  std::vector<std::string> out = Lines(local.Read("TRIBBS.SYS"));
+  EXPECT_EQ(out[12], "0");
+  EXPECT_EQ(out[13], "0");
+}
+
+}  // namespace
