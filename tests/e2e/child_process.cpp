@@ -1,0 +1,107 @@
+// Spawning the door on pipes or in a pty and talking to it.
+#include "e2e/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace e2e {
+
+Child::Child(Kind kind, const std::string& dir, const std::vector<std::string>& args,
+             const std::vector<std::string>& env) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  auto exec = [&] {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    execv(argv[0], argv.data());
+    _exit(127);
+  };
+  if (kind == Kind::Pty) {
+    struct winsize ws {};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    int master = -1;
+    pid_ = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid_ == 0) exec();
+    in_ = out_ = master;
+  } else {
+    int to_child[2], from_child[2];
+    if (pipe(to_child) != 0 || pipe(from_child) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();  // no controlling terminal: a door started by a BBS daemon
+      dup2(to_child[0], 0);
+      dup2(from_child[1], 1);
+      close(to_child[1]);
+      close(from_child[0]);
+      exec();
+    }
+    close(to_child[0]);
+    close(from_child[1]);
+    in_ = to_child[1];
+    out_ = from_child[0];
+  }
+}
+
+Child::~Child() {
+  if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (in_ >= 0) close(in_);
+  if (out_ >= 0 && out_ != in_) close(out_);
+}
+
+void Child::ReadSome(int timeout_ms) {
+  struct pollfd p {out_, POLLIN, 0};
+  if (poll(&p, 1, timeout_ms) <= 0) return;
+  char buffer[4096];
+  ssize_t n = read(out_, buffer, sizeof buffer);
+  if (n > 0) output_.append(buffer, static_cast<size_t>(n));
+}
+
+bool Child::WaitFor(const std::string& text, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (output_.find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    ReadSome(50);
+  }
+  return true;
+}
+
+void Child::Send(const std::string& bytes) {
+  ssize_t n = write(in_, bytes.data(), bytes.size());
+  (void)n;
+}
+
+void Child::CloseInput() {
+  if (in_ >= 0 && in_ != out_) {
+    close(in_);
+    in_ = -1;
+  }
+}
+
+int Child::Wait(std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    ReadSome(20);
+    int status = 0;
+    pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+      pid_ = -1;
+      for (int i = 0; i < 5; ++i) ReadSome(10);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (std::chrono::steady_clock::now() > end) return -1;
+  }
+}
+
+}  // namespace e2e

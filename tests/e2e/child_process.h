@@ -1,0 +1,33 @@
+// The built door as a child process: on pipes (a BBS's "stdio" door) or inside a pty.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+class Child {
+ public:
+  enum class Kind { Pipes, Pty };
+  Child(Kind kind, const std::string& dir, const std::vector<std::string>& args,
+        const std::vector<std::string>& env = {});
+  ~Child();
+  // Reads until text has appeared in the output (true) or the time is up (false).
+  bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(20));
+  void Send(const std::string& bytes);
+  void CloseInput();
+  // Waits for the exit; the exit code, or -1 when it did not end in time.
+  int Wait(std::chrono::milliseconds limit = std::chrono::seconds(20));
+  const std::string& output() const { return output_; }
+
+ private:
+  void ReadSome(int timeout_ms);
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1;
+  std::string output_;
+};
+
+}  // namespace e2e

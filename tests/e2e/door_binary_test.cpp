@@ -1,0 +1,204 @@
+// The built door, run as a sysop and as a BBS would run it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "e2e/child_process.h"
+#include "support/door_harness.h"
+#include "support/pcboard_fixtures.h"
+
+namespace {
+
+using e2e::Child;
+using fakes::CrLf;
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    out.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return out;
+}
+
+// A door directory with the shipped title screens and a database built by the tool.
+struct DoorDirectory {
+  fakes::TempDir dir;
+  DoorDirectory() {
+    const std::string data = std::string(CURALEX_SOURCE_DIR) + "/data/";
+    for (const char* name : {"cur.ans", "cur.asc"})
+      std::filesystem::copy_file(data + name, dir.path() / name);
+    const std::string build = std::string(CURALEX_DB_BINARY) + " build " + data + "illnesses.txt " +
+                              (dir.path() / "curalex.dat").string();
+    EXPECT_EQ(std::system(build.c_str()), 0);
+  }
+  std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
+  void Write(const std::string& name, const std::string& bytes) const { fakes::WriteFile(dir.path() / name, bytes); }
+  std::string Read(const std::string& name) const { return fakes::ReadFile(dir.path() / name); }
+};
+
+TEST(DoorBinary, LocalModeInAPtyReachesTheMenuAndLeaves) {
+  DoorDirectory d;
+  Child door(Child::Kind::Pty, d.dir.path().string(), {CURALEX_BINARY, "LOCAL"});
+  ASSERT_TRUE(door.WaitFor("\x1b[?1049h"));  // the alternate screen of the sysop's terminal
+  // Only changed cells are drawn, so the blanks between words may be skipped: look for words.
+  ASSERT_TRUE(door.WaitFor("Continue"));
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor("REFERENCE"));
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor("Highlighted"));
+  door.Send("]");
+  door.Send("e");
+  EXPECT_EQ(door.Wait(), 0);
+  const std::string& out = door.output();
+  EXPECT_NE(out.find("\xe2\x95\x94"), std::string::npos);  // the frame drawn as UTF-8
+  EXPECT_NE(out.rfind("\x1b[?1049l"), std::string::npos);  // the terminal put back
+  EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("Highlighted"));
+}
+
+std::vector<std::string> DoorSysLines() {
+  std::vector<std::string> lines(52, "");
+  lines[0] = "COM1:";
+  lines[1] = "19200";
+  lines[3] = "2";
+  lines[5] = "Y";
+  lines[9] = "JOHN DOE";
+  lines[14] = "30";
+  lines[17] = "3600";
+  lines[18] = "45";
+  lines[19] = "GR";
+  lines[32] = "KEPT 33";
+  lines[33] = "KEPT 34";
+  return lines;
+}
+
+// The caller's side of a call on standard input and output.
+struct Caller {
+  DoorDirectory& d;
+  Child door;
+  Caller(DoorDirectory& dir, const std::vector<std::string>& env = {})
+      : d(dir), door(Child::Kind::Pipes, dir.dir.path().string(), {CURALEX_BINARY, "door.cfg", "/FD"}, env) {}
+  void ToTheMenu() {
+    ASSERT_TRUE(door.WaitFor("\x1b[6n")) << door.output();
+    door.Send("\x1b[1;1R");
+    ASSERT_TRUE(door.WaitFor("to Continue"));
+    door.Send("\r");
+    ASSERT_TRUE(door.WaitFor("MEDICAL REFERENCE DOOR"));
+    door.Send("\r");
+    ASSERT_TRUE(door.WaitFor("Main Menu"));
+  }
+};
+
+void Configure(DoorDirectory& d, const std::string& drop) { d.Write("door.cfg", CrLf({drop, "Test BBS", "Jane", "Sysop"})); }
+
+TEST(DoorBinary, BbsCallOnStandardIoLeavesWithTheGoodbyeAndDoorSys) {
+  DoorDirectory d;
+  Configure(d, "door.sys");
+  d.Write("door.sys", CrLf(DoorSysLines()));
+  Caller c(d);
+  c.ToTheMenu();
+  c.door.Send("e");
+  EXPECT_EQ(c.door.Wait(), 0);
+  EXPECT_NE(c.door.output().find("Thank you for using Tarnwick's Curalex "), std::string::npos);
+  std::vector<std::string> lines = SplitCrLf(d.Read("door.sys"));
+  ASSERT_EQ(lines.size(), 52u);
+  EXPECT_EQ(lines[9], "JOHN DOE");
+  EXPECT_TRUE(lines[18] == "45" || lines[18] == "44") << lines[18];
+  EXPECT_EQ(lines[17], "3600");
+}
+
+TEST(DoorBinary, CallerHangingUpEndsTheDoorAtOnce) {
+  DoorDirectory d;
+  Configure(d, "DOOR.SYS");
+  d.Write("DOOR.SYS", CrLf(DoorSysLines()));
+  Caller c(d);
+  c.ToTheMenu();
+  c.door.CloseInput();
+  EXPECT_EQ(c.door.Wait(std::chrono::seconds(5)), 0);
+  EXPECT_EQ(c.door.output().find("Thank you"), std::string::npos);
+  EXPECT_EQ(SplitCrLf(d.Read("DOOR.SYS")).size(), 52u);
+}
+
+TEST(DoorBinary, PcboardCallWritesBackEveryFile) {
+  DoorDirectory d;
+  Configure(d, "PCBOARD.SYS");
+  d.Write("PCBOARD.SYS", fakes::PcboardSys());
+  d.Write("PCBOARD.DAT", CrLf(fakes::PcboardDat("-1")));
+  const std::string users = fakes::UserRecord('\x11') + fakes::UserRecord('\x22') + fakes::UserRecord('\x33');
+  d.Write("USERS", users);
+  Caller c(d);
+  c.ToTheMenu();
+  c.door.Send("e");
+  EXPECT_EQ(c.door.Wait(), 0);
+  const std::string pcb = d.Read("PCBOARD.SYS");
+  ASSERT_EQ(pcb.size(), 128u);
+  EXPECT_EQ(pcb.substr(8, 1), "X");  // the blank sysop flag with PCBOARD.DAT line 78 of -1
+  EXPECT_EQ(pcb.substr(66, 14), fakes::PcboardSys().substr(66, 14));
+  EXPECT_EQ(d.Read("USERS").substr(0, 400), users.substr(0, 400));
+  EXPECT_EQ(d.Read("USERS").substr(800), users.substr(800));
+}
+
+// GTUSER.BBS counts the time left from its logon time, so the call logs on now.
+std::string NowHhMm() {
+  time_t t = time(nullptr);
+  struct tm tm {};
+  localtime_r(&t, &tm);
+  char text[6];
+  std::snprintf(text, sizeof text, "%02d:%02d", tm.tm_hour, tm.tm_min);
+  return text;
+}
+
+struct TextFormat {
+  std::string name;
+  std::vector<std::string> lines;
+  size_t written_lines;  // 0: nothing written back
+  size_t time_left_line;
+};
+
+TEST(DoorBinary, OneCallPerTextFormat) {
+  std::vector<std::string> callinfo(36, "");
+  callinfo[0] = "JOHN DOE";
+  callinfo[1] = "3";
+  callinfo[4] = "45";
+  callinfo[5] = "COLOR";
+  callinfo[28] = "COM1";
+  std::vector<std::string> sfdoors(32, "0");
+  sfdoors[1] = "JOHN DOE";
+  sfdoors[4] = "2400";
+  sfdoors[5] = "1";
+  sfdoors[6] = "45";
+  sfdoors[9] = "TRUE";
+  const std::vector<TextFormat> formats = {
+      {"DORINFO1.DEF", {"TEST BBS", "JANE", "SYSOP", "COM1", "2400 BAUD,N,8,1", "0", "JOHN", "DOE", "CITY", "1", "30", "45"}, 12, 12},
+      {"CALLINFO.BBS", callinfo, 36, 5},
+      {"SFDOORS.DAT", sfdoors, 32, 7},
+      {"TRIBBS.SYS", {"12", "JOHN DOE", "PW", "30", "N", "Y", "45", "555", "CITY", "01/01/70", "1", "1", "2400", "2400", "x", "N", "TEST BBS", "JANE SYSOP"}, 18, 7},
+      {"GTUSER.BBS", {"B JOHN DOE x 2400 ANSI 12-20-93 60 45 z " + NowHhMm()}, 0, 0},
+      {"USERINFO.DAT", {"JOHN DOE", "2400", "", "", "N", "10:00", "", "45", "", "1", "", "", "", "", "", "N", "", "", ""}, 19, 8},
+  };
+  for (const TextFormat& f : formats) {
+    SCOPED_TRACE(f.name);
+    DoorDirectory d;
+    Configure(d, f.name);
+    d.Write(f.name, CrLf(f.lines));
+    if (f.name == "USERINFO.DAT") d.Write("DOOR.SYS", CrLf(DoorSysLines()));
+    Caller c(d);
+    c.ToTheMenu();
+    c.door.Send("e");
+    EXPECT_EQ(c.door.Wait(), 0) << f.name;
+    const std::vector<std::string> out = SplitCrLf(d.Read(f.name));
+    if (f.written_lines == 0) {
+      EXPECT_EQ(d.Read(f.name), CrLf(f.lines)) << f.name;
+      continue;
+    }
+    ASSERT_EQ(out.size(), f.written_lines) << f.name;
+    const std::string left = out[f.time_left_line - 1];
+    EXPECT_TRUE(left.find("45") != std::string::npos || left.find("44") != std::string::npos) << f.name << left;
+  }
+}
+
+}  // namespace
