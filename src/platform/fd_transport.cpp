@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <csignal>
 #include <cstdlib>
 
@@ -16,6 +17,17 @@
 #include "platform/signals.h"
 
 namespace platform {
+
+namespace {
+// A poll this recent still tells the truth about what is waiting.
+constexpr int64_t kFreshUs = 500;
+
+int64_t NowUs() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
+}
+}  // namespace
 
 FdTransport::FdTransport(int in, int out, bool owned, bool serial)
     : in_(in), out_(out), owned_(owned), serial_(serial) {}
@@ -26,6 +38,16 @@ FdTransport::~FdTransport() {
 
 void FdTransport::Fill() {
   if (next_ < buffer_.size() || lost_) return;
+  if (just_looked_ && NowUs() - looked_at_us_ < kFreshUs) {
+    // The carrier test of this pass has just polled and read: nothing more is waiting.
+    just_looked_ = false;
+    return;
+  }
+  just_looked_ = false;
+  Poll();
+}
+
+void FdTransport::Poll() {
   buffer_.clear();
   next_ = 0;
   struct pollfd p {in_, POLLIN, 0};
@@ -82,9 +104,11 @@ bool FdTransport::CarrierLost() {
     if (ioctl(in_, TIOCMGET, &status) == 0) return (status & TIOCM_CAR) == 0;
   }
   if (next_ >= buffer_.size()) {
-    struct pollfd p {in_, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0 && !(p.revents & POLLIN) && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
-      lost_ = true;
+    // One poll serves the carrier test and the read of the same pass: what is waiting is
+    // read now, and a hang-up with nothing left to read is a lost carrier.
+    Poll();
+    just_looked_ = !lost_ && next_ >= buffer_.size();
+    looked_at_us_ = NowUs();
   }
   return lost_;
 }

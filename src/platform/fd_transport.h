@@ -2,6 +2,7 @@
 // descriptor) or a serial tty device.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/transport.h"
@@ -23,9 +24,12 @@ class FdTransport : public Transport {
 
  private:
   void Fill();
+  void Poll();
   int in_, out_;
   bool owned_, serial_;
   bool lost_ = false;
+  bool just_looked_ = false;
+  int64_t looked_at_us_ = 0;
   std::string buffer_;
   size_t next_ = 0;
 };

@@ -15,6 +15,8 @@ class LocalKeyboard {
   virtual int Fd() const = 0;
   // Lets the interactive shell have the terminal (false), then takes it back (true).
   virtual void SetRaw(bool raw) { (void)raw; }
+  // True while bytes are held that may still become a key (a lone ESC).
+  virtual bool HasPending() const { return false; }
   // True when keys can arrive at all (there is a sysop's terminal).
   virtual bool Present() const { return true; }
 };

@@ -16,6 +16,7 @@ class TerminalKeyboard : public LocalKeyboard {
   int Fd() const override { return closed_ ? -1 : terminal_.Fd(); }
   void SetRaw(bool raw) override { terminal_.SetRaw(raw); }
   bool Closed() const { return closed_; }
+  bool HasPending() const override { return !pending_.empty(); }
 
  private:
   Terminal& terminal_;

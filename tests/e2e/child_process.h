@@ -22,6 +22,8 @@ class Child {
   // Waits for the exit; the exit code, or -1 when it did not end in time.
   int Wait(std::chrono::milliseconds limit = std::chrono::seconds(20));
   const std::string& output() const { return output_; }
+  pid_t pid() const { return pid_; }
+  void ClearOutput() { output_.clear(); }
 
  private:
   void ReadSome(int timeout_ms);

@@ -8,7 +8,13 @@
 namespace lintel {
 
 namespace {
-constexpr int kWaitMs = 40;  // one pass waits at most this long when nothing arrives
+// A pass waits at most this long when nothing arrives; the wait ends at once when a byte or
+// a hang-up does, so only the clock-driven checks depend on it.
+constexpr int kWaitMs = 50;
+// After a quiet spell the wait grows: the time checks count whole seconds, and a node that
+// sits idle for hours should cost next to nothing.
+constexpr int kQuietWaitMs = 250;
+constexpr int32_t kQuietAfterSeconds = 2;
 constexpr size_t kWrappedLines = 20;
 
 const char* CursorWord(int code) {
@@ -45,7 +51,9 @@ int16_t Door::MinuteOfDay() {
 void Door::WaitForInput() {
   p_.presenter.Present(p_.screen);
   const int fds[2] = {s_.LocalMode == 0 ? port_.Fd() : -1, p_.keyboard.Fd()};
-  p_.clock.WaitReadable(fds, kWaitMs);
+  const int32_t quiet = SecondsSinceMidnight() - s_.LastKeyTime;
+  const bool long_wait = quiet >= kQuietAfterSeconds && !p_.keyboard.HasPending();
+  p_.clock.WaitReadable(fds, long_wait ? kQuietWaitMs : kWaitMs);
 }
 
 void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int16_t echo_bg,
