@@ -68,6 +68,7 @@ class Door {
                 int16_t cap_style, int16_t line_style, int16_t ignored1, int16_t ignored2,
                 int16_t fg, int16_t bg);
   void SaveScreen(SavedScreen& cells, int16_t page, int16_t no_wait);
+  void ScreenCopy(SavedScreen& cells, int16_t page, int16_t no_wait);
 
   // Sysop status line.
   void UpdateStatusLine();

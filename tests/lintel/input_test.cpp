@@ -63,6 +63,20 @@ TEST(GetInput, WordWrapAndBackspaceIntoThePreviousRow) {
   EXPECT_EQ(back.Row(5).substr(0, 8), "hello ! ");
 }
 
+TEST(GetInput, TwentyWrappedLinesAreTheMostThenTheInputIsComplete) {
+  DoorHarness h;
+  h.ConnectCaller();
+  std::string line = std::string(70, 'w') + " " + std::string(8, 'x');  // wraps once per row
+  std::string typed;
+  for (int i = 0; i < 22; ++i) typed += line;
+  h.Caller(typed + "\r");
+  h.door.GetInput(0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  // The 21st wrap would need a 21st buffer line: the input ends there, nothing lost.
+  EXPECT_EQ(h.s().InputText, typed.substr(0, h.s().InputText.size()));
+  EXPECT_GT(h.s().InputText.size(), 20u * 71u);
+  EXPECT_LT(h.s().InputText.size(), typed.size());
+}
+
 TEST(GetInput, AWordLongerThanTheRowIsNotWrapped) {
   DoorHarness h;
   h.ConnectCaller();

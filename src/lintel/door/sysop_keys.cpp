@@ -1,6 +1,7 @@
 // The sysop-key handler: time and level keys, toggles, help, local display, put out, chat
 // and shell.
 #include "lintel/door.h"
+#include "lintel/sysinfo/machine_services.h"
 
 namespace lintel {
 
@@ -150,9 +151,9 @@ void Door::Chat() {
 void Door::RepaintScreen(const SavedScreen& cells) {
   ClearScreen(0);
   auto split = [](uint16_t cell, int16_t& fg, int16_t& bg, int16_t& blink) {
-    const int attr = cell >> 8;
-    fg = static_cast<int16_t>((attr % 16) + ((attr & 0x80) ? 16 : 0));
-    bg = static_cast<int16_t>((attr / 16) % 8);
+    const auto [foreground, background] = SplitAttribute(cell >> 8);
+    fg = static_cast<int16_t>(foreground);
+    bg = static_cast<int16_t>(background);
     blink = fg > 15 ? 1 : 0;
     if (blink) fg = static_cast<int16_t>(fg - 16);
   };

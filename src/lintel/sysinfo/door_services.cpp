@@ -67,9 +67,11 @@ bool Door::FileCanBeOpened(const std::string& name) {
   return regular;
 }
 
-void Door::SaveScreen(SavedScreen& cells, int16_t page, int16_t no_wait) {
+void Door::SaveScreen(SavedScreen& cells, int16_t page, int16_t no_wait) { ScreenCopy(cells, page, no_wait); }
+
+void Door::ScreenCopy(SavedScreen& cells, int16_t page, int16_t no_wait) {
   (void)page;     // one page on the Linux screen model
-  (void)no_wait;  // nothing to wait for
+  (void)no_wait;  // no display retrace to wait for
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) {
       const platform::Cell& cell = p_.screen.At(r, c);
