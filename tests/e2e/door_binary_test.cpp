@@ -13,17 +13,7 @@ namespace {
 
 using e2e::Child;
 using fakes::CrLf;
-
-std::vector<std::string> SplitCrLf(const std::string& text) {
-  std::vector<std::string> out;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    out.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return out;
-}
+using fakes::SplitCrLf;
 
 // A door directory with the shipped title screens and a database built by the tool.
 struct DoorDirectory {

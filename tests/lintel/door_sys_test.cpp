@@ -26,14 +26,7 @@ struct DoorSysCase : ::testing::Test {
   }
   std::vector<std::string> Written() {
     lintel::WriteDoorSys(h.door);
-    std::vector<std::string> out;
-    std::string text = h.Read("DOOR.SYS");
-    for (size_t at = 0; at < text.size();) {
-      size_t end = text.find("\r\n", at);
-      out.push_back(text.substr(at, end - at));
-      at = end + 2;
-    }
-    return out;
+    return fakes::SplitCrLf(h.Read("DOOR.SYS"));
   }
 };
 

@@ -9,15 +9,7 @@ namespace {
 using fakes::CrLf;
 using fakes::DoorHarness;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find("\r\n", at);
-    out.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return out;
-}
+std::vector<std::string> Lines(const std::string& text) { return fakes::SplitCrLf(text); }
 
 struct Format : ::testing::Test {
   DoorHarness h;

@@ -70,5 +70,7 @@ std::string WithoutAnsi(const std::string& bytes);
 
 // Text files as the door writes them: lines joined with CR LF, each ended by one.
 std::string CrLf(const std::vector<std::string>& lines);
+// The lines of such a text.
+std::vector<std::string> SplitCrLf(const std::string& text);
 
 }  // namespace fakes
