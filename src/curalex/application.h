@@ -62,11 +62,12 @@ class Application {
   [[noreturn]] void ErrorHandler(const lintel::RuntimeFailure& f);
   bool FromSysop() const;
 
-  // One pass of the editor menu: false when the sysop quits to the main menu.
-  bool EditorMenu();
+  // The editor menu, until the sysop quits to the main menu.
+  void EditorMenu();
   void EditRecord();
   void EnterFields(bool add);
-  bool AddRecord(bool& again);
+  // One add; true when the sysop wants to enter another.
+  bool AddRecord();
   void ListRecords();
   void DeleteRecord();
 

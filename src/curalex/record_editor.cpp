@@ -67,13 +67,10 @@ std::optional<int64_t> WholeNumber(const std::string& entry) {
 
 void Application::RecordEditor() {
   door_.screen().ClearWindow();
-  for (;;) {
-    int next = EditorMenu() ? 1 : 0;
-    if (next == 0) return;
-  }
+  EditorMenu();
 }
 
-bool Application::EditorMenu() {
+void Application::EditorMenu() {
   for (;;) {
     door_.ClearScreen(0);
     records_.Close();
@@ -86,7 +83,8 @@ bool Application::EditorMenu() {
     door_.NewLines(1);
     const std::string choice = door_.LocalLineInput("? ");
     if (choice == "1") {
-      for (bool again = true; again;) AddRecord(again);
+      while (AddRecord()) {
+      }
     } else if (choice == "2") {
       EditRecord();
     } else if (choice == "3") {
@@ -97,12 +95,12 @@ bool Application::EditorMenu() {
       door_.screen().ClearWindow();
     } else {
       records_.Close();
-      return false;
+      return;
     }
   }
 }
 
-bool Application::AddRecord(bool& again) {
+bool Application::AddRecord() {
   door_.ClearScreen(0);
   records_.Close();
   records_.Open();
@@ -115,8 +113,7 @@ bool Application::AddRecord(bool& again) {
   door_.screen().WriteConsole("\r\n");
   const std::string answer = door_.LocalLineInput("Enter Another? ");
   // Y goes on; N, Enter alone and any other reply go back to the editor menu.
-  again = answer == "Y" || answer == "y";
-  return again;
+  return answer == "Y" || answer == "y";
 }
 
 void Application::EditRecord() {

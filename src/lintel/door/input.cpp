@@ -145,14 +145,8 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
           s_.LiteralEcho = 1;
           const int length = static_cast<int>(s_.InputText.size()) + wrapped_total;
           if (max_length > 0 && length == max_length && auto_return == 0) {
-            s_.LiteralEcho = 0;
-            if (s_.LocalMode == 0) {
-              // The bell reaches the caller only; the local screen shows nothing of it.
-              const int16_t shown = s_.LocalDisplay;
-              s_.LocalDisplay = 0;
-              DisplayText(std::string(), 15, 0, 0, 1, 0, 0, 0, 0, 0, 0);
-              s_.LocalDisplay = shown;
-            }
+            // The bell goes to the caller only; an empty text shows nothing locally.
+            DisplayText(std::string(), 15, 0, 0, 1, 0, 0, 0, 0, 0, 0);
           } else {
             const std::string key = local > space ? local : remote;
             last_input_local_ = local > space;
