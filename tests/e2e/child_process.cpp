@@ -14,7 +14,7 @@
 namespace e2e {
 
 Child::Child(Kind kind, const std::string& dir, const std::vector<std::string>& args,
-             const std::vector<std::string>& env) {
+             const std::vector<std::string>& env, int rows, int columns) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -26,8 +26,8 @@ Child::Child(Kind kind, const std::string& dir, const std::vector<std::string>& 
   };
   if (kind == Kind::Pty) {
     struct winsize ws {};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(columns);
     int master = -1;
     pid_ = forkpty(&master, nullptr, nullptr, &ws);
     if (pid_ == 0) exec();
@@ -80,6 +80,10 @@ bool Child::WaitFor(const std::string& text, std::chrono::milliseconds limit) {
 void Child::Send(const std::string& bytes) {
   ssize_t n = write(in_, bytes.data(), bytes.size());
   (void)n;
+}
+
+void Child::Signal(int sig) {
+  if (pid_ > 0) kill(pid_, sig);
 }
 
 void Child::CloseInput() {

@@ -13,12 +13,13 @@ class Child {
  public:
   enum class Kind { Pipes, Pty };
   Child(Kind kind, const std::string& dir, const std::vector<std::string>& args,
-        const std::vector<std::string>& env = {});
+        const std::vector<std::string>& env = {}, int rows = 25, int columns = 80);
   ~Child();
   // Reads until text has appeared in the output (true) or the time is up (false).
   bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(20));
   void Send(const std::string& bytes);
   void CloseInput();
+  void Signal(int sig);
   // Waits for the exit; the exit code, or -1 when it did not end in time.
   int Wait(std::chrono::milliseconds limit = std::chrono::seconds(20));
   const std::string& output() const { return output_; }

@@ -1,6 +1,11 @@
 // The built door, run as a sysop and as a BBS would run it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -48,6 +53,15 @@ TEST(DoorBinary, LocalModeInAPtyReachesTheMenuAndLeaves) {
   EXPECT_NE(out.find("\xe2\x95\x94"), std::string::npos);  // the frame drawn as UTF-8
   EXPECT_NE(out.rfind("\x1b[?1049l"), std::string::npos);  // the terminal put back
   EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("Highlighted"));
+}
+
+TEST(DoorBinary, ASmallTerminalGetsANotice) {
+  DoorDirectory d;
+  Child door(Child::Kind::Pty, d.dir.path().string(), {CURALEX_BINARY, "LOCAL"}, {}, 20, 60);
+  EXPECT_TRUE(door.WaitFor("needs a terminal of at least 80 x 25; this one is 60 x 20."));
+  door.Signal(SIGTERM);
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_NE(door.output().rfind("\x1b[?1049l"), std::string::npos);
 }
 
 std::vector<std::string> DoorSysLines() {
@@ -111,6 +125,57 @@ TEST(DoorBinary, CallerHangingUpEndsTheDoorAtOnce) {
   EXPECT_EQ(c.door.Wait(std::chrono::seconds(5)), 0);
   EXPECT_EQ(c.door.output().find("Thank you"), std::string::npos);
   EXPECT_EQ(SplitCrLf(d.Read("DOOR.SYS")).size(), 52u);
+}
+
+TEST(DoorBinary, TerminatedByTheBbsTheDoorStillWritesBack) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    DoorDirectory d;
+    Configure(d, "DOOR.SYS");
+    d.Write("DOOR.SYS", CrLf(DoorSysLines()));
+    Caller c(d);
+    c.ToTheMenu();
+    c.door.Signal(sig);
+    EXPECT_EQ(c.door.Wait(std::chrono::seconds(5)), 0) << sig;
+    EXPECT_EQ(c.door.output().find("Thank you"), std::string::npos);
+    EXPECT_EQ(SplitCrLf(d.Read("DOOR.SYS")).size(), 52u);
+  }
+}
+
+// A pty stands in for a serial line: the door opens the device named by LINTEL_COM1.
+TEST(DoorBinary, SerialDeviceCall) {
+  DoorDirectory d;
+  Configure(d, "DOOR.SYS");
+  d.Write("DOOR.SYS", CrLf(DoorSysLines()));
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string device = ptsname(master);
+  Child door(Child::Kind::Pipes, d.dir.path().string(), {CURALEX_BINARY, "door.cfg"}, {"LINTEL_COM1=" + device});
+  auto read_until = [&](const std::string& text) {
+    std::string seen;
+    for (int i = 0; i < 400 && seen.find(text) == std::string::npos; ++i) {
+      struct pollfd p {master, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0) {
+        char buffer[4096];
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0) seen.append(buffer, static_cast<size_t>(n));
+      }
+    }
+    return seen.find(text) != std::string::npos;
+  };
+  auto send = [&](const std::string& bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); };
+  ASSERT_TRUE(read_until("\x1b[6n"));
+  send("\x1b[1;1R");
+  ASSERT_TRUE(read_until("to Continue"));
+  send("\r");
+  ASSERT_TRUE(read_until("MEDICAL REFERENCE DOOR"));
+  send("\r");
+  ASSERT_TRUE(read_until("Main Menu"));
+  send("e");
+  ASSERT_TRUE(read_until("reloads."));
+  EXPECT_EQ(door.Wait(), 0);
+  close(master);
 }
 
 TEST(DoorBinary, PcboardCallWritesBackEveryFile) {
