@@ -91,6 +91,17 @@ TEST_F(Pcboard, RoundTripChangesOnlyTheWrittenFields) {
   EXPECT_EQ(h.Read("USERS"), users);  // records 1 and 3 untouched, record 2 as read but the level
 }
 
+TEST_F(Pcboard, BytesAfterTheRecordAreWrittenBackUnchanged) {
+  h.Write("PCBOARD.SYS", PcboardSys() + "TAIL OF A NEWER BBS");
+  std::string users = UsersSys(1500) + "USERS.SYS TAIL";
+  h.Write("USERS.SYS", users);
+  h.s().DropFilePath = "USERS.SYS";
+  lintel::ReadUsersSys(h.door);
+  lintel::WriteUsersSys(h.door);
+  EXPECT_EQ(h.Read("PCBOARD.SYS").substr(128), "TAIL OF A NEWER BBS");
+  EXPECT_EQ(h.Read("USERS.SYS").substr(285), "USERS.SYS TAIL");
+}
+
 TEST_F(Pcboard, LevelsAndPageLengthsBeyondAByteAreHeldAtItsBounds) {
   lintel::ReadPcboardSys(h.door);
   for (auto [level, stored] : std::vector<std::pair<int32_t, uint8_t>>{{300, 255}, {-5, 0}, {255, 255}}) {
