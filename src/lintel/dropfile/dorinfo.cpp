@@ -39,9 +39,9 @@ const LineTable& Table() {
             },
             [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
       {11, {[](CallState& s, const std::string& l) { s.SecurityLevel = LineNumber32(l); },
-            [](const CallState& s, const std::string&) { return SignedText(s.SecurityLevel); }}},
+            [](const CallState& s, const std::string&) { return NumericText(s.SecurityLevel); }}},
       {12, {[](CallState& s, const std::string& l) { s.TimeLeftAtEntry = LineNumber16(l); },
-            [](const CallState& s, const std::string&) { return SignedText(s.TimeLeft); }}},
+            [](const CallState& s, const std::string&) { return NumericText(s.TimeLeft); }}},
       {13, Kept()},
   };
   return table;

@@ -20,6 +20,16 @@ int16_t PortFromLine(const std::string& line) {
   return LineNumber16(line.substr(3));
 }
 
+void ApplyPortCheck(CallState& s) {
+  if (s.ComPort >= 1 && s.ComPort <= 15) {
+    s.LocalMode = 0;
+    return;
+  }
+  s.LocalMode = 1;
+  s.ComPort = 0;
+  s.BaudRate = "LOCAL";
+}
+
 LineCodec Text(std::string CallState::*field) {
   return {[field](CallState& s, const std::string& l) { s.*field = l; },
           [field](const CallState& s, const std::string&) { return s.*field; }};
@@ -91,18 +101,4 @@ std::vector<std::string> TableLines(const std::vector<std::string>& file, int co
   return lines;
 }
 
-}  // namespace lintel
-
-namespace lintel {
-void ApplyPortCheck(CallState& s) {
-  if (s.ComPort >= 1 && s.ComPort <= 15) {
-    s.LocalMode = 0;
-    return;
-  }
-  s.LocalMode = 1;
-  s.ComPort = 0;
-  s.BaudRate = "LOCAL";
-}
-
-std::string SignedText(int64_t n) { return NumericText(n); }
 }  // namespace lintel

@@ -49,6 +49,8 @@ int16_t MinuteFromHhMm(const std::string& hhmm);
 // The port of a port line ("COM1", "COM2:"): the number after the first three characters.
 // A line of fewer than three characters is a run-time failure.
 int16_t PortFromLine(const std::string& line);
+// The port check of the port lines: 1 to 15 is a modem line, anything else a local call.
+void ApplyPortCheck(CallState& s);
 
 // Runs the reading conversions in table order; lines[k] is line k (lines[0] unused).
 void ReadLineTable(const LineTable& table, CallState& s, const std::vector<std::string>& lines);
@@ -59,11 +61,4 @@ std::vector<std::string> WriteLineTable(const LineTable& table, const CallState&
 std::vector<std::string> TableLines(const std::vector<std::string>& file, int count,
                                     bool trim, std::vector<std::string>* extra);
 
-}  // namespace lintel
-
-namespace lintel {
-// The port check of the port lines: 1 to 15 is a modem line, anything else a local call.
-void ApplyPortCheck(CallState& s);
-// A number written with a leading blank when it is not negative (" 30").
-std::string SignedText(int64_t n);
 }  // namespace lintel
