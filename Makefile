@@ -21,7 +21,8 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCURALEX_TESTS=OFF >/dev/null
 	cmake --build $(BUILD) -j$$(nproc)
 
-data/curalex.dat: data/illnesses.txt build
+# Made from the source once; after that the sysop's editor owns it (delete it to start over).
+data/curalex.dat: data/illnesses.txt | build
 	$(BUILD)/curalex-db build data/illnesses.txt data/curalex.dat
 
 run: build data/curalex.dat

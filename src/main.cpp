@@ -1,6 +1,5 @@
 // The program: builds the real platform for the way the door was started and runs Curalex.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -24,11 +23,8 @@ class NoScreen : public platform::ScreenPresenter {
   void Present(const platform::LocalScreen&) override {}
 };
 
-bool SameDevice(int a, int b) {
-  struct stat sa {}, sb {};
-  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
-  return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
-}
+// True when fd is this process's controlling terminal (/dev/tty names the same device).
+bool IsControllingTerminal(int fd) { return isatty(fd) && tcgetpgrp(fd) != -1; }
 
 // The sysop's terminal: in local mode the one the door was started in; otherwise the
 // controlling terminal, unless it is the caller's own line.
@@ -40,7 +36,7 @@ int OpenSysopTerminal(bool local, const platform::Environment& env) {
   std::vector<int> caller = {0, 1};
   if (auto named = env.Get("LINTEL_COMM_FD"); named && !named->empty()) caller.push_back(std::atoi(named->c_str()));
   for (int c : caller) {
-    if (SameDevice(fd, c)) {
+    if (IsControllingTerminal(c)) {  // the caller's own line: no sysop keys, no mirror on it
       close(fd);
       return -1;
     }

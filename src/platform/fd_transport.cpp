@@ -30,9 +30,21 @@ int64_t NowUs() {
 }  // namespace
 
 FdTransport::FdTransport(int in, int out, bool owned, bool serial)
-    : in_(in), out_(out), owned_(owned), serial_(serial) {}
+    : in_(in), out_(out), owned_(owned), serial_(serial) {
+  // A BBS that hands the caller over on a pty may leave it in line mode, where the caller's
+  // keys would wait for Enter and be echoed by the kernel: the door wants every byte as it
+  // comes, and puts the line back as it found it.
+  if (!owned_ && isatty(in_) && tcgetattr(in_, &saved_) == 0) {
+    struct termios raw = saved_;
+    cfmakeraw(&raw);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    restore_ = tcsetattr(in_, TCSANOW, &raw) == 0;
+  }
+}
 
 FdTransport::~FdTransport() {
+  if (restore_) tcsetattr(in_, TCSADRAIN, &saved_);
   if (owned_) close(in_);
 }
 

@@ -2,6 +2,8 @@
 // descriptor) or a serial tty device.
 #pragma once
 
+#include <termios.h>
+
 #include <cstdint>
 #include <string>
 
@@ -29,6 +31,8 @@ class FdTransport : public Transport {
   bool owned_, serial_;
   bool lost_ = false;
   bool just_looked_ = false;
+  bool restore_ = false;
+  struct termios saved_ {};
   int64_t looked_at_us_ = 0;
   std::string buffer_;
   size_t next_ = 0;

@@ -115,6 +115,25 @@ TEST(DoorBinary, BbsCallOnStandardIoLeavesWithTheGoodbyeAndDoorSys) {
   EXPECT_EQ(lines[17], "3600");
 }
 
+// Some BBSes hand the caller over on a pty of their own, still in line mode.
+TEST(DoorBinary, BbsCallOnAPtyInLineMode) {
+  DoorDirectory d;
+  Configure(d, "DOOR.SYS");
+  d.Write("DOOR.SYS", CrLf(DoorSysLines()));
+  Child door(Child::Kind::Pty, d.dir.path().string(), {CURALEX_BINARY, "door.cfg", "/FD"});
+  ASSERT_TRUE(door.WaitFor("\x1b[6n"));
+  door.Send("\x1b[1;1R");
+  ASSERT_TRUE(door.WaitFor("to Continue"));
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor("MEDICAL REFERENCE DOOR"));
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor("Main Menu"));
+  door.Send("e");  // one key, no Enter: it must arrive as it is typed
+  ASSERT_TRUE(door.WaitFor("reloads.", std::chrono::seconds(5)));
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_EQ(door.output().find("\x1b[?1049h"), std::string::npos);  // the caller's pty is no sysop screen
+}
+
 TEST(DoorBinary, CallerHangingUpEndsTheDoorAtOnce) {
   DoorDirectory d;
   Configure(d, "DOOR.SYS");
