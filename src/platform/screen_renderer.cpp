@@ -30,7 +30,9 @@ std::string MoveTo(int row, int column) {
 }  // namespace
 
 void ScreenRenderer::Present(const LocalScreen& screen) {
-  if (screen.Generation() == generation_ && valid_) return;
+  // While the notice is up the size is checked on every call, so the screen comes back as
+  // soon as the window is large enough again.
+  if (screen.Generation() == generation_ && valid_ && !too_small_) return;
   generation_ = screen.Generation();
   std::string out;
   for (; bells_ < screen.Bells(); ++bells_) out += '\a';
@@ -47,7 +49,7 @@ void ScreenRenderer::Present(const LocalScreen& screen) {
       too_small_ = true;
       valid_ = false;
     }
-    terminal_.Write(out);
+    if (!out.empty()) terminal_.Write(out);
     return;
   }
   if (too_small_ || !valid_) out += "\x1b[0m\x1b[H\x1b[2J";

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,6 +81,13 @@ bool Child::WaitFor(const std::string& text, std::chrono::milliseconds limit) {
 void Child::Send(const std::string& bytes) {
   ssize_t n = write(in_, bytes.data(), bytes.size());
   (void)n;
+}
+
+void Child::Resize(int rows, int columns) {
+  struct winsize ws {};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(columns);
+  ioctl(out_, TIOCSWINSZ, &ws);
 }
 
 void Child::Signal(int sig) {

@@ -20,6 +20,8 @@ class Child {
   void Send(const std::string& bytes);
   void CloseInput();
   void Signal(int sig);
+  // A new size for the pty's window.
+  void Resize(int rows, int columns);
   // Waits for the exit; the exit code, or -1 when it did not end in time.
   int Wait(std::chrono::milliseconds limit = std::chrono::seconds(20));
   const std::string& output() const { return output_; }

@@ -59,6 +59,8 @@ TEST(DoorBinary, ASmallTerminalGetsANotice) {
   DoorDirectory d;
   Child door(Child::Kind::Pty, d.dir.path().string(), {CURALEX_BINARY, "LOCAL"}, {}, 20, 60);
   EXPECT_TRUE(door.WaitFor("needs a terminal of at least 80 x 25; this one is 60 x 20."));
+  door.Resize(25, 80);
+  EXPECT_TRUE(door.WaitFor("HOME=Help"));  // back as soon as the window is large enough
   door.Signal(SIGTERM);
   EXPECT_EQ(door.Wait(), 0);
   EXPECT_NE(door.output().rfind("\x1b[?1049l"), std::string::npos);
