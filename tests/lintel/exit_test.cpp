@@ -53,6 +53,15 @@ TEST_F(Exit, NoShowsNothingAndStillWritesBack) {
   EXPECT_EQ(h.Read("DOOR.SYS").substr(0, 13), "COM1:\r\n2400\r\n");
 }
 
+TEST_F(Exit, CarrierLostDuringTheGoodbyeStillWritesBack) {
+  h.Write("DOOR.SYS", CrLf({"COM1:", "2400"}));
+  h.s().DropFilePath = "DOOR.SYS";
+  lintel::ReadDoorSys(h.door);
+  h.transports.line().drop_after_sends = 1;
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.EndDoor("Y"); }), 0);
+  EXPECT_EQ(fakes::SplitCrLf(h.Read("DOOR.SYS")).size(), 32u);  // rewritten, not left as it was
+}
+
 TEST_F(Exit, ReadOnlyKindWritesNothingAndUnknownKindShowsTheError) {
   EXPECT_EQ(fakes::ExitCode([&] { h.door.EndDoor("N"); }), 0);
   EXPECT_EQ(h.Row(20).find("Error writing"), std::string::npos);

@@ -50,6 +50,8 @@ bool FakeTransport::BytesWaiting() {
 }
 
 bool FakeTransport::Send(std::string_view bytes) {
+  if (line_->drop_after_sends == 0) line_->carrier_drop_at = clock_.ms();
+  if (line_->drop_after_sends > 0) --line_->drop_after_sends;
   if (CarrierLost()) return false;
   line_->sent += bytes;
   line_->send_sizes.push_back(bytes.size());

@@ -64,6 +64,7 @@ struct LineState {
   std::string sent;
   std::vector<size_t> send_sizes;  // one entry per send
   int64_t carrier_drop_at = -1;
+  int drop_after_sends = -1;  // the carrier goes after this many more sends
   bool answers_ansi = false;  // replies to ESC [6n with a cursor report
   int answer_after_probes = 1;  // the probe that is answered first
   int probes = 0;

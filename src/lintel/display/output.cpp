@@ -19,7 +19,8 @@ void Door::WriteLocal(std::string_view bytes) {
 }
 
 void Door::TakeCarrierNotification() {
-  if (port_.NotificationRaised() && !in_carrier_loss_) {
+  // Once the exit is under way a lost carrier changes nothing: the exit writes back anyway.
+  if (port_.NotificationRaised() && !in_carrier_loss_ && !ending_) {
     port_.ClearNotification();
     HandleCarrierLoss();
   }
