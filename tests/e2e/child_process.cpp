@@ -25,7 +25,25 @@ Child::Child(Kind kind, const std::string& dir, const std::vector<std::string>& 
     execv(argv[0], argv.data());
     _exit(127);
   };
-  if (kind == Kind::Pty) {
+  if (kind == Kind::PipesAndPty) {
+    int to_child[2], from_child[2];
+    if (pipe(to_child) != 0 || pipe(from_child) != 0) return;
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(columns);
+    pid_ = forkpty(&sysop_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      dup2(to_child[0], 0);
+      dup2(from_child[1], 1);
+      close(to_child[1]);
+      close(from_child[0]);
+      exec();
+    }
+    close(to_child[0]);
+    close(from_child[1]);
+    in_ = to_child[1];
+    out_ = from_child[0];
+  } else if (kind == Kind::Pty) {
     struct winsize ws {};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(columns);
@@ -59,6 +77,25 @@ Child::~Child() {
   }
   if (in_ >= 0) close(in_);
   if (out_ >= 0 && out_ != in_) close(out_);
+  if (sysop_ >= 0) close(sysop_);
+}
+
+bool Child::WaitForSysop(const std::string& text, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (sysop_output_.find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    struct pollfd p {sysop_, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = read(sysop_, buffer, sizeof buffer);
+    if (n > 0) sysop_output_.append(buffer, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+void Child::SendSysop(const std::string& bytes) {
+  ssize_t n = write(sysop_, bytes.data(), bytes.size());
+  (void)n;
 }
 
 void Child::ReadSome(int timeout_ms) {

@@ -11,7 +11,9 @@ namespace e2e {
 
 class Child {
  public:
-  enum class Kind { Pipes, Pty };
+  // Pipes: the caller on standard I/O and no terminal; Pty: one pty for everything;
+  // PipesAndPty: the caller on standard I/O and the sysop at a pty (the controlling terminal).
+  enum class Kind { Pipes, Pty, PipesAndPty };
   Child(Kind kind, const std::string& dir, const std::vector<std::string>& args,
         const std::vector<std::string>& env = {}, int rows = 25, int columns = 80);
   ~Child();
@@ -25,6 +27,9 @@ class Child {
   // Waits for the exit; the exit code, or -1 when it did not end in time.
   int Wait(std::chrono::milliseconds limit = std::chrono::seconds(20));
   const std::string& output() const { return output_; }
+  // The sysop's side of PipesAndPty.
+  bool WaitForSysop(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(20));
+  void SendSysop(const std::string& bytes);
   pid_t pid() const { return pid_; }
   void ClearOutput() { output_.clear(); }
 
@@ -32,7 +37,8 @@ class Child {
   void ReadSome(int timeout_ms);
   pid_t pid_ = -1;
   int in_ = -1, out_ = -1;
-  std::string output_;
+  int sysop_ = -1;
+  std::string output_, sysop_output_;
 };
 
 }  // namespace e2e

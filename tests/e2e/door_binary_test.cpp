@@ -136,6 +136,27 @@ TEST(DoorBinary, BbsCallOnAPtyInLineMode) {
   EXPECT_EQ(door.output().find("\x1b[?1049h"), std::string::npos);  // the caller's pty is no sysop screen
 }
 
+// The usual console set-up: the caller on the BBS's connection, the sysop at the terminal.
+TEST(DoorBinary, SysopWatchesAndPutsTheCallerOut) {
+  DoorDirectory d;
+  Configure(d, "DOOR.SYS");
+  d.Write("DOOR.SYS", CrLf(DoorSysLines()));
+  Child door(Child::Kind::PipesAndPty, d.dir.path().string(), {CURALEX_BINARY, "door.cfg", "/FD"});
+  ASSERT_TRUE(door.WaitFor("\x1b[6n"));
+  door.Send("\x1b[1;1R");
+  ASSERT_TRUE(door.WaitFor("to Continue"));
+  ASSERT_TRUE(door.WaitForSysop("JOHN"));  // the status line names the caller
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor("MEDICAL REFERENCE DOOR"));
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor("Main Menu"));
+  ASSERT_TRUE(door.WaitForSysop("Highlighted"));
+  door.SendSysop("\x1b[19~");  // F8
+  ASSERT_TRUE(door.WaitFor("reloads."));
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_EQ(door.output().find("HOME=Help"), std::string::npos);  // the status line is the sysop's only
+}
+
 TEST(DoorBinary, CallerHangingUpEndsTheDoorAtOnce) {
   DoorDirectory d;
   Configure(d, "DOOR.SYS");
