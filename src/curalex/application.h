@@ -38,6 +38,8 @@ class Application {
   // The features.
   void ShowRecord();
   void WaitAnyKey();
+  // A record a scan found, then "MORE": false when the caller answers N.
+  bool ShowMatch();
   void Diagnose();
   void Browse(int direction);
   void KeywordSearch();

@@ -31,14 +31,7 @@ void Application::Diagnose() {
     BuildSymptomText(record_, symptom_text);
     int hits = Contains(symptom_text, symptom1) ? 1 : 0;
     if (Contains(symptom_text, symptom2)) ++hits;
-    if (hits == 2) {
-      ShowRecord();
-      door_.NewLines(1);
-      door_.PressEnter();
-      PrintStaying("MORE : [^Y^/^N^] : ", 11);
-      ReadLine();
-      if (lintel::Upper(s_.InputText) == "N") break;
-    }
+    if (hits == 2 && !ShowMatch()) break;
   }
   door_.PressEnter();
   records_.Close();

@@ -21,14 +21,7 @@ void Application::KeywordSearch() {
   for (int32_t n = 1;; ++n) {
     if (!records_.ReadRecord(n, record_)) break;
     BuildSearchText(record_, search_text);
-    if (Contains(search_text, word)) {
-      ShowRecord();
-      door_.NewLines(1);
-      door_.PressEnter();
-      PrintStaying("MORE : [^Y^/^N^] : ", 11);
-      ReadLine();
-      if (lintel::Upper(s_.InputText) == "N") break;
-    }
+    if (Contains(search_text, word) && !ShowMatch()) break;
   }
   door_.PressEnter();
   records_.Close();

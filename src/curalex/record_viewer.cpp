@@ -1,7 +1,17 @@
 // The record viewer: a record on two pages of 23 rows, each ending with a key wait.
 #include "curalex/application.h"
+#include "lintel/text.h"
 
 namespace curalex {
+
+bool Application::ShowMatch() {
+  ShowRecord();
+  door_.NewLines(1);
+  door_.PressEnter();
+  PrintStaying("MORE : [^Y^/^N^] : ", 11);
+  ReadLine();
+  return lintel::Upper(s_.InputText) != "N";
+}
 
 void Application::WaitAnyKey() { door_.GetInput(1, 180, 0, 0, 1, "", 0, 0, 23, 79, 0); }
 

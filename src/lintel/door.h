@@ -136,9 +136,14 @@ class Door {
   void OpenPort();
   void ReadConfiguration(const std::string& path);
   void SetLocalValues();
+  struct Interruption;
+  Interruption Interrupt();
+  void Resume(const Interruption& kept);
   void Chat();
   void DosShell();
   void SwitchLocalDisplay();
+  void DrawBlockGround();
+  void EndBlock();
   void DrawStatusBlock();
   void DrawHelpBlock();
   std::string ShadowText(int row, int first, int last, uint8_t& last_attr);

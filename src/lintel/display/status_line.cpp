@@ -44,7 +44,8 @@ std::string MinutesField(int v) { return v <= 999 ? NumericPicture(v, "###") : N
 int MinutesColumn(int v) { return v <= 999 ? 71 : 70; }
 }  // namespace
 
-void Door::DrawStatusBlock() {
+// Both blocks start alike: the rows blanked in their ground colour, the node number first.
+void Door::DrawBlockGround() {
   auto& sc = p_.screen;
   sc.ShowCursor(false);
   sc.SetWindow(1, 25);
@@ -53,11 +54,25 @@ void Door::DrawStatusBlock() {
     sc.Locate(row, 1);
     sc.Print(std::string(80, ' '));
   }
-  // Row 24: node, rate, name, title, minutes used, sysop flag, logon time.
   sc.Locate(24, 1);
   sc.Colour(14, 4);
   sc.Print(std::to_string(s_.NodeNumber) + (s_.NodeNumber < 10 ? " " : ""));
   sc.Colour(kGround, kGroundBg);
+}
+
+// And end alike: the door's text back in rows 1 to 23, the cursor where the caller's is.
+void Door::EndBlock() {
+  auto& sc = p_.screen;
+  sc.SetWindow(1, 23);
+  sc.Colour(15, 0);
+  sc.Locate(s_.CursorRow, s_.CursorColumn);
+  sc.ShowCursor(true);
+}
+
+void Door::DrawStatusBlock() {
+  auto& sc = p_.screen;
+  DrawBlockGround();
+  // Row 24: rate, name, title, minutes used, sysop flag, logon time.
   std::string who = "(" + s_.BaudRate +
                     (s_.LocalMode == 0 && s_.ErrorCorrected != 0 ? "E" : "") + ") " + s_.UserName;
   sc.Print(who);
@@ -98,17 +113,7 @@ void Door::DrawStatusBlock() {
 
 void Door::DrawHelpBlock() {
   auto& sc = p_.screen;
-  sc.ShowCursor(false);
-  sc.SetWindow(1, 25);
-  sc.Colour(kGround, kGroundBg);
-  for (int row : {24, 25}) {
-    sc.Locate(row, 1);
-    sc.Print(std::string(80, ' '));
-  }
-  sc.Locate(24, 1);
-  sc.Colour(14, 4);
-  sc.Print(std::to_string(s_.NodeNumber) + (s_.NodeNumber < 10 ? " " : ""));
-  sc.Colour(kGround, kGroundBg);
+  DrawBlockGround();
   const std::string up(1, '\x18'), down(1, '\x19'), right(1, '\x1a'), left(1, '\x1b');
   if (s_.DropFileKind == 1 || s_.DropFileKind == 2) {
     sc.Print("ALT-N = NEXT   ALT-X = DOS    " + up + " = Time+   " + down + " = Time-   " + right +
@@ -137,11 +142,7 @@ void Door::UpdateStatusLine() {
     if (s_.LocalDisplay != kTrue) return;
     s_.HelpShown = 0;
     DrawStatusBlock();
-    auto& sc = p_.screen;
-    sc.SetWindow(1, 23);
-    sc.Colour(15, 0);
-    sc.Locate(s_.CursorRow, s_.CursorColumn);
-    sc.ShowCursor(true);
+    EndBlock();
   });
 }
 
@@ -151,11 +152,7 @@ void Door::ToggleHelpLine() {
       s_.HelpShown = 1;
       if (s_.LocalDisplay != kTrue) return;
       DrawHelpBlock();
-      auto& sc = p_.screen;
-      sc.SetWindow(1, 23);
-      sc.Colour(15, 0);
-      sc.Locate(s_.CursorRow, s_.CursorColumn);
-      sc.ShowCursor(true);
+      EndBlock();
     } else {
       s_.HelpShown = 0;
       if (s_.LocalDisplay == kTrue) UpdateStatusLine();

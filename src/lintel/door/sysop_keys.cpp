@@ -76,12 +76,31 @@ void Door::SwitchLocalDisplay() {
   }
 }
 
+// What a chat or a shell keeps of the interrupted input and puts back afterwards.
+struct Door::Interruption {
+  SavedScreen cells{};
+  int16_t row, column;
+  std::string input;
+};
+
+Door::Interruption Door::Interrupt() {
+  Interruption kept{{}, s_.CursorRow, s_.CursorColumn, s_.InputText};
+  SaveScreen(kept.cells, 0, 1);
+  return kept;
+}
+
+void Door::Resume(const Interruption& kept) {
+  PressEnter();
+  RepaintScreen(kept.cells);
+  s_.CursorRow = kept.row;
+  s_.CursorColumn = kept.column;
+  DisplayText(std::string(), 15, 0, 0, 0, s_.CursorRow, s_.CursorColumn, 0, 0, 0, 0);
+  s_.InputText = kept.input;
+}
+
 void Door::DosShell() {
   if (!p_.keyboard.Present()) return;  // no sysop's terminal to run it on
-  SavedScreen cells{};
-  SaveScreen(cells, 0, 1);
-  const int16_t row = s_.CursorRow, column = s_.CursorColumn;
-  const std::string input = s_.InputText;
+  const Interruption kept = Interrupt();
 
   NewLines(1);
   DisplayText("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 1);
@@ -98,21 +117,13 @@ void Door::DosShell() {
   ClearScreen(0);
   NewLines(2);
   DisplayText("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 1);
-  PressEnter();
-  RepaintScreen(cells);
-  s_.CursorRow = row;
-  s_.CursorColumn = column;
-  DisplayText(std::string(), 15, 0, 0, 0, s_.CursorRow, s_.CursorColumn, 0, 0, 0, 0);
-  s_.InputText = input;
+  Resume(kept);
 }
 
 void Door::Chat() {
   const int16_t shown = s_.LocalDisplay;
   s_.LocalDisplay = kTrue;
-  SavedScreen cells{};
-  SaveScreen(cells, 0, 1);
-  const int16_t row = s_.CursorRow, column = s_.CursorColumn;
-  const std::string input = s_.InputText;
+  const Interruption kept = Interrupt();
 
   ClearScreen(0);
   DisplayText("Sysop CHAT active at " + HourMinute(), 15, 0, 0, 0, 0, 0, 1, 0, 0, 1);
@@ -140,12 +151,7 @@ void Door::Chat() {
     p_.screen.SetWindow(1, 25);
     p_.screen.ClearWindow();
   }
-  PressEnter();
-  RepaintScreen(cells);
-  s_.CursorRow = row;
-  s_.CursorColumn = column;
-  DisplayText(std::string(), 15, 0, 0, 0, s_.CursorRow, s_.CursorColumn, 0, 0, 0, 0);
-  s_.InputText = input;
+  Resume(kept);
 }
 
 void Door::RepaintScreen(const SavedScreen& cells) {
