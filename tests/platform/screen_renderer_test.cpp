@@ -1,0 +1,62 @@
+// The renderer: the local screen on a real terminal, only changed cells redrawn.
+#include "platform/screen_renderer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PtyPair {
+  int master = -1, slave = -1;
+  PtyPair() {
+    struct winsize ws {};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    openpty(&master, &slave, nullptr, nullptr, &ws);
+  }
+  ~PtyPair() {
+    close(master);
+    close(slave);
+  }
+  std::string Drain() {
+    std::string out;
+    for (;;) {
+      struct pollfd p {master, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) return out;
+      char buffer[8192];
+      ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) return out;
+      out.append(buffer, static_cast<size_t>(n));
+    }
+  }
+};
+
+TEST(ScreenRenderer, DrawsEverythingOnceThenOnlyWhatChanged) {
+  PtyPair pty;
+  platform::LocalScreen screen;
+  std::string first, second, third;
+  {
+    platform::Terminal terminal(pty.slave);
+    platform::ScreenRenderer renderer(terminal);
+    screen.PutCell(3, 5, 0xC9, 0x1E);
+    renderer.Present(screen);
+    first = pty.Drain();
+    screen.PutCell(10, 40, 'Z', 0x8C);
+    renderer.Present(screen);
+    second = pty.Drain();
+    renderer.Present(screen);
+    third = pty.Drain();
+  }
+  EXPECT_NE(first.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(first.find("\x1b[0;93;44m\xe2\x95\x94"), std::string::npos);  // yellow on blue, CP437 201 as UTF-8
+  EXPECT_EQ(second.find("\x1b[?25l\x1b[10;40H\x1b[0;5;91;40mZ\x1b[0m"), 0u);  // one cell, blinking light red
+  EXPECT_LT(second.size(), 60u);  // and the cursor put back: no full redraw
+  EXPECT_EQ(third, "");  // nothing changed, nothing written
+  EXPECT_NE(pty.Drain().find("\x1b[?1049l"), std::string::npos);  // the terminal is put back
+}
+
+}  // namespace
