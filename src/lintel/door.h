@@ -30,7 +30,6 @@ struct DropFileMemory {
   std::string user_record;         // the caller's 400-byte record in the BBS user file
   std::string users_sys;           // the USERS.SYS record and whatever follows it
   std::string pcboard_sys_path;
-  std::string sfdoors_line16;      // as read, for the write-back
   std::vector<std::string> config; // the door configuration file
 };
 
@@ -108,7 +107,6 @@ class Door {
     std::string n = name;
     ShowFile(n);
   }
-  [[noreturn]] void RequireDropFileFailed(int16_t location);
   void RequireDropFile(const std::string& path, int16_t location);
 
   // Files by DOS names, matched without regard to case in the working directory.
@@ -132,7 +130,7 @@ class Door {
   void SendToCaller(std::string_view bytes);
   void WriteLocal(std::string_view bytes);
   void TakeCarrierNotification();
-  void WaitForInput();
+  void WaitForInput(int32_t now);
   void OpenPort();
   void ReadConfiguration(const std::string& path);
   void SetLocalValues();
@@ -149,6 +147,7 @@ class Door {
   std::string ShadowText(int row, int first, int last, uint8_t& last_attr);
   void WriteDropFile();
   [[noreturn]] void EndProgram();
+  [[noreturn]] void RequireDropFileFailed(int16_t location);
 
   platform::Platform& p_;
   CallState s_;

@@ -14,6 +14,34 @@
 
 namespace e2e {
 
+namespace {
+struct Pipes {
+  int to_child[2] = {-1, -1}, from_child[2] = {-1, -1};
+  bool Make() { return pipe(to_child) == 0 && pipe(from_child) == 0; }
+  // In the child: the pipes become standard input and output.
+  void AsStdio() {
+    dup2(to_child[0], 0);
+    dup2(from_child[1], 1);
+    close(to_child[1]);
+    close(from_child[0]);
+  }
+  // In the parent: the ends that talk to the child.
+  void Keep(int& in, int& out) {
+    close(to_child[0]);
+    close(from_child[1]);
+    in = to_child[1];
+    out = from_child[0];
+  }
+};
+
+struct winsize Window(int rows, int columns) {
+  struct winsize ws {};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(columns);
+  return ws;
+}
+}  // namespace
+
 Child::Child(Kind kind, const std::string& dir, const std::vector<std::string>& args,
              const std::vector<std::string>& env, int rows, int columns) {
   std::vector<char*> argv;
@@ -25,49 +53,24 @@ Child::Child(Kind kind, const std::string& dir, const std::vector<std::string>& 
     execv(argv[0], argv.data());
     _exit(127);
   };
-  if (kind == Kind::PipesAndPty) {
-    int to_child[2], from_child[2];
-    if (pipe(to_child) != 0 || pipe(from_child) != 0) return;
-    struct winsize ws {};
-    ws.ws_row = static_cast<unsigned short>(rows);
-    ws.ws_col = static_cast<unsigned short>(columns);
-    pid_ = forkpty(&sysop_, nullptr, nullptr, &ws);
-    if (pid_ == 0) {
-      dup2(to_child[0], 0);
-      dup2(from_child[1], 1);
-      close(to_child[1]);
-      close(from_child[0]);
-      exec();
-    }
-    close(to_child[0]);
-    close(from_child[1]);
-    in_ = to_child[1];
-    out_ = from_child[0];
-  } else if (kind == Kind::Pty) {
-    struct winsize ws {};
-    ws.ws_row = static_cast<unsigned short>(rows);
-    ws.ws_col = static_cast<unsigned short>(columns);
+  struct winsize ws = Window(rows, columns);
+  if (kind == Kind::Pty) {
     int master = -1;
     pid_ = forkpty(&master, nullptr, nullptr, &ws);
     if (pid_ == 0) exec();
     in_ = out_ = master;
-  } else {
-    int to_child[2], from_child[2];
-    if (pipe(to_child) != 0 || pipe(from_child) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      setsid();  // no controlling terminal: a door started by a BBS daemon
-      dup2(to_child[0], 0);
-      dup2(from_child[1], 1);
-      close(to_child[1]);
-      close(from_child[0]);
-      exec();
-    }
-    close(to_child[0]);
-    close(from_child[1]);
-    in_ = to_child[1];
-    out_ = from_child[0];
+    return;
   }
+  Pipes pipes;
+  if (!pipes.Make()) return;
+  // PipesAndPty: the pty is the controlling terminal; Pipes: none at all (a BBS daemon).
+  pid_ = kind == Kind::PipesAndPty ? forkpty(&sysop_, nullptr, nullptr, &ws) : fork();
+  if (pid_ == 0) {
+    if (kind == Kind::Pipes) setsid();
+    pipes.AsStdio();
+    exec();
+  }
+  pipes.Keep(in_, out_);
 }
 
 Child::~Child() {
@@ -121,9 +124,7 @@ void Child::Send(const std::string& bytes) {
 }
 
 void Child::Resize(int rows, int columns) {
-  struct winsize ws {};
-  ws.ws_row = static_cast<unsigned short>(rows);
-  ws.ws_col = static_cast<unsigned short>(columns);
+  struct winsize ws = Window(rows, columns);
   ioctl(out_, TIOCSWINSZ, &ws);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 
 #include "e2e/child_process.h"
 #include "support/door_harness.h"
@@ -86,12 +87,14 @@ std::vector<std::string> DoorSysLines() {
 struct Caller {
   DoorDirectory& d;
   Child door;
-  Caller(DoorDirectory& dir, const std::vector<std::string>& env = {})
-      : d(dir), door(Child::Kind::Pipes, dir.dir.path().string(), {CURALEX_BINARY, "door.cfg", "/FD"}, env) {}
-  void ToTheMenu() {
+  explicit Caller(DoorDirectory& dir, Child::Kind kind = Child::Kind::Pipes)
+      : d(dir), door(kind, dir.dir.path().string(), {CURALEX_BINARY, "door.cfg", "/FD"}) {}
+  // Answers the terminal probe; between_prompts runs while the first Enter prompt is up.
+  void ToTheMenu(const std::function<void()>& between_prompts = nullptr) {
     ASSERT_TRUE(door.WaitFor("\x1b[6n")) << door.output();
     door.Send("\x1b[1;1R");
     ASSERT_TRUE(door.WaitFor("to Continue"));
+    if (between_prompts) between_prompts();
     door.Send("\r");
     ASSERT_TRUE(door.WaitFor("MEDICAL REFERENCE DOOR"));
     door.Send("\r");
@@ -122,18 +125,12 @@ TEST(DoorBinary, BbsCallOnAPtyInLineMode) {
   DoorDirectory d;
   Configure(d, "DOOR.SYS");
   d.Write("DOOR.SYS", CrLf(DoorSysLines()));
-  Child door(Child::Kind::Pty, d.dir.path().string(), {CURALEX_BINARY, "door.cfg", "/FD"});
-  ASSERT_TRUE(door.WaitFor("\x1b[6n"));
-  door.Send("\x1b[1;1R");
-  ASSERT_TRUE(door.WaitFor("to Continue"));
-  door.Send("\r");
-  ASSERT_TRUE(door.WaitFor("MEDICAL REFERENCE DOOR"));
-  door.Send("\r");
-  ASSERT_TRUE(door.WaitFor("Main Menu"));
-  door.Send("e");  // one key, no Enter: it must arrive as it is typed
-  ASSERT_TRUE(door.WaitFor("reloads.", std::chrono::seconds(5)));
-  EXPECT_EQ(door.Wait(), 0);
-  EXPECT_EQ(door.output().find("\x1b[?1049h"), std::string::npos);  // the caller's pty is no sysop screen
+  Caller c(d, Child::Kind::Pty);
+  c.ToTheMenu();
+  c.door.Send("e");  // one key, no Enter: it must arrive as it is typed
+  ASSERT_TRUE(c.door.WaitFor("reloads.", std::chrono::seconds(5)));
+  EXPECT_EQ(c.door.Wait(), 0);
+  EXPECT_EQ(c.door.output().find("\x1b[?1049h"), std::string::npos);  // the caller's pty is no sysop screen
 }
 
 // The usual console set-up: the caller on the BBS's connection, the sysop at the terminal.
@@ -141,20 +138,13 @@ TEST(DoorBinary, SysopWatchesAndPutsTheCallerOut) {
   DoorDirectory d;
   Configure(d, "DOOR.SYS");
   d.Write("DOOR.SYS", CrLf(DoorSysLines()));
-  Child door(Child::Kind::PipesAndPty, d.dir.path().string(), {CURALEX_BINARY, "door.cfg", "/FD"});
-  ASSERT_TRUE(door.WaitFor("\x1b[6n"));
-  door.Send("\x1b[1;1R");
-  ASSERT_TRUE(door.WaitFor("to Continue"));
-  ASSERT_TRUE(door.WaitForSysop("JOHN"));  // the status line names the caller
-  door.Send("\r");
-  ASSERT_TRUE(door.WaitFor("MEDICAL REFERENCE DOOR"));
-  door.Send("\r");
-  ASSERT_TRUE(door.WaitFor("Main Menu"));
-  ASSERT_TRUE(door.WaitForSysop("Highlighted"));
-  door.SendSysop("\x1b[19~");  // F8
-  ASSERT_TRUE(door.WaitFor("reloads."));
-  EXPECT_EQ(door.Wait(), 0);
-  EXPECT_EQ(door.output().find("HOME=Help"), std::string::npos);  // the status line is the sysop's only
+  Caller c(d, Child::Kind::PipesAndPty);
+  c.ToTheMenu([&] { ASSERT_TRUE(c.door.WaitForSysop("JOHN")); });  // the status line names the caller
+  ASSERT_TRUE(c.door.WaitForSysop("Highlighted"));
+  c.door.SendSysop("\x1b[19~");  // F8
+  ASSERT_TRUE(c.door.WaitFor("reloads."));
+  EXPECT_EQ(c.door.Wait(), 0);
+  EXPECT_EQ(c.door.output().find("HOME=Help"), std::string::npos);  // the status line is the sysop's only
 }
 
 TEST(DoorBinary, CallerHangingUpEndsTheDoorAtOnce) {

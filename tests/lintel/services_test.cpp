@@ -76,7 +76,10 @@ TEST(MachineServices, FileCanBeOpened) {
   EXPECT_FALSE(h.door.FileCanBeOpened(""));
   EXPECT_FALSE(h.door.FileCanBeOpened("missing.ans"));
   EXPECT_FALSE(h.door.FileCanBeOpened(h.dir.path().string()));  // a directory is no file
-  EXPECT_TRUE(h.door.FileCanBeOpened(h.Path("Title.ANS").string() + std::string(79, 'x')) == false);
+  // Only the first 79 characters of the name are used.
+  const std::string name(79, 'N');
+  h.Write(name, "x");
+  EXPECT_TRUE(h.door.FileCanBeOpened(name + "IGNORED"));
 }
 
 TEST(MachineServices, LocalBackspace) {

@@ -74,7 +74,6 @@ void FakeTransport::Purge() {
 
 std::unique_ptr<platform::Transport> FakeTransportFactory::Open(platform::LineKind kind, int) {
   ++opens;
-  last_kind = kind;
   if (fail) return nullptr;
   return std::make_unique<FakeTransport>(clock_, line_, kind == platform::LineKind::SerialDevice);
 }

@@ -96,7 +96,6 @@ class FakeTransportFactory : public platform::TransportFactory {
   LineState& line() { return *line_; }
   int opens = 0;
   bool fail = false;
-  platform::LineKind last_kind = platform::LineKind::HandedOver;
 
  private:
   FakeClock& clock_;

@@ -48,10 +48,10 @@ int16_t Door::MinuteOfDay() {
   return static_cast<int16_t>(t.hour * 60 + t.minute);
 }
 
-void Door::WaitForInput() {
+void Door::WaitForInput(int32_t now) {
   p_.presenter.Present(p_.screen);
   const int fds[2] = {s_.LocalMode == 0 ? port_.Fd() : -1, p_.keyboard.Fd()};
-  const int32_t quiet = SecondsSinceMidnight() - s_.LastKeyTime;
+  const int32_t quiet = now - s_.LastKeyTime;
   const bool long_wait = quiet >= kQuietAfterSeconds && !p_.keyboard.HasPending();
   p_.clock.WaitReadable(fds, long_wait ? kQuietWaitMs : kWaitMs);
 }
@@ -206,7 +206,7 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
         s_.InputText = "-1";
         return;
       }
-      if (remote.empty() && local.empty()) WaitForInput();
+      if (remote.empty() && local.empty()) WaitForInput(now);
     }
   });
 }
