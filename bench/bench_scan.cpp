@@ -33,7 +33,7 @@ struct Bench {
   curalex::Application app;
   explicit Bench(const std::filesystem::path& dir)
       : platform{clock, screen, presenter, keyboard, transports, shell, env, machine, dir, nullptr},
-        door(platform, "LOCAL"),
+        door(platform, {"LOCAL"}),
         app(door) {
     auto& s = door.state();
     s.LocalMode = 1;

@@ -8,7 +8,6 @@
 
 #include "curalex/application.h"
 #include "lintel/door.h"
-#include "lintel/text.h"
 #include "platform/fd_transport.h"
 #include "platform/screen_renderer.h"
 #include "platform/signals.h"
@@ -47,8 +46,7 @@ int OpenSysopTerminal(bool local, const platform::Environment& env) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string command_line;
-  for (int i = 1; i < argc; ++i) command_line += (i > 1 ? " " : "") + std::string(argv[i]);
+  const std::vector<std::string> args(argv + 1, argv + argc);
   platform::InstallSignalHandlers();
 
   platform::SystemClock clock;
@@ -57,7 +55,7 @@ int main(int argc, char** argv) {
   platform::LocalScreen screen;
   platform::RealTransportFactory transports(env);
 
-  const bool local = lintel::Upper(command_line).find("LOCAL") != std::string::npos;
+  const bool local = lintel::CommandLine::Parse(args).local;
   const int tty = OpenSysopTerminal(local, env);
   std::unique_ptr<platform::Terminal> terminal;
   std::unique_ptr<platform::ScreenRenderer> renderer;
@@ -82,7 +80,7 @@ int main(int argc, char** argv) {
                        std::filesystem::current_path(), &platform::PendingSignal};
   int code = 0;
   {
-    lintel::Door door(p, command_line);
+    lintel::Door door(p, args);
     curalex::Application app(door);
     try {
       app.Run();

@@ -48,7 +48,7 @@ void Application::StartUp() {
   sc.SetAttribute(0x07);
   sc.ClearWindow();
   sc.Colour(15, 0);
-  if (door_.command_line().find("/QEMM") != std::string::npos) {
+  if (door_.command_line().qemm) {
     sc.WriteConsole(" QEMM used... bypassing advanced debug operations\r\n");
   } else {
     sc.WriteConsole(" Initializing System Set-Up For Debug Operations....\r\n\r\n");
@@ -102,7 +102,7 @@ void Application::Run() {
 
 void Application::ErrorHandler(const lintel::RuntimeFailure& f) {
   records_.Close();
-  if (door_.command_line().find("/QEMM") == std::string::npos) door_.AppendToErrorLog(door_.SystemReport());
+  if (!door_.command_line().qemm) door_.AppendToErrorLog(door_.SystemReport());
   door_.ErrorTrap(f.number, 0);
 }
 

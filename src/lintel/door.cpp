@@ -13,8 +13,8 @@
 
 namespace lintel {
 
-Door::Door(platform::Platform& platform, std::string command_line)
-    : p_(platform), port_(platform.transports), command_line_(TrimLeft(Upper(command_line))) {}
+Door::Door(platform::Platform& platform, std::vector<std::string> args)
+    : p_(platform), port_(platform.transports), command_line_(CommandLine::Parse(args)) {}
 
 std::filesystem::path Door::ResolvePath(std::string_view name) const {
   return platform::ResolvePath(p_.work_dir, name);

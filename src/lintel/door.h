@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lintel/callstate.h"
+#include "lintel/door/command_line.h"
 #include "lintel/failure.h"
 #include "lintel/serial/serial_port.h"
 #include "platform/platform.h"
@@ -35,7 +36,8 @@ struct DropFileMemory {
 
 class Door {
  public:
-  Door(platform::Platform& platform, std::string command_line);
+  // args: the program's arguments after its name.
+  Door(platform::Platform& platform, std::vector<std::string> args);
 
   CallState& state() { return s_; }
   const CallState& state() const { return s_; }
@@ -43,8 +45,7 @@ class Door {
   platform::LocalScreen& screen() { return p_.screen; }
   SerialPort& port() { return port_; }
   DropFileMemory& drop() { return drop_; }
-  // The command line as the door reads it: upper-cased, leading blanks removed.
-  const std::string& command_line() const { return command_line_; }
+  const CommandLine& command_line() const { return command_line_; }
 
   // Colour-coded output.
   void DisplayText(std::string& text, int16_t fg, int16_t bg, int16_t blink, int16_t beep,
@@ -153,7 +154,7 @@ class Door {
   CallState s_;
   SerialPort port_;
   DropFileMemory drop_;
-  std::string command_line_;
+  CommandLine command_line_;
   std::optional<std::pair<int16_t, int16_t>> pending_failure_;
   bool ending_ = false;
   bool in_carrier_loss_ = false;

@@ -153,7 +153,7 @@ TEST_F(Editor, TwoNodesAddingAtOnceKeepBothRecords) {
   fakes::DoorHarness other;
   other.LocalCaller();
   other.platform.work_dir = h.dir.path();
-  lintel::Door other_door(other.platform, "");
+  lintel::Door other_door(other.platform, {});
   other_door.state() = other.s();
   curalex::Application other_app(other_door);
   // This node begins an add; while its sysop types the fields, the other node adds one.

@@ -26,7 +26,7 @@ TEST(ErrorTrap, UnknownNumbersAndTwoRuns) {
   DoorHarness h;
   EXPECT_EQ(fakes::ExitCode([&] { h.door.ErrorTrap(8, 0); }), 0);
   EXPECT_EQ(h.Row(20).substr(19, 15), "Undefined error");
-  lintel::Door second(h.platform, "");
+  lintel::Door second(h.platform, {});
   EXPECT_EQ(fakes::ExitCode([&] { second.ErrorTrap(61, 9940); }), 0);
   EXPECT_EQ(h.Read("LINTEL.ERR"), "Lintel: ERROR #  8  in Line 0  ON 12-21-2026 AT 11:24:36\r\n"
                                   "Lintel: ERROR #  61  in Line 9940  ON 12-21-2026 AT 11:24:38\r\n");

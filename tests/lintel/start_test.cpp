@@ -24,7 +24,7 @@ void Configure(DoorHarness& h, const std::string& drop_path) {
 }
 
 TEST(StartDoor, LocalInAnyCaseGivesTheLocalValues) {
-  for (const char* cl : {"local", "LOCAL", "MYLOCAL.CFG"}) {
+  for (const char* cl : {"local", "LOCAL", "door.cfg Local"}) {
     DoorHarness h(cl);
     h.door.StartDoor();
     auto& s = h.s();
@@ -37,6 +37,50 @@ TEST(StartDoor, LocalInAnyCaseGivesTheLocalValues) {
     EXPECT_EQ(s.DropFileKind, 0);
     EXPECT_EQ(s.DoorStarted, 1);
     EXPECT_EQ(h.transports.opens, 0);
+  }
+}
+
+// A switch counts only as a whole argument: a door installed under /usr/local is a BBS call.
+TEST(StartDoor, APathHoldingTheLettersOfASwitchIsStillAPath) {
+  DoorHarness h("MYLOCAL.CFG");
+  h.Write("MYLOCAL.CFG", CrLf({"door.sys", "Test BBS", "Jane", "Sysop"}));
+  h.Write("DOOR.SYS", CrLf(DoorSys()));
+  h.door.StartDoor();
+  EXPECT_EQ(h.s().UserName, "JOHN DOE");
+  EXPECT_EQ(h.s().LocalMode, 0);
+  EXPECT_EQ(h.s().DropFileKind, 3);
+}
+
+TEST(CommandLine, SwitchesAreWholeArgumentsInAnyCase) {
+  using lintel::CommandLine;
+  struct Case {
+    std::vector<std::string> args;
+    std::string path;
+    bool local, fossil, qemm;
+    CommandLine::IrqSource irq;
+    int16_t digits;
+    std::vector<std::string> unknown;
+  } cases[] = {
+      {{"/usr/local/curalex/door.cfg", "/FD"}, "/usr/local/curalex/door.cfg", false, true, false,
+       CommandLine::IrqSource::None, 0, {}},
+      {{"/bbs/FD/QEMM/door.cfg"}, "/bbs/FD/QEMM/door.cfg", false, false, false, CommandLine::IrqSource::None, 0, {}},
+      {{"local"}, "", true, false, false, CommandLine::IrqSource::None, 0, {}},
+      {{"door.cfg", "/fd", "/qemm", "/12"}, "door.cfg", false, true, true, CommandLine::IrqSource::Digits, 12, {}},
+      {{"door.cfg", "/5", "/%irq%"}, "door.cfg", false, false, false, CommandLine::IrqSource::Environment, 5, {}},
+      {{"door.cfg", "/123", "/FDX", "extra"}, "door.cfg", false, false, false, CommandLine::IrqSource::None, 0,
+       {"/123", "/FDX", "extra"}},
+      {{}, "", false, false, false, CommandLine::IrqSource::None, 0, {}},
+  };
+  for (const Case& c : cases) {
+    const CommandLine cl = CommandLine::Parse(c.args);
+    const std::string what = c.args.empty() ? "(none)" : c.args[0];
+    EXPECT_EQ(cl.config_path, c.path) << what;
+    EXPECT_EQ(cl.local, c.local) << what;
+    EXPECT_EQ(cl.fossil, c.fossil) << what;
+    EXPECT_EQ(cl.qemm, c.qemm) << what;
+    EXPECT_EQ(cl.irq_source, c.irq) << what;
+    EXPECT_EQ(cl.irq_digits, c.digits) << what;
+    EXPECT_EQ(cl.unknown, c.unknown) << what;
   }
 }
 

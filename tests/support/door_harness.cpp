@@ -61,9 +61,18 @@ std::string CrLf(const std::vector<std::string>& lines) {
   return s;
 }
 
-DoorHarness::DoorHarness(std::string command_line)
+namespace {
+std::vector<std::string> Arguments(const std::string& command_line) {
+  std::vector<std::string> args;
+  std::istringstream words(command_line);
+  for (std::string word; words >> word;) args.push_back(word);
+  return args;
+}
+}  // namespace
+
+DoorHarness::DoorHarness(const std::string& command_line)
     : platform{clock, screen, presenter, keyboard, transports, shell, env, machine, dir.path(), nullptr},
-      door(platform, std::move(command_line)) {}
+      door(platform, Arguments(command_line)) {}
 
 void DoorHarness::ConnectCaller(bool ansi, bool colour) {
   auto& st = door.state();

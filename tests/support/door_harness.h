@@ -25,7 +25,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& path);
 
 struct DoorHarness {
-  explicit DoorHarness(std::string command_line = "DOOR.CFG");
+  // The command line as one text, split at blanks into the program's arguments.
+  explicit DoorHarness(const std::string& command_line = "DOOR.CFG");
 
   lintel::CallState& s() { return door.state(); }
   // A caller on a handed-over connection, remote mode.

@@ -19,7 +19,7 @@ int GoodbyePad(const std::string& line) {
 void Door::EndDoor(std::string choice) {
   if (ending_) throw DoorExit{0};
   ending_ = true;
-  if (command_line_.find("LOCAL") != std::string::npos) {
+  if (command_line_.local) {
     p_.screen.WriteConsole("\r\nReturning you to DOS");
   } else {
     if (Upper(choice) == "Y") {

@@ -75,20 +75,16 @@ void Door::StartDoor() {
   s_.CursorRow = 1;
   s_.CursorColumn = 1;
 
-  const std::string& cl = command_line_;
-  if (cl.find('/') != std::string::npos || cl.find('*') != std::string::npos) {
-    if (cl.find("%IRQ%") != std::string::npos) {
-      s_.IrqNumber = static_cast<int16_t>(LeadingDigits(p_.env.Get("IRQ").value_or("")));
-    } else {
-      size_t slash = cl.find('/');
-      std::string two = slash == std::string::npos ? cl.substr(0, 2) : cl.substr(slash + 1, 2);
-      s_.IrqNumber = static_cast<int16_t>(LeadingDigits(two));
-    }
+  const CommandLine& cl = command_line_;
+  if (cl.irq_source == CommandLine::IrqSource::Environment) {
+    s_.IrqNumber = static_cast<int16_t>(LeadingDigits(p_.env.Get("IRQ").value_or("")));
+  } else if (cl.irq_source == CommandLine::IrqSource::Digits) {
+    s_.IrqNumber = cl.irq_digits;
   }
-  s_.FossilMode = cl.find("/FD") != std::string::npos ? 1 : 0;
-  const std::string config_path = Trim(cl.substr(0, cl.find(' ')));
+  s_.FossilMode = cl.fossil ? 1 : 0;
+  const std::string& config_path = cl.config_path;
 
-  if (cl.find("LOCAL") != std::string::npos) {
+  if (cl.local) {
     SetLocalValues();
   } else {
     if (config_path.empty()) {

@@ -1,0 +1,26 @@
+// The door's command line: the configuration path and the switches, each switch a whole
+// argument in any case, so a path that holds the letters LOCAL or /FD is still a path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lintel {
+
+struct CommandLine {
+  // Where IrqNumber comes from: nowhere, the digits of a "/n" switch, or the IRQ variable.
+  enum class IrqSource { None, Digits, Environment };
+
+  std::string config_path;  // the first argument that is not a switch, as given
+  bool local = false;       // LOCAL: no drop file, no caller
+  bool fossil = false;      // /FD: the connection the BBS hands over
+  bool qemm = false;        // /QEMM: no system report
+  IrqSource irq_source = IrqSource::None;
+  int16_t irq_digits = 0;   // the value of "/n" (one or two digits)
+  std::vector<std::string> unknown;  // switches this door does not know, as given
+
+  static CommandLine Parse(const std::vector<std::string>& args);
+};
+
+}  // namespace lintel
