@@ -12,11 +12,23 @@ namespace lintel {
 struct RuntimeFailure {
   int16_t number;
   int16_t checkpoint = -1;
+  // The file the failure concerns and the operating system's reason (errno), when known:
+  // the log names them on a second line so the sysop can see what went wrong.
+  std::string path = {};
+  int os_error = 0;
 };
+
+// The program's exit codes, one table for every way the door ends.
+namespace exit_code {
+constexpr int kCallEnded = 0;        // a call that ran and whose drop file was written back
+constexpr int kSetupFailed = 1;      // command line, configuration or drop file unusable
+constexpr int kRunTimeFailure = 2;   // a failure through the error trap during the call
+constexpr int kWriteBackFailed = 3;  // the drop file could not be written back
+}  // namespace exit_code
 
 // Thrown by EndDoor and ErrorTrap; caught only in main(), which returns the code.
 struct DoorExit {
-  int code = 0;
+  int code = exit_code::kCallEnded;
 };
 
 // Failure numbers used by name in the code.
