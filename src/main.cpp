@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "curalex/application.h"
 #include "lintel/door.h"
 #include "platform/fd_transport.h"
+#include "platform/interactive_shell.h"
 #include "platform/screen_renderer.h"
 #include "platform/signals.h"
 #include "platform/system_services.h"
@@ -43,6 +46,20 @@ int OpenSysopTerminal(bool local, const platform::Environment& env) {
   return fd;
 }
 
+// A send that the caller's line does not take ends when a signal comes or the sysop presses
+// F8 to put the caller out.
+class SysopInterrupt : public platform::SendWatch {
+ public:
+  explicit SysopInterrupt(platform::LocalKeyboard*& keyboard) : keyboard_(keyboard) {}
+  int WakeFd() const override { return keyboard_ ? keyboard_->Fd() : -1; }
+  bool GiveUp() override {
+    return platform::PendingSignal() != 0 || (keyboard_ && keyboard_->Holds(std::string("\0\x42", 2)));
+  }
+
+ private:
+  platform::LocalKeyboard*& keyboard_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,7 +70,9 @@ int main(int argc, char** argv) {
   platform::ProcessEnvironment env;
   platform::LinuxMachine machine;
   platform::LocalScreen screen;
-  platform::RealTransportFactory transports(env);
+  platform::LocalKeyboard* sysop_keys = nullptr;
+  SysopInterrupt interrupt(sysop_keys);
+  platform::RealTransportFactory transports(env, &interrupt);
 
   const bool local = lintel::CommandLine::Parse(args).local;
   const int tty = OpenSysopTerminal(local, env);
@@ -70,7 +89,8 @@ int main(int argc, char** argv) {
   } else {
     keyboard = std::make_unique<platform::NoKeyboard>();
   }
-  platform::InteractiveShell shell([&](bool back) {
+  sysop_keys = keyboard.get();
+  platform::InteractiveShell shell(tty, [&](bool back) {
     if (!terminal) return;
     terminal->SetRaw(back);
     if (back) renderer->Invalidate();
@@ -78,8 +98,9 @@ int main(int argc, char** argv) {
 
   platform::Platform p{clock, screen, *presenter, *keyboard, transports, shell, env, machine,
                        std::filesystem::current_path(), &platform::PendingSignal};
-  int code = 0;
-  {
+  int code = lintel::exit_code::kCallEnded;
+  std::string farewell;
+  try {
     lintel::Door door(p, args);
     curalex::Application app(door);
     try {
@@ -87,10 +108,23 @@ int main(int argc, char** argv) {
     } catch (const lintel::DoorExit& e) {
       code = e.code;
     }
+    farewell = door.Farewell();
+  } catch (const std::exception& e) {
+    // Nothing is meant to get here; if it does, the terminal is still put back below.
+    code = lintel::exit_code::kRunTimeFailure;
+    farewell = std::string("Curalex: ") + e.what() + "\r\n";
   }
+  sysop_keys = nullptr;
   renderer.reset();
   keyboard.reset();
   terminal.reset();
-  if (tty >= 0) close(tty);
+  if (tty >= 0) {
+    // Shown on the normal screen, after the alternate screen has gone.
+    if (!farewell.empty()) {
+      ssize_t n = write(tty, farewell.data(), farewell.size());
+      (void)n;
+    }
+    close(tty);
+  }
   return code;
 }

@@ -46,6 +46,8 @@ class Door {
   SerialPort& port() { return port_; }
   DropFileMemory& drop() { return drop_; }
   const CommandLine& command_line() const { return command_line_; }
+  // What the sysop's terminal shows once the door has let go of it ("Returning you to DOS").
+  const std::string& Farewell() const { return farewell_; }
 
   // Colour-coded output.
   void DisplayText(std::string& text, int16_t fg, int16_t bg, int16_t blink, int16_t beep,
@@ -140,6 +142,7 @@ class Door {
   void Resume(const Interruption& kept);
   void Chat();
   void DosShell();
+  void WaitForShell();
   void SwitchLocalDisplay();
   void DrawBlockGround();
   void EndBlock();
@@ -155,6 +158,7 @@ class Door {
   SerialPort port_;
   DropFileMemory drop_;
   CommandLine command_line_;
+  std::string farewell_;
   std::optional<std::pair<int16_t, int16_t>> pending_failure_;
   bool ending_ = false;
   bool in_carrier_loss_ = false;

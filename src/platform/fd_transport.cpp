@@ -8,10 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <ctime>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/environment.h"
 #include "platform/signals.h"
@@ -29,8 +30,12 @@ int64_t NowUs() {
 }
 }  // namespace
 
-FdTransport::FdTransport(int in, int out, bool owned, bool serial)
-    : in_(in), out_(out), owned_(owned), serial_(serial) {
+FdTransport::FdTransport(int in, int out, bool owned, bool serial, SendLimits limits)
+    : in_(in), out_(out), owned_(owned), serial_(serial), limits_(limits) {
+  // Writes must never block: a caller who stops reading is a lost carrier after the deadline,
+  // not a node frozen for ever. The flag is shared with the BBS, so it is put back.
+  out_flags_ = fcntl(out_, F_GETFL);
+  if (out_flags_ >= 0 && !(out_flags_ & O_NONBLOCK)) fcntl(out_, F_SETFL, out_flags_ | O_NONBLOCK);
   // A BBS that hands the caller over on a pty may leave it in line mode, where the caller's
   // keys would wait for Enter and be echoed by the kernel: the door wants every byte as it
   // comes, and puts the line back as it found it.
@@ -44,7 +49,9 @@ FdTransport::FdTransport(int in, int out, bool owned, bool serial)
 }
 
 FdTransport::~FdTransport() {
-  if (restore_) tcsetattr(in_, TCSADRAIN, &saved_);
+  // A line that is gone may never drain: put the modes back without waiting for it.
+  if (restore_) tcsetattr(in_, lost_ ? TCSANOW : TCSADRAIN, &saved_);
+  if (out_flags_ >= 0) fcntl(out_, F_SETFL, out_flags_);
   if (owned_) close(in_);
 }
 
@@ -91,25 +98,37 @@ bool FdTransport::BytesWaiting() {
 bool FdTransport::Send(std::string_view bytes) {
   if (lost_) return false;
   size_t done = 0;
+  int64_t stalled_since = -1;
   while (done < bytes.size()) {
     ssize_t n = write(out_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      struct pollfd p {out_, POLLOUT, 0};
-      poll(&p, 1, 100);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      stalled_since = -1;
       continue;
     }
-    if (n <= 0) {
-      lost_ = true;
-      return false;
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      if (stalled_since < 0) stalled_since = NowUs() / 1000;
+      if (WaitWritable(stalled_since)) continue;
     }
-    done += static_cast<size_t>(n);
+    lost_ = true;
+    return false;
   }
   return true;
 }
 
+bool FdTransport::WaitWritable(int64_t stalled_since_ms) {
+  if (PendingSignal() != 0) return false;
+  if (limits_.watch && limits_.watch->GiveUp()) return false;
+  const int64_t left = stalled_since_ms + limits_.deadline_ms - NowUs() / 1000;
+  if (left <= 0) return false;
+  struct pollfd p[2] = {{out_, POLLOUT, 0}, {limits_.watch ? limits_.watch->WakeFd() : -1, POLLIN, 0}};
+  // A signal ends the poll at once (no SA_RESTART); the next pass looks at it.
+  poll(p, 2, static_cast<int>(std::min<int64_t>(left, 1000)));
+  return !(p[0].revents & (POLLERR | POLLHUP | POLLNVAL));
+}
+
 bool FdTransport::CarrierLost() {
-  if (PendingSignal() == SIGHUP) lost_ = true;
+  if (HungUp()) lost_ = true;
   if (lost_) return true;
   if (serial_) {
     int status = 0;
@@ -170,20 +189,35 @@ int OpenSerialDevice(const std::string& path) {
 }
 }  // namespace
 
+SendLimits RealTransportFactory::Limits() const {
+  SendLimits limits;
+  limits.watch = watch_;
+  if (auto seconds = env_.Get("LINTEL_WRITE_TIMEOUT"); seconds && !seconds->empty()) {
+    const long s = std::strtol(seconds->c_str(), nullptr, 10);
+    if (s > 0 && s < 60) limits.deadline_ms = static_cast<int>(s * 1000);
+  }
+  return limits;
+}
+
 std::unique_ptr<Transport> RealTransportFactory::Open(LineKind kind, int com_port) {
   if (kind == LineKind::HandedOver) {
     int fd = HandedOverFd(env_);
     if (fd == -1) return nullptr;
     int in = fd == -2 ? 0 : fd, out = fd == -2 ? 1 : fd;
-    if (fcntl(in, F_GETFD) < 0 || fcntl(out, F_GETFD) < 0) return nullptr;
-    return std::make_unique<FdTransport>(in, out, false, false);
+    // The caller's connection never reaches a child of the door (the sysop's shell).
+    for (int d : {in, out}) {
+      const int flags = fcntl(d, F_GETFD);
+      if (flags < 0) return nullptr;
+      fcntl(d, F_SETFD, flags | FD_CLOEXEC);
+    }
+    return std::make_unique<FdTransport>(in, out, false, false, Limits());
   }
   std::string path;
   auto named = env_.Get("LINTEL_COM" + std::to_string(com_port));
   path = named && !named->empty() ? *named : "/dev/ttyS" + std::to_string(com_port - 1);
   int fd = OpenSerialDevice(path);
   if (fd < 0) return nullptr;
-  return std::make_unique<FdTransport>(fd, fd, true, true);
+  return std::make_unique<FdTransport>(fd, fd, true, true, Limits());
 }
 
 }  // namespace platform

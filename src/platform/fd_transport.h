@@ -11,10 +11,18 @@
 
 namespace platform {
 
+// How long a send waits for a line that takes no byte at all before the caller counts as
+// gone, and what may end the wait sooner.
+struct SendLimits {
+  int deadline_ms = 60'000;
+  SendWatch* watch = nullptr;
+};
+
 class FdTransport : public Transport {
  public:
-  // in and out may be the same descriptor. A handed-over connection is never closed here.
-  FdTransport(int in, int out, bool owned, bool serial);
+  // in and out may be the same descriptor. A handed-over connection is never closed here;
+  // the flags the door changes on it are put back.
+  FdTransport(int in, int out, bool owned, bool serial, SendLimits limits = {});
   ~FdTransport() override;
   int ReadByte() override;
   bool BytesWaiting() override;
@@ -27,8 +35,12 @@ class FdTransport : public Transport {
  private:
   void Fill();
   void Poll();
+  // Waits for the line to take bytes; false when the send is to be given up.
+  bool WaitWritable(int64_t stalled_since_ms);
   int in_, out_;
   bool owned_, serial_;
+  SendLimits limits_;
+  int out_flags_ = -1;
   bool lost_ = false;
   bool just_looked_ = false;
   bool restore_ = false;
@@ -40,11 +52,14 @@ class FdTransport : public Transport {
 
 class RealTransportFactory : public TransportFactory {
  public:
-  explicit RealTransportFactory(const class Environment& env) : env_(env) {}
+  // LINTEL_WRITE_TIMEOUT (seconds) may shorten the write deadline, for tests.
+  RealTransportFactory(const class Environment& env, SendWatch* watch) : env_(env), watch_(watch) {}
   std::unique_ptr<Transport> Open(LineKind kind, int com_port) override;
 
  private:
+  SendLimits Limits() const;
   const Environment& env_;
+  SendWatch* watch_;
 };
 
 }  // namespace platform

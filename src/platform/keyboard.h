@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -17,6 +18,11 @@ class LocalKeyboard {
   virtual void SetRaw(bool raw) { (void)raw; }
   // True while bytes are held that may still become a key (a lone ESC).
   virtual bool HasPending() const { return false; }
+  // Reads what has arrived, keeping it for ReadKey, and tells whether `key` is among it.
+  virtual bool Holds(std::string_view key) {
+    (void)key;
+    return false;
+  }
   // True when keys can arrive at all (there is a sysop's terminal).
   virtual bool Present() const { return true; }
 };

@@ -29,7 +29,18 @@ std::string MoveTo(int row, int column) {
 }
 }  // namespace
 
+namespace {
+// How long a frame may wait for a terminal that is slow to take it; once a terminal has not
+// taken a frame, frames are dropped until it drains, and then drawn in full.
+constexpr int kFrameWaitMs = 50;
+}  // namespace
+
 void ScreenRenderer::Present(const LocalScreen& screen) {
+  if (stalled_) {
+    if (!terminal_.Writable()) return;
+    stalled_ = false;
+    valid_ = false;
+  }
   // While the notice is up the size is checked on every call, so the screen comes back as
   // soon as the window is large enough again.
   if (screen.Generation() == generation_ && valid_ && !too_small_) return;
@@ -49,7 +60,7 @@ void ScreenRenderer::Present(const LocalScreen& screen) {
       too_small_ = true;
       valid_ = false;
     }
-    if (!out.empty()) terminal_.Write(out);
+    if (!out.empty()) Send(out);
     return;
   }
   if (too_small_ || !valid_) out += "\x1b[0m\x1b[H\x1b[2J";
@@ -78,7 +89,14 @@ void ScreenRenderer::Present(const LocalScreen& screen) {
   out += "\x1b[0m";
   out += MoveTo(screen.CursorRow(), screen.CursorColumn());
   if (screen.CursorVisible()) out += "\x1b[?25h";
-  terminal_.Write(out);
+  Send(out);
+}
+
+void ScreenRenderer::Send(const std::string& frame) {
+  if (terminal_.Write(frame, kFrameWaitMs)) return;
+  stalled_ = true;
+  valid_ = false;
+  too_small_ = false;  // the notice too is drawn again
 }
 
 }  // namespace platform

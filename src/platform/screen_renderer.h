@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/local_screen.h"
 #include "platform/platform.h"
@@ -18,10 +19,13 @@ class ScreenRenderer : public ScreenPresenter {
   void Invalidate() { valid_ = false; }
 
  private:
+  // Writes a frame; a terminal that does not take it is stalled until it drains.
+  void Send(const std::string& frame);
   Terminal& terminal_;
   std::array<std::array<Cell, LocalScreen::kColumns>, LocalScreen::kRows> shown_{};
   bool valid_ = false;
   bool too_small_ = false;
+  bool stalled_ = false;
   uint64_t generation_ = ~0ull;
   int bells_ = 0;
 };

@@ -1,10 +1,8 @@
-// The real clock, environment, machine facts and shell.
+// The real clock, environment and machine facts.
 #include "platform/system_services.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <sys/utsname.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -61,25 +59,6 @@ MachineFacts LinuxMachine::Facts() const {
   f.cpu_class = 0;
 #endif
   return f;
-}
-
-void InteractiveShell::RunInteractive() {
-  const char* shell = std::getenv("SHELL");
-  if (!shell || !*shell) shell = "/bin/sh";
-  hand_over_(false);
-  pid_t pid = fork();
-  if (pid == 0) {
-    signal(SIGINT, SIG_DFL);
-    signal(SIGPIPE, SIG_DFL);
-    execl(shell, shell, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (pid > 0) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  hand_over_(true);
 }
 
 }  // namespace platform

@@ -1,11 +1,8 @@
-// The real clock, environment, machine facts and interactive shell of a Linux host.
+// The real clock, environment and machine facts of a Linux host.
 #pragma once
-
-#include <functional>
 
 #include "platform/clock.h"
 #include "platform/environment.h"
-#include "platform/shell.h"
 
 namespace platform {
 
@@ -25,17 +22,6 @@ class ProcessEnvironment : public Environment {
 class LinuxMachine : public Machine {
  public:
   MachineFacts Facts() const override;
-};
-
-// Runs $SHELL (or /bin/sh) on the sysop's terminal; `hand_over` gives the terminal to the
-// shell (false) and takes it back (true).
-class InteractiveShell : public Shell {
- public:
-  explicit InteractiveShell(std::function<void(bool)> hand_over) : hand_over_(std::move(hand_over)) {}
-  void RunInteractive() override;
-
- private:
-  std::function<void(bool)> hand_over_;
 };
 
 }  // namespace platform

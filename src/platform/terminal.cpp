@@ -1,29 +1,38 @@
 // Raw mode and restoration of the sysop's terminal.
 #include "platform/terminal.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "platform/signals.h"
+#include <cstdint>
 
 namespace platform {
 
 namespace {
 constexpr const char* kEnter = "\x1b[?1049h\x1b[?7l\x1b[H\x1b[2J";
 constexpr const char* kLeave = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+int64_t NowMs() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
 }  // namespace
 
 Terminal::Terminal(int fd) : fd_(fd) {
   tcgetattr(fd_, &saved_);
-  SetEmergencyRestore(fd_, &saved_, kLeave);
+  flags_ = fcntl(fd_, F_GETFL);
+  if (flags_ >= 0) fcntl(fd_, F_SETFL, flags_ | O_NONBLOCK);
   SetRaw(true);
 }
 
 Terminal::~Terminal() {
   SetRaw(false);
-  ClearEmergencyRestore();
+  if (flags_ >= 0) fcntl(fd_, F_SETFL, flags_);
 }
 
 void Terminal::SetRaw(bool raw) {
@@ -50,14 +59,31 @@ bool Terminal::Size(int& rows, int& columns) const {
   return true;
 }
 
-void Terminal::Write(const std::string& bytes) const {
+bool Terminal::Writable() const {
+  struct pollfd p {fd_, POLLOUT, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & POLLOUT);
+}
+
+bool Terminal::Write(const std::string& bytes, int wait_ms) const {
   size_t done = 0;
+  const int64_t end = NowMs() + wait_ms;
   while (done < bytes.size()) {
     ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
+    if (n < 0 && errno == EAGAIN) {
+      const int64_t left = end - NowMs();
+      if (left <= 0) return false;
+      struct pollfd p {fd_, POLLOUT, 0};
+      poll(&p, 1, static_cast<int>(left));
+      continue;
+    }
+    return false;
   }
+  return true;
 }
 
 }  // namespace platform

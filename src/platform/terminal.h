@@ -9,7 +9,8 @@ namespace platform {
 
 class Terminal {
  public:
-  // Takes the terminal at fd (a tty) into raw mode and the alternate screen.
+  // Takes the terminal at fd (a tty) into raw mode and the alternate screen. Writes to it
+  // never block: a terminal that stops reading must not stop the door.
   explicit Terminal(int fd);
   ~Terminal();
   Terminal(const Terminal&) = delete;
@@ -19,10 +20,15 @@ class Terminal {
   // Normal mode for the interactive shell (false), raw mode again afterwards (true).
   void SetRaw(bool raw);
   bool Size(int& rows, int& columns) const;
-  void Write(const std::string& bytes) const;
+  // Writes bytes, waiting at most wait_ms for a terminal that does not take them; false when
+  // not everything could be written.
+  bool Write(const std::string& bytes, int wait_ms = 1000) const;
+  // True when the terminal takes bytes now.
+  bool Writable() const;
 
  private:
   int fd_;
+  int flags_ = -1;
   struct termios saved_ {};
   bool raw_ = false;
 };

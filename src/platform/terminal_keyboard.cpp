@@ -12,7 +12,7 @@ namespace {
 constexpr int64_t kEscapeTimeMs = 30;
 }
 
-std::string TerminalKeyboard::ReadKey() {
+void TerminalKeyboard::Gather() {
   if (!closed_) {
     struct pollfd p {terminal_.Fd(), POLLIN, 0};
     if (poll(&p, 1, 0) > 0) {
@@ -24,6 +24,29 @@ std::string TerminalKeyboard::ReadKey() {
         closed_ = true;
       }
     }
+  }
+}
+
+bool TerminalKeyboard::Holds(std::string_view key) {
+  Gather();
+  while (!pending_.empty()) {
+    DecodedKey k = DecodeKey(pending_, false);
+    if (k.need_more) break;
+    pending_.erase(0, k.consumed);
+    escape_since_ = -1;
+    if (!k.key.empty()) ready_.push_back(k.key);
+  }
+  for (const std::string& k : ready_)
+    if (k == key) return true;
+  return false;
+}
+
+std::string TerminalKeyboard::ReadKey() {
+  Gather();
+  if (!ready_.empty()) {
+    std::string key = ready_.front();
+    ready_.pop_front();
+    return key;
   }
   while (!pending_.empty()) {
     int64_t now = clock_.MonotonicMs();

@@ -1,6 +1,7 @@
 // The sysop's keyboard on a real terminal, read without waiting and decoded to PC keys.
 #pragma once
 
+#include <deque>
 #include <string>
 
 #include "platform/clock.h"
@@ -16,12 +17,15 @@ class TerminalKeyboard : public LocalKeyboard {
   int Fd() const override { return closed_ ? -1 : terminal_.Fd(); }
   void SetRaw(bool raw) override { terminal_.SetRaw(raw); }
   bool Closed() const { return closed_; }
-  bool HasPending() const override { return !pending_.empty(); }
+  bool HasPending() const override { return !pending_.empty() || !ready_.empty(); }
+  bool Holds(std::string_view key) override;
 
  private:
+  void Gather();
   Terminal& terminal_;
   Clock& clock_;
   std::string pending_;
+  std::deque<std::string> ready_;  // keys decoded ahead by Holds
   int64_t escape_since_ = -1;
   bool closed_ = false;
 };

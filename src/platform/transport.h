@@ -13,7 +13,9 @@ class Transport {
   // The next received byte, or -1 when none is waiting. Never waits.
   virtual int ReadByte() = 0;
   virtual bool BytesWaiting() = 0;
-  // Sends every byte in order; returns false when the connection is gone.
+  // Sends every byte in order; returns false when the connection is gone. A line that takes
+  // no byte for the write deadline, or a send the SendWatch gives up, counts as gone; once
+  // gone, nothing more is sent.
   virtual bool Send(std::string_view bytes) = 0;
   virtual bool CarrierLost() = 0;
   virtual void Purge() = 0;
@@ -21,6 +23,15 @@ class Transport {
   // A serial device can be closed and opened again; a connection that the BBS handed over
   // is never closed by the door.
   virtual bool Reopenable() const = 0;
+};
+
+// What may end a send that the line does not take: a signal, or the sysop putting the caller
+// out. A send that waits asks GiveUp whenever one of WakeFds has input or a signal arrives.
+class SendWatch {
+ public:
+  virtual ~SendWatch() = default;
+  virtual int WakeFd() const = 0;
+  virtual bool GiveUp() = 0;
 };
 
 // How the door reaches its caller.

@@ -175,8 +175,34 @@ TEST_F(Chat, ShellRunsTheSysopsShellAndRepaints) {
   DoorHarness daemon;
   daemon.ConnectCaller();
   daemon.keyboard.set_present(false);
+  daemon.shell.available = false;
+  const int bells = daemon.screen.Bells();
   daemon.door.HandleSysopKey(0x3F00);
   EXPECT_EQ(daemon.shell.runs, 0);
+  EXPECT_EQ(daemon.screen.Bells(), bells + 1);  // no sysop's terminal: only the bell
+  EXPECT_EQ(daemon.TakeSent(), "");
+}
+
+// What the caller types while the sysop is in the shell is dropped, never kept as input.
+TEST_F(Chat, TheCallersBytesDuringTheShellAreDropped) {
+  h.shell.duration_ms = 10'000;
+  h.keyboard.Press(FakeKeyboard::Extended(0x3F), 0);
+  h.Caller("touch FILE\r", 2000);
+  h.Caller("\r", 12'000);
+  h.Caller("z\r", 13'000);
+  h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1);
+  EXPECT_EQ(h.s().InputText, "z");
+  EXPECT_EQ(h.transports.line().incoming.size(), 0u);
+  EXPECT_EQ(fakes::WithoutAnsi(h.TakeSent()).find("touch"), std::string::npos);
+}
+
+TEST_F(Chat, AHangUpDuringTheShellEndsItAndTheCall) {
+  h.shell.duration_ms = 600'000;
+  h.transports.line().carrier_drop_at = 5000;
+  h.keyboard.Press(FakeKeyboard::Extended(0x3F), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1); }), 0);
+  EXPECT_EQ(h.shell.hangups, 1);
+  EXPECT_LT(h.clock.ms(), 10'000);
 }
 
 }  // namespace

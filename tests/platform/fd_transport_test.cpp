@@ -16,7 +16,7 @@ TEST(FdTransport, InheritedDescriptorCarriesTheCall) {
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
   fakes::FakeEnvironment env;
   env.vars["LINTEL_COMM_FD"] = std::to_string(pair[0]);
-  platform::RealTransportFactory factory(env);
+  platform::RealTransportFactory factory(env, nullptr);
   std::unique_ptr<platform::Transport> line = factory.Open(platform::LineKind::HandedOver, 1);
   ASSERT_TRUE(line);
   EXPECT_FALSE(line->Reopenable());
@@ -33,12 +33,44 @@ TEST(FdTransport, InheritedDescriptorCarriesTheCall) {
   EXPECT_TRUE(line->CarrierLost());  // the caller hung up
   EXPECT_FALSE(line->Send("bye"));
   line.reset();
-  EXPECT_EQ(fcntl(pair[0], F_GETFD), 0) << "a handed-over descriptor is never closed by the door";
+  EXPECT_EQ(fcntl(pair[0], F_GETFD), FD_CLOEXEC) << "never closed by the door, never passed to a child";
+  EXPECT_EQ(fcntl(pair[0], F_GETFL) & O_NONBLOCK, 0) << "the BBS's flags are put back";
   close(pair[0]);
 
   for (const char* bad : {"abc", "999"}) {
     env.vars["LINTEL_COMM_FD"] = bad;
     EXPECT_FALSE(factory.Open(platform::LineKind::HandedOver, 1)) << bad;
+  }
+}
+
+// A watch that gives up once asked as often as it was told to say no.
+struct CountingWatch : platform::SendWatch {
+  int WakeFd() const override { return -1; }
+  bool GiveUp() override { return ++asked > patience; }
+  int patience = 0;
+  int asked = 0;
+};
+
+// A caller who stops reading: the send waits for the deadline, then the line is gone and
+// nothing more is even tried.
+TEST(FdTransport, AStalledLineIsLostAtTheDeadlineOrWhenTheWatchGivesUp) {
+  for (bool by_watch : {false, true}) {
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    CountingWatch watch;
+    watch.patience = by_watch ? 0 : 1'000'000;
+    platform::SendLimits limits{by_watch ? 60'000 : 200, &watch};
+    {
+      platform::FdTransport line(-1, p[1], false, false, limits);
+      EXPECT_FALSE(line.Send(std::string(1 << 20, 'x'))) << by_watch;
+      EXPECT_TRUE(line.CarrierLost());
+      const int asked = watch.asked;
+      EXPECT_FALSE(line.Send("more"));
+      EXPECT_EQ(watch.asked, asked) << "a lost line is not waited for again";
+    }
+    EXPECT_EQ(fcntl(p[1], F_GETFL) & O_NONBLOCK, 0) << "the descriptor's flags are put back";
+    close(p[0]);
+    close(p[1]);
   }
 }
 

@@ -46,7 +46,7 @@ struct DoorHarness {
   NullPresenter presenter;
   FakeKeyboard keyboard{clock};
   FakeTransportFactory transports{clock};
-  FakeShell shell;
+  FakeShell shell{clock};
   FakeEnvironment env;
   FakeMachine machine;
   TempDir dir;

@@ -78,4 +78,23 @@ std::unique_ptr<platform::Transport> FakeTransportFactory::Open(platform::LineKi
   return std::make_unique<FakeTransport>(clock_, line_, kind == platform::LineKind::SerialDevice);
 }
 
+bool FakeShell::Start() {
+  ++runs;
+  ends_at_ = clock_.ms() + duration_ms;
+  return true;
+}
+
+bool FakeShell::Running() {
+  if (ends_at_ < 0) return false;
+  if (clock_.ms() < ends_at_) return true;
+  ends_at_ = -1;
+  return false;
+}
+
+void FakeShell::HangUp() {
+  if (ends_at_ < 0) return;
+  ++hangups;
+  ends_at_ = -1;
+}
+
 }  // namespace fakes

@@ -102,10 +102,23 @@ class FakeTransportFactory : public platform::TransportFactory {
   std::shared_ptr<LineState> line_;
 };
 
+// A shell that runs for `duration_ms` of virtual time once started.
 class FakeShell : public platform::Shell {
  public:
-  void RunInteractive() override { ++runs; }
+  explicit FakeShell(FakeClock& clock) : clock_(clock) {}
+  bool Available() const override { return available; }
+  bool Start() override;
+  int Fd() const override { return -1; }
+  bool Running() override;
+  void HangUp() override;
+  bool available = true;
+  int64_t duration_ms = 0;
   int runs = 0;
+  int hangups = 0;
+
+ private:
+  FakeClock& clock_;
+  int64_t ends_at_ = -1;
 };
 
 class FakeEnvironment : public platform::Environment {

@@ -21,6 +21,7 @@ void Door::EndDoor(std::string choice) {
   ending_ = true;
   if (command_line_.local) {
     p_.screen.WriteConsole("\r\nReturning you to DOS");
+    farewell_ = "\r\nReturning you to DOS\r\n";
   } else {
     if (Upper(choice) == "Y") {
       NewLines(1);

@@ -99,7 +99,10 @@ void Door::Resume(const Interruption& kept) {
 }
 
 void Door::DosShell() {
-  if (!p_.keyboard.Present()) return;  // no sysop's terminal to run it on
+  if (!p_.shell.Available()) {  // no sysop's terminal to run it on
+    p_.screen.Beep();
+    return;
+  }
   const Interruption kept = Interrupt();
 
   NewLines(1);
@@ -110,7 +113,7 @@ void Door::DosShell() {
   sc.SetWindow(1, 25);
   sc.ClearWindow();
   p_.presenter.Present(sc);
-  p_.shell.RunInteractive();
+  if (p_.shell.Start()) WaitForShell();
   sc.ClearWindow();
 
   s_.LastKeyTime = SecondsSinceMidnight();
@@ -118,6 +121,23 @@ void Door::DosShell() {
   NewLines(2);
   DisplayText("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 1);
   Resume(kept);
+}
+
+void Door::WaitForShell() {
+  // The caller's bytes are the caller's: while the sysop is in the shell they are read and
+  // dropped, and a hang-up or a signal ends the shell and the call.
+  for (;;) {
+    const bool signalled = p_.pending_signal && p_.pending_signal() != 0;
+    const bool lost = s_.LocalMode == 0 && port_.CarrierLost();
+    if (signalled || lost) {
+      p_.shell.HangUp();
+      HandleCarrierLoss();
+    }
+    if (s_.LocalMode == 0) port_.Purge();
+    if (!p_.shell.Running()) return;
+    const int fds[2] = {s_.LocalMode == 0 ? port_.Fd() : -1, p_.shell.Fd()};
+    p_.clock.WaitReadable(fds, 1000);
+  }
 }
 
 void Door::Chat() {
