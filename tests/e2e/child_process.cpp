@@ -101,7 +101,23 @@ void Child::SendSysop(const std::string& bytes) {
   (void)n;
 }
 
+void Child::StopReading() {
+  // A small pipe fills at once, so the door's next screen finds the line stalled.
+  while (true) {
+    struct pollfd p {out_, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) break;
+    char buffer[4096];
+    if (read(out_, buffer, sizeof buffer) <= 0) break;
+  }
+  fcntl(out_, F_SETPIPE_SZ, 4096);
+  reading_ = false;
+}
+
 void Child::ReadSome(int timeout_ms) {
+  if (!reading_) {
+    poll(nullptr, 0, timeout_ms);
+    return;
+  }
   struct pollfd p {out_, POLLIN, 0};
   if (poll(&p, 1, timeout_ms) <= 0) return;
   char buffer[4096];

@@ -32,6 +32,8 @@ class Child {
   void SendSysop(const std::string& bytes);
   pid_t pid() const { return pid_; }
   void ClearOutput() { output_.clear(); }
+  // From now on nothing is read from the door: a caller whose line has stalled.
+  void StopReading();
 
  private:
   void ReadSome(int timeout_ms);
@@ -39,6 +41,7 @@ class Child {
   int in_ = -1, out_ = -1;
   int sysop_ = -1;
   std::string output_, sysop_output_;
+  bool reading_ = true;
 };
 
 }  // namespace e2e

@@ -1,0 +1,138 @@
+// The built door against what a hostile caller, a stalled line or a BBS's signals do.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "e2e/door_fixture.h"
+
+namespace {
+
+using e2e::Caller;
+using e2e::Child;
+using e2e::Configure;
+using e2e::DoorDirectory;
+using e2e::DoorSysLines;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// The DOOR.SYS as the BBS writes it, with LF line ends: the door writes it back with CR LF,
+// so the line ends tell a write-back from a file left alone.
+std::string BbsDoorSys() {
+  std::string text;
+  for (const std::string& line : DoorSysLines()) text += line + "\n";
+  return text;
+}
+
+// Written back whole: every line, with the door's CR LF.
+void ExpectWrittenBack(const DoorDirectory& d) {
+  const std::string back = d.Read("DOOR.SYS");
+  const std::vector<std::string> lines = fakes::SplitCrLf(back);
+  ASSERT_EQ(lines.size(), 52u) << back;
+  EXPECT_EQ(std::count(back.begin(), back.end(), '\n'), 52) << "every line ends with CR LF";
+  EXPECT_EQ(lines[9], "JOHN DOE");
+  EXPECT_EQ(lines[33], "KEPT 34");
+}
+
+struct Safety : ::testing::Test {
+  DoorDirectory d;
+  void SetUp() override {
+    Configure(d, "DOOR.SYS");
+    d.Write("DOOR.SYS", BbsDoorSys());
+  }
+};
+
+// A door installed under /usr/local is a BBS call, not local mode on the caller's line.
+TEST_F(Safety, AConfigurationUnderAFolderNamedLocalIsABbsCall) {
+  const std::filesystem::path folder = d.dir.path() / "usr" / "local" / "curalex";
+  std::filesystem::create_directories(folder);
+  fakes::WriteFile(folder / "door.cfg", fakes::CrLf({d.Path("DOOR.SYS"), "Test BBS", "Jane", "Sysop"}));
+  Caller c(d, Child::Kind::PipesAndPty, {(folder / "door.cfg").string(), "/FD"});
+  c.ToTheMenu([&] { ASSERT_TRUE(c.door.WaitForSysop("JOHN")); });  // the caller's name on the status line
+  c.door.Send("e");
+  EXPECT_EQ(c.door.Wait(), 0);
+  EXPECT_NE(c.door.output().find("Thank you for using"), std::string::npos);
+  EXPECT_EQ(c.door.output().find("HOME=Help"), std::string::npos);
+  ExpectWrittenBack(d);
+}
+
+// F5 gives the sysop a shell on the sysop's terminal; the caller's typing never reaches it.
+TEST_F(Safety, TheSysopsShellNeverReadsTheCaller) {
+  Caller c(d, Child::Kind::PipesAndPty, {"door.cfg", "/FD"}, {"SHELL=/bin/sh", "PS1=SYSOP-SHELL$ "});
+  c.ToTheMenu();
+  ASSERT_TRUE(c.door.WaitForSysop("Highlighted"));
+  c.door.SendSysop("\x1b[15~");  // F5
+  ASSERT_TRUE(c.door.WaitFor("Sysop has exited to DOS ..."));
+  ASSERT_TRUE(c.door.WaitForSysop("SYSOP-SHELL$ "));
+  c.door.Send("touch FILE\n");
+  std::this_thread::sleep_for(milliseconds(500));
+  c.door.SendSysop("exit\n");
+  ASSERT_TRUE(c.door.WaitFor("I'm back. Thanks for waiting!"));
+  EXPECT_FALSE(std::filesystem::exists(d.dir.path() / "FILE"));
+  c.door.Send("\r");
+  ASSERT_TRUE(c.door.WaitFor("Highlighted", seconds(5)));
+  c.door.Send("e");
+  EXPECT_EQ(c.door.Wait(), 0);
+  EXPECT_FALSE(std::filesystem::exists(d.dir.path() / "FILE"));
+  ExpectWrittenBack(d);
+}
+
+TEST_F(Safety, AHangUpDuringTheShellEndsItAndWritesBack) {
+  Caller c(d, Child::Kind::PipesAndPty, {"door.cfg", "/FD"}, {"SHELL=/bin/sh", "PS1=SYSOP-SHELL$ "});
+  c.ToTheMenu();
+  ASSERT_TRUE(c.door.WaitForSysop("Highlighted"));
+  c.door.SendSysop("\x1b[15~");
+  ASSERT_TRUE(c.door.WaitForSysop("SYSOP-SHELL$ "));
+  c.door.CloseInput();
+  EXPECT_EQ(c.door.Wait(seconds(10)), 0);
+  ExpectWrittenBack(d);
+}
+
+// Paging through the records to a caller who has stopped reading.
+void StallWhilePaging(Caller& c) {
+  c.ToTheMenu();
+  std::string keys = "b1\r";
+  for (int i = 0; i < 60; ++i) keys += "\rY\r";
+  c.door.StopReading();
+  c.door.Send(keys);
+}
+
+TEST_F(Safety, ACallerWhoStopsReadingIsLostAtTheWriteDeadline) {
+  Caller c(d, Child::Kind::Pipes, {"door.cfg", "/FD"}, {"LINTEL_WRITE_TIMEOUT=2"});
+  StallWhilePaging(c);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(c.door.Wait(seconds(10)), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, seconds(2 + 5));
+  ExpectWrittenBack(d);
+}
+
+TEST_F(Safety, SighupEndsADoorBlockedOnAStalledLine) {
+  Caller c(d);  // the full 60-second deadline
+  StallWhilePaging(c);
+  std::this_thread::sleep_for(seconds(1));
+  c.door.Signal(SIGHUP);
+  EXPECT_EQ(c.door.Wait(seconds(5)), 0);
+  ExpectWrittenBack(d);
+}
+
+// A BBS commonly sends SIGHUP, then SIGTERM a moment later: the write-back is never cut short.
+struct SignalPair : Safety, ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalPair, SighupThenSigtermStillWritesBackWhole) {
+  Caller c(d);
+  c.ToTheMenu();
+  c.door.Signal(SIGHUP);
+  std::this_thread::sleep_for(milliseconds(GetParam()));
+  c.door.Signal(SIGTERM);
+  EXPECT_EQ(c.door.Wait(seconds(5)), 0);
+  ExpectWrittenBack(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, SignalPair, ::testing::Values(0, 1, 20, 100, 400));
+
+}  // namespace
