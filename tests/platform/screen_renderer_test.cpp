@@ -59,4 +59,27 @@ TEST(ScreenRenderer, DrawsEverythingOnceThenOnlyWhatChanged) {
   EXPECT_NE(pty.Drain().find("\x1b[?1049l"), std::string::npos);  // the terminal is put back
 }
 
+// A sysop's terminal that stops reading (a paused pane) never holds the door: frames are
+// dropped while it is stalled, and the whole screen is drawn once it drains.
+TEST(ScreenRenderer, AStalledTerminalDropsFramesThenRedrawsInFull) {
+  PtyPair pty;
+  platform::LocalScreen screen;
+  platform::Terminal terminal(pty.slave);
+  platform::ScreenRenderer renderer(terminal);
+  pty.Drain();
+  // Every frame changes the whole screen, far more than the pty holds unread.
+  for (int frame = 0; frame < 200; ++frame) {
+    for (int r = 1; r <= 25; ++r)
+      for (int c = 1; c <= 80; ++c) screen.PutCell(r, c, static_cast<uint8_t>('A' + frame % 26), static_cast<uint8_t>(1 + frame % 7));
+    renderer.Present(screen);
+  }
+  ASSERT_FALSE(terminal.Writable()) << "the pty should be full by now";
+  pty.Drain();
+  screen.PutCell(1, 1, '*', 0x07);
+  renderer.Present(screen);
+  const std::string redraw = pty.Drain();
+  EXPECT_NE(redraw.find("\x1b[H\x1b[2J"), std::string::npos) << "drawn in full after the stall";
+  EXPECT_NE(redraw.find("*"), std::string::npos);
+}
+
 }  // namespace
