@@ -43,6 +43,8 @@ TEST(DoorBinary, LocalModeInAPtyReachesTheMenuAndLeaves) {
   EXPECT_NE(out.find("\xe2\x95\x94"), std::string::npos);  // the frame drawn as UTF-8
   EXPECT_NE(out.rfind("\x1b[?1049l"), std::string::npos);  // the terminal put back
   EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("Highlighted"));
+  // The goodbye of a local session stays on the normal screen, after the alternate one is gone.
+  EXPECT_GT(out.rfind("Returning you to DOS"), out.rfind("\x1b[?1049l"));
 }
 
 TEST(DoorBinary, ASmallTerminalGetsANotice) {
