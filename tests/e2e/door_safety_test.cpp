@@ -120,6 +120,15 @@ TEST_F(Safety, SighupEndsADoorBlockedOnAStalledLine) {
   ExpectWrittenBack(d);
 }
 
+TEST_F(Safety, TheSysopsF8EndsADoorBlockedOnAStalledLine) {
+  Caller c(d, Child::Kind::PipesAndPty);
+  StallWhilePaging(c);
+  std::this_thread::sleep_for(seconds(1));
+  c.door.SendSysop("\x1b[19~");  // F8
+  EXPECT_EQ(c.door.Wait(seconds(5)), 0);
+  ExpectWrittenBack(d);
+}
+
 // A BBS commonly sends SIGHUP, then SIGTERM a moment later: the write-back is never cut short.
 struct SignalPair : Safety, ::testing::WithParamInterface<int> {};
 
