@@ -1,5 +1,5 @@
 # The two commands: `make run` starts the door locally in data/, `make test` runs every test.
-PACKAGES := g++ cmake make libgtest-dev
+PACKAGES := g++ cmake make libgtest-dev libtelnet-dev
 BUILD := build
 TEST_BUILD := build-test
 

@@ -1,0 +1,86 @@
+// The caller's key decoder.
+#include "platform/caller_key_decoder.h"
+
+#include <string>
+
+namespace platform {
+
+namespace {
+// A sequence that has not ended by this length is not one a terminal sends.
+constexpr size_t kLongestSequence = 16;
+
+std::string Extended(unsigned char scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+unsigned char CursorScan(char final) {
+  switch (final) {
+    case 'A': return 0x48;
+    case 'B': return 0x50;
+    case 'D': return 0x4B;
+    case 'C': return 0x4D;
+    default: return 0;
+  }
+}
+
+bool IsCursorScan(unsigned char scan) { return scan == 0x48 || scan == 0x50 || scan == 0x4B || scan == 0x4D; }
+
+DecodedKey Unfinished(bool timed_out, DecodedKey given_up) {
+  if (!timed_out) return {"", 0, true};
+  return given_up;
+}
+
+// ESC [ parameters intermediates final; the linux console's F1-F5 are ESC [ [ letter.
+DecodedKey Csi(std::string_view bytes, bool timed_out) {
+  if (bytes.size() >= 3 && bytes[2] == '[') {
+    if (bytes.size() < 4) return Unfinished(timed_out, {"", 3});
+    return {"", 4};
+  }
+  for (size_t i = 2; i < bytes.size() && i < kLongestSequence; ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x40 && c <= 0x7E) {
+      const unsigned char scan = i == 2 ? CursorScan(static_cast<char>(c)) : 0;
+      return {scan ? Extended(scan) : "", i + 1};
+    }
+    if (c < 0x20 || c > 0x3F) return {"", i};  // not a sequence after all: drop what came
+  }
+  if (bytes.size() >= kLongestSequence) return {"", kLongestSequence};
+  return Unfinished(timed_out, {"", bytes.size()});
+}
+
+size_t Utf8Length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 1;
+}
+}  // namespace
+
+DecodedKey DecodeCallerKey(std::string_view bytes, bool escape_timed_out, Charset charset) {
+  if (bytes.empty()) return {};
+  const unsigned char first = static_cast<unsigned char>(bytes[0]);
+  if (first == 0) {
+    if (bytes.size() < 2) return Unfinished(escape_timed_out, {"", 1});
+    const unsigned char scan = static_cast<unsigned char>(bytes[1]);
+    return {IsCursorScan(scan) ? Extended(scan) : "", 2};
+  }
+  if (first == 27) {
+    if (bytes.size() < 2) return Unfinished(escape_timed_out, {"\x1b", 1});
+    if (bytes[1] == '[') return Csi(bytes, escape_timed_out);
+    if (bytes[1] == 'O') {
+      if (bytes.size() < 3) return Unfinished(escape_timed_out, {"", 2});
+      const unsigned char scan = CursorScan(bytes[2]);
+      return {scan ? Extended(scan) : "", 3};
+    }
+    return {"\x1b", 1};  // Esc, and what follows is a key of its own
+  }
+  if (first == 127) return {"\b", 1};
+  if (first > 127 && charset == Charset::Utf8) {
+    const size_t length = Utf8Length(first);
+    for (size_t i = 1; i < length && i < bytes.size(); ++i)
+      if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return {"", i};
+    if (bytes.size() < length) return Unfinished(escape_timed_out, {"", bytes.size()});
+    return {"", length};
+  }
+  return {std::string(1, bytes[0]), 1};
+}
+
+}  // namespace platform
