@@ -66,8 +66,9 @@ bool Application::RunMenuKey(const std::string& key) {
   if (key == "C") return run_item(3);
   if (key == "D") return run_item(4);
   if (key == "E") return run_item(5);
-  if (key == "[") return move(-1);
-  if (key == "]") return move(1);
+  // The cursor keys (the caller's and the sysop's alike) move the bar as [ and ] do.
+  if (key == "[" || key == "UP") return move(-1);
+  if (key == "]" || key == "DOWN") return move(1);
   if (key.empty()) return run_item(MenuSelection);
   return false;
 }

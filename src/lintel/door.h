@@ -12,6 +12,7 @@
 #include "lintel/callstate.h"
 #include "lintel/door/command_line.h"
 #include "lintel/failure.h"
+#include "lintel/serial/caller_keys.h"
 #include "lintel/serial/serial_port.h"
 #include "platform/platform.h"
 
@@ -156,6 +157,7 @@ class Door {
   platform::Platform& p_;
   CallState s_;
   SerialPort port_;
+  CallerKeys caller_keys_;
   DropFileMemory drop_;
   CommandLine command_line_;
   std::string farewell_;

@@ -76,6 +76,20 @@ TEST_F(Call, CallerCursorLettersAndOtherKeysAreIgnored) {
   EXPECT_NE(text.find("Thank you for using"), std::string::npos);
 }
 
+// The caller's arrows move the bar as [ and ] do, and start nothing; with a pause after
+// the ESC the same bytes are Esc, "[" (the bar moves up) and "A" (Diagnose).
+TEST_F(Call, CallerArrowsMoveTheLightBar) {
+  Run("\x1b[B\x1b[B\x1b[AE");
+  EXPECT_EQ(app.MenuSelection, 2);
+}
+
+TEST_F(Call, AnEscThatWaitsIsNoArrow) {
+  h.Caller("\x1b", kAfterStart + 5000);
+  h.Caller("[A", kAfterStart + 5200);
+  const std::string text = Run("");
+  EXPECT_EQ(Count(text, "Diagnosing Illness"), 1u);
+}
+
 TEST_F(Call, TheEditorKeyIsTheSysops) {
   const std::string caller = Run("!fE");
   EXPECT_EQ(caller.find("Medical records in DataBase"), std::string::npos);

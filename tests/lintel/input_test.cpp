@@ -87,26 +87,56 @@ TEST(GetInput, AWordLongerThanTheRowIsNotWrapped) {
   EXPECT_EQ(h.s().CursorColumn, 80);
 }
 
-TEST(GetInput, CallerCursorLettersInArrowMode) {
-  for (auto [mode, result] : std::vector<std::pair<int16_t, std::string>>{{1, "UP"}, {0, "Hm"}}) {
+// A caller's cursor keys are whole sequences; the letters H, P, K and M are letters.
+TEST(GetInput, CallerCursorKeysInArrowModeAndLettersAsLetters) {
+  for (int16_t mode : {1, 0}) {
     DoorHarness h;
     h.ConnectCaller();
     h.s().ArrowKeyMode = mode;
-    h.Caller("Hm\r");
+    h.Caller("COUGH\r");
     ReadLine(h);
-    EXPECT_EQ(h.s().InputText, result);
+    EXPECT_EQ(h.s().InputText, "COUGH") << mode;
   }
   DoorHarness words;
   words.ConnectCaller();
   words.s().ArrowKeyMode = 1;
-  for (auto [letter, word] : std::vector<std::pair<std::string, std::string>>{{"P", "DOWN"}, {"K", "LEFT"}, {"M", "RIGHT"}}) {
-    words.Caller(letter);
+  const std::vector<std::pair<std::string, std::string>> keys = {
+      {E + "[A", "UP"}, {E + "[B", "DOWN"}, {E + "OD", "LEFT"}, {E + "OC", "RIGHT"}, {std::string("\0H", 2), "UP"}};
+  for (const auto& [bytes, word] : keys) {
+    words.Caller(bytes, words.clock.ms());
     ReadLine(words);
-    EXPECT_EQ(words.s().InputText, word);
+    EXPECT_EQ(words.s().InputText, word) << testing::PrintToString(bytes);
   }
   words.keyboard.Press(fakes::FakeKeyboard::Extended(0x48));
   ReadLine(words);
   EXPECT_EQ(words.s().InputText, "UP");
+}
+
+// The same bytes at once are one cursor key; with a pause after the ESC they are Esc, "[", "A".
+TEST(GetInput, ALoneEscIsTheEscKeyAfterTheNetworkEscapeTime) {
+  for (int64_t gap : {0, 200}) {
+    DoorHarness h;
+    h.ConnectCaller();
+    h.s().ArrowKeyMode = 1;
+    h.Caller(E, 1000);
+    h.Caller("[A\r", 1000 + gap);
+    ReadLine(h);
+    EXPECT_EQ(h.s().InputText, gap == 0 ? "UP" : "[A") << gap;
+  }
+}
+
+// What a caller's terminal sends for keys the door has no use for is swallowed whole: it
+// never becomes text, and never acts as the sysop's key.
+TEST(GetInput, CallerSequencesAreSwallowedAndNeverSysopKeys) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.s().ArrowKeyMode = 1;
+  h.Caller(E + "[5~" + E + "[6~" + E + "[2~" + E + "[3~" + E + "[H" + E + "[15~" + E + "OP" + "ok\r");
+  ReadLine(h);
+  EXPECT_EQ(h.s().InputText, "ok");
+  EXPECT_EQ(h.s().SysopTimeAdjust, 0);
+  EXPECT_EQ(h.s().SecurityLevel, 0);
+  EXPECT_EQ(h.shell.runs, 0);
 }
 
 TEST(GetInput, TimeLimitGivesMinusOneEvenWithKeysTyped) {
@@ -122,9 +152,9 @@ TEST(GetInput, TimeLimitGivesMinusOneEvenWithKeysTyped) {
 TEST(GetInput, FossilStarHighBytesAndControlCharacters) {
   DoorHarness h;
   h.ConnectCaller();
-  h.Caller("a*\xe9\x01\x7f" "b\r");
+  h.Caller("xa*\xe9\x01\x7f" "b\r");
   ReadLine(h);
-  EXPECT_EQ(h.s().InputText, "a\x7f" "b");  // 127 counts as printable
+  EXPECT_EQ(h.s().InputText, "xb");  // DEL erases as Backspace does
 }
 
 TEST(GetInput, LocalKeyBeatsTheRemoteOneInTheSamePass) {

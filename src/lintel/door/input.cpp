@@ -19,10 +19,10 @@ constexpr size_t kWrappedLines = 20;
 
 const char* CursorWord(int code) {
   switch (code) {
-    case 0x4800: case 72: return "UP";
-    case 0x5000: case 80: return "DOWN";
-    case 0x4B00: case 75: return "LEFT";
-    case 0x4D00: case 77: return "RIGHT";
+    case 0x4800: return "UP";
+    case 0x5000: return "DOWN";
+    case 0x4B00: return "LEFT";
+    case 0x4D00: return "RIGHT";
     default: return nullptr;
   }
 }
@@ -52,7 +52,7 @@ void Door::WaitForInput(int32_t now) {
   p_.presenter.Present(p_.screen);
   const int fds[2] = {s_.LocalMode == 0 ? port_.Fd() : -1, p_.keyboard.Fd()};
   const int32_t quiet = now - s_.LastKeyTime;
-  const bool long_wait = quiet >= kQuietAfterSeconds && !p_.keyboard.HasPending();
+  const bool long_wait = quiet >= kQuietAfterSeconds && !p_.keyboard.HasPending() && !caller_keys_.Pending();
   p_.clock.WaitReadable(fds, long_wait ? kQuietWaitMs : kWaitMs);
 }
 
@@ -98,8 +98,7 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
       std::string remote;
       int remote_code = 0;
       if (s_.LocalMode == 0) {
-        int b = port_.ReadByte();
-        if (b != 0) remote = std::string(1, static_cast<char>(b));
+        remote = caller_keys_.Next(port_, p_.clock.MonotonicMs());
         if (s_.FossilMode == 1 && remote == "*") remote.clear();
         if (!remote.empty()) remote_code = KeyCode(remote);
       }

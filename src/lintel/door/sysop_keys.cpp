@@ -134,6 +134,7 @@ void Door::WaitForShell() {
       HandleCarrierLoss();
     }
     if (s_.LocalMode == 0) port_.Purge();
+    caller_keys_.Clear();
     if (!p_.shell.Running()) return;
     const int fds[2] = {s_.LocalMode == 0 ? port_.Fd() : -1, p_.shell.Fd()};
     p_.clock.WaitReadable(fds, 1000);

@@ -1,0 +1,33 @@
+// The caller's keys as the input engine takes them: the port's bytes gathered and decoded,
+// with the escape time of a network line for a lone Esc.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "lintel/serial/serial_port.h"
+#include "platform/caller_key_decoder.h"
+
+namespace lintel {
+
+class CallerKeys {
+ public:
+  // A lone ESC is the Esc key when nothing follows within this time; a sequence's bytes
+  // may come a little apart over a network.
+  static constexpr int64_t kEscapeTimeMs = 150;
+
+  // The next key the caller pressed, "" when none is complete. Never waits.
+  std::string Next(SerialPort& port, int64_t now_ms);
+  // Bytes are held that may still become a key.
+  bool Pending() const { return !pending_.empty(); }
+  void Clear();
+  void SetCharset(platform::Charset charset) { charset_ = charset; }
+  platform::Charset charset() const { return charset_; }
+
+ private:
+  std::string pending_;
+  int64_t held_since_ = -1;
+  platform::Charset charset_ = platform::Charset::Cp437;
+};
+
+}  // namespace lintel
