@@ -71,11 +71,12 @@ TEST_F(Feature, DiagnoseEndsOnNAndGoesStraightToEnterWithoutMatches) {
   EXPECT_EQ(h.TakeSent().find("Press (ENTER)"), std::string::npos);
 }
 
-TEST_F(Feature, DiagnoseCapitalHIsTheWordUp) {
-  Records({MakeRecord("UPSET", {"UPSET STOMACH", "COUGH"})});
-  h.Caller("Hcough\r" + Seen("") + "\r");
+// A capital H is the letter H: "Headache" is searched as typed, never as the word UP.
+TEST_F(Feature, DiagnoseCapitalHIsTheLetterH) {
+  Records({MakeRecord("UPSET", {"UPSET STOMACH", "COUGH"}), MakeRecord("COLD", {"HEADACHE", "COUGH"})});
+  h.Caller("Headache\rCOUGH\r" + Seen("") + "\r");
   app.Diagnose();
-  EXPECT_EQ(Shown(h.TakeSent()), (std::vector<std::string>{"UPSET"}));
+  EXPECT_EQ(Shown(h.TakeSent()), (std::vector<std::string>{"COLD"}));
 }
 
 std::vector<IllnessRecord> Numbered(int count) {

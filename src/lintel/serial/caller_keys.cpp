@@ -4,23 +4,32 @@
 namespace lintel {
 
 namespace {
-// Enough for any key; the rest stays in the port until the keys before it are taken.
-constexpr size_t kGathered = 64;
+// No key is longer; a sequence that has not ended by then is dropped by the decoder.
+constexpr size_t kLongestKey = 16;
 }  // namespace
 
+// Bytes are taken from the port one at a time and only as far as the key needs them, so
+// what the caller typed after it stays in the port (a purge still finds it there).
 std::string CallerKeys::Next(SerialPort& port, int64_t now_ms) {
-  while (pending_.size() < kGathered && port.BytesWaiting())
-    pending_ += static_cast<char>(port.ReadByte());
-  while (!pending_.empty()) {
-    if (held_since_ < 0) held_since_ = now_ms;
-    const bool timed_out = now_ms - held_since_ >= kEscapeTimeMs;
-    const platform::DecodedKey k = platform::DecodeCallerKey(pending_, timed_out, charset_);
-    if (k.need_more) return "";
+  for (;;) {
+    if (pending_.empty()) {
+      if (!port.BytesWaiting()) return "";
+      pending_ += static_cast<char>(port.ReadByte());
+      held_since_ = now_ms;
+    }
+    platform::DecodedKey k = platform::DecodeCallerKey(pending_, false, charset_);
+    if (k.need_more) {
+      if (pending_.size() < kLongestKey && port.BytesWaiting()) {
+        pending_ += static_cast<char>(port.ReadByte());
+        continue;
+      }
+      if (now_ms - held_since_ < kEscapeTimeMs) return "";
+      k = platform::DecodeCallerKey(pending_, true, charset_);
+    }
     pending_.erase(0, k.consumed);
-    held_since_ = -1;
+    held_since_ = now_ms;
     if (!k.key.empty()) return k.key;
   }
-  return "";
 }
 
 void CallerKeys::Clear() {
