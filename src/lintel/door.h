@@ -95,6 +95,9 @@ class Door {
   // Door start-up, input, time watch, sysop keys, exit, prompts.
   void StartDoor();
   void DetectTerminal();
+  // Asks an ANSI terminal whether it is UTF-8 or CP437, and speaks to it accordingly.
+  void DetectCharset();
+  void SetCallerCharset(platform::Charset charset);
   void GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int16_t echo_bg,
                 int16_t auto_return, std::string prompt, int16_t prompt_fg, int16_t prompt_bg,
                 int16_t prompt_row, int16_t prompt_column, int16_t echo);
@@ -135,6 +138,8 @@ class Door {
   void WriteLocal(std::string_view bytes);
   void TakeCarrierNotification();
   void WaitForInput(int32_t now);
+  // The caller's bytes up to and including `final`, waiting at most wait_ms for them.
+  std::string AwaitReply(char final, int wait_ms);
   void OpenPort();
   void ReadConfiguration(const std::string& path);
   void SetLocalValues();

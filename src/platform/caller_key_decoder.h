@@ -4,12 +4,10 @@
 
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/key_decoder.h"
 
 namespace platform {
-
-// How the caller's terminal encodes what lies above ASCII.
-enum class Charset { Cp437, Utf8 };
 
 // Decodes the first key of the caller's buffered bytes. Cursor keys (ESC [ A-D, ESC O A-D,
 // or NUL and a scan code) give "\0" + scan code; any other sequence (Home, PgUp, function

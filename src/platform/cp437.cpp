@@ -29,4 +29,18 @@ constexpr std::array<std::string_view, 256> kGlyphs = {
 
 std::string_view Cp437ToUtf8(uint8_t ch) { return kGlyphs[ch]; }
 
+std::string Cp437TextToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b < 0x80) {
+      out += c;
+    } else {
+      out += kGlyphs[b];
+    }
+  }
+  return out;
+}
+
 }  // namespace platform

@@ -25,6 +25,12 @@ std::vector<std::string> DoorSysLines();
 // The door's configuration file in d, naming the drop file `drop`.
 void Configure(DoorDirectory& d, const std::string& drop);
 
+// The door's UTF-8 probe: its cursor position, the three-byte character and the request.
+inline constexpr const char* kCharsetProbe = "\xe2\x8c\x82\x1b[6n";
+// What a terminal answers to the probe at the end of `output`: the column after one glyph
+// (UTF-8) or after three (CP437).
+std::string CharsetProbeAnswer(const std::string& output, bool utf8);
+
 // The caller's side of a call on standard input and output.
 struct Caller {
   DoorDirectory& d;
@@ -32,8 +38,9 @@ struct Caller {
   explicit Caller(DoorDirectory& dir, Child::Kind kind = Child::Kind::Pipes,
                   std::vector<std::string> args = {"door.cfg", "/FD"},
                   const std::vector<std::string>& env = {});
-  // Answers the terminal probe; between_prompts runs while the first Enter prompt is up.
-  void ToTheMenu(const std::function<void()>& between_prompts = nullptr);
+  // Answers the terminal probes as a CP437 terminal (or a UTF-8 one); between_prompts runs
+  // while the first Enter prompt is up.
+  void ToTheMenu(const std::function<void()>& between_prompts = nullptr, bool utf8 = false);
 };
 
 }  // namespace e2e

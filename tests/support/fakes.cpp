@@ -55,11 +55,11 @@ bool FakeTransport::Send(std::string_view bytes) {
   if (CarrierLost()) return false;
   line_->sent += bytes;
   line_->send_sizes.push_back(bytes.size());
-  if (bytes.find("\x1b[6n") != std::string_view::npos) {
-    ++line_->probes;
-    if (line_->answers_ansi && line_->probes >= line_->answer_after_probes)
-      for (char c : std::string("\x1b[1;1R")) line_->incoming.push_back({clock_.ms(), static_cast<unsigned char>(c)});
-  }
+  std::string replies;
+  line_->terminal.Feed(bytes, replies);
+  if (bytes == "\x1b[6n") ++line_->probes;
+  if (line_->answers_ansi && line_->probes >= line_->answer_after_probes)
+    for (char c : replies) line_->incoming.push_back({clock_.ms(), static_cast<unsigned char>(c)});
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/terminal_model.h"
 
 namespace fakes {
 
@@ -66,8 +67,9 @@ struct LineState {
   int64_t carrier_drop_at = -1;
   int drop_after_sends = -1;  // the carrier goes after this many more sends
   bool answers_ansi = false;  // replies to ESC [6n with a cursor report
-  int answer_after_probes = 1;  // the probe that is answered first
-  int probes = 0;
+  int answer_after_probes = 1;  // the terminal-detection request that is answered first
+  int probes = 0;               // terminal-detection requests (a lone ESC [6n)
+  TerminalModel terminal;       // where the caller's cursor is, in the terminal's character set
   int purges = 0;
 };
 

@@ -24,6 +24,10 @@ bool TakeSwitch(const std::string& arg, CommandLine& cl) {
     cl.fossil = true;
   } else if (word == "/QEMM") {
     cl.qemm = true;
+  } else if (word == "/UTF8") {
+    cl.charset = CommandLine::CharsetChoice::Utf8;
+  } else if (word == "/CP437") {
+    cl.charset = CommandLine::CharsetChoice::Cp437;
   } else if (word == "/%IRQ%" || word == "%IRQ%") {
     cl.irq_source = CommandLine::IrqSource::Environment;
   } else if (IsIrqDigits(word)) {

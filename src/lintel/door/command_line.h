@@ -11,6 +11,8 @@ namespace lintel {
 struct CommandLine {
   // Where IrqNumber comes from: nowhere, the digits of a "/n" switch, or the IRQ variable.
   enum class IrqSource { None, Digits, Environment };
+  // The caller's character set: asked of the terminal, or given by /UTF8 or /CP437.
+  enum class CharsetChoice { Probe, Utf8, Cp437 };
 
   std::string config_path;  // the first argument that is not a switch, as given
   bool local = false;       // LOCAL: no drop file, no caller
@@ -18,6 +20,7 @@ struct CommandLine {
   bool qemm = false;        // /QEMM: no system report
   IrqSource irq_source = IrqSource::None;
   int16_t irq_digits = 0;   // the value of "/n" (one or two digits)
+  CharsetChoice charset = CharsetChoice::Probe;
   std::vector<std::string> unknown;  // switches this door does not know, as given
 
   static CommandLine Parse(const std::vector<std::string>& args);

@@ -142,6 +142,9 @@ void Door::DetectTerminal() {
     s_.AnsiEnabled = kTrue;
     return;
   }
+  const CommandLine::CharsetChoice charset = command_line_.charset;
+  if (charset != CommandLine::CharsetChoice::Probe)
+    SetCallerCharset(charset == CommandLine::CharsetChoice::Utf8 ? platform::Charset::Utf8 : platform::Charset::Cp437);
   for (int attempt = 0; attempt < 2; ++attempt) {
     port_.Purge();
     port_.Send(s_.EscapeChar + "[6n");
@@ -151,6 +154,8 @@ void Door::DetectTerminal() {
       if (port_.ReadByte() == '[') {
         s_.AnsiEnabled = kTrue;
         port_.Purge();
+        // A terminal that answers cursor reports can say how it draws a UTF-8 character.
+        if (charset == CommandLine::CharsetChoice::Probe) DetectCharset();
         return;
       }
     }

@@ -53,7 +53,9 @@ bool SerialPort::CarrierLost() { return open_ ? open_->CarrierLost() : false; }
 
 void SerialPort::Send(std::string_view bytes) {
   if (!open_ || bytes.empty()) return;
-  if (!open_->Send(bytes)) raised_ = true;
+  const bool sent = charset_ == platform::Charset::Utf8 ? open_->Send(platform::Cp437TextToUtf8(bytes))
+                                                         : open_->Send(bytes);
+  if (!sent) raised_ = true;
 }
 
 int SerialPort::Fd() const { return open_ ? open_->Fd() : -1; }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/transport.h"
 
 namespace lintel {
@@ -25,7 +26,9 @@ class SerialPort {
   // The next received byte, or 0 when none; never waits.
   int ReadByte();
   bool CarrierLost();
+  // Sends the door's CP437 bytes, as UTF-8 to a caller whose terminal wants that.
   void Send(std::string_view bytes);
+  void SetCharset(platform::Charset charset) { charset_ = charset; }
   bool IsOpen() const { return open_ != nullptr; }
   int Fd() const;
 
@@ -40,6 +43,7 @@ class SerialPort {
   platform::TransportFactory& factory_;
   std::unique_ptr<platform::Transport> open_;
   std::unique_ptr<platform::Transport> kept_;  // a handed-over connection while "closed"
+  platform::Charset charset_ = platform::Charset::Cp437;
   bool notify_ = false;
   bool raised_ = false;
 };
