@@ -90,6 +90,46 @@ TEST_F(Call, AnEscThatWaitsIsNoArrow) {
   EXPECT_EQ(Count(text, "Diagnosing Illness"), 1u);
 }
 
+// The box of the main menu, as a CP437 terminal and as a UTF-8 terminal get it.
+const std::string kCp437Corner = "\xc9";
+const std::string kUtf8Corner = "\xe2\x95\x94";
+
+TEST_F(Call, AUtf8TerminalGetsTheBoxAsUtf8) {
+  h.transports.line().terminal.set_charset(platform::Charset::Utf8);
+  h.Caller("\r\r\xc3\xa9" "e", kAfterStart);  // an é typed at the menu is dropped whole
+  EXPECT_EQ(fakes::ExitCode([&] { app.Run(); }), 0);
+  const std::string sent = h.TakeSent();
+  EXPECT_NE(sent.find(kUtf8Corner), std::string::npos);
+  EXPECT_EQ(sent.find(kCp437Corner), std::string::npos);
+  EXPECT_NE(sent.find("Thank you for using"), std::string::npos);
+}
+
+// A CP437 terminal gets today's stream with only the probe and its erasure added.
+TEST_F(Call, ACp437TerminalGetsTodaysBytesPlusTheProbe) {
+  h.Caller("\r\re", kAfterStart);
+  EXPECT_EQ(fakes::ExitCode([&] { app.Run(); }), 0);
+  const std::string probed = h.transports.line().sent;
+  const size_t probe = probed.find("\xe2\x8c\x82\x1b[6n");
+  ASSERT_NE(probe, std::string::npos);
+  const size_t at = probed.rfind("\x1b[", probe - 1);
+  const std::string position = probed.substr(at, probe - at);
+  EXPECT_EQ(probed.substr(probe + 7, position.size() + 3), position + "\x1b[K");
+  std::string without = probed;
+  without.erase(at, probe + 7 + position.size() + 3 - at);
+
+  fakes::DoorHarness forced{"door.cfg /FD /CP437"};
+  curalex::Application forced_app{forced.door};
+  forced.Write("door.cfg", h.Read("door.cfg"));
+  forced.Write("DOOR.SYS", h.Read("DOOR.SYS"));
+  fakes::WriteRecords(forced.Path("curalex.dat"), {fakes::MakeRecord("ONE")});
+  forced.transports.line().answers_ansi = true;
+  forced.Caller("\r\re", kAfterStart);
+  EXPECT_EQ(fakes::ExitCode([&] { forced_app.Run(); }), 0);
+  EXPECT_EQ(forced.transports.line().sent.find("\xe2\x8c\x82"), std::string::npos) << "no probe when told";
+  EXPECT_EQ(without, forced.transports.line().sent);
+  EXPECT_NE(without.find(kCp437Corner), std::string::npos);
+}
+
 TEST_F(Call, TheEditorKeyIsTheSysops) {
   const std::string caller = Run("!fE");
   EXPECT_EQ(caller.find("Medical records in DataBase"), std::string::npos);

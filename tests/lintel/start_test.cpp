@@ -143,6 +143,24 @@ TEST(StartDoor, TerminalAnsweringTheSecondProbeIsAnsi) {
   EXPECT_EQ(silent.transports.line().probes, 2);
 }
 
+// After ANSI is found, the cursor's move over one three-byte character tells the charset.
+TEST(StartDoor, TheCharsetProbeTellsUtf8FromCp437) {
+  for (auto charset : {platform::Charset::Utf8, platform::Charset::Cp437}) {
+    DoorHarness h;
+    h.ConnectCaller(false, false);
+    h.transports.line().answers_ansi = true;
+    h.transports.line().terminal.set_charset(charset);
+    h.s().CursorRow = 5;
+    h.s().CursorColumn = 21;
+    h.door.DetectTerminal();
+    h.TakeSent();
+    h.door.DisplayText("\xc9", 7, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const std::string sent = h.TakeSent();
+    EXPECT_NE(sent.find(charset == platform::Charset::Utf8 ? "\xe2\x95\x94" : "\xc9"), std::string::npos)
+        << testing::PrintToString(sent);
+  }
+}
+
 TEST(StartDoor, MissingConfigurationAndUnknownDropFile) {
   DoorHarness none("");
   EXPECT_EQ(fakes::ExitCode([&] { none.door.StartDoor(); }), 0);

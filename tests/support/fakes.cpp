@@ -58,8 +58,12 @@ bool FakeTransport::Send(std::string_view bytes) {
   std::string replies;
   line_->terminal.Feed(bytes, replies);
   if (bytes == "\x1b[6n") ++line_->probes;
-  if (line_->answers_ansi && line_->probes >= line_->answer_after_probes)
-    for (char c : replies) line_->incoming.push_back({clock_.ms(), static_cast<unsigned char>(c)});
+  if (line_->answers_ansi && line_->probes >= line_->answer_after_probes) {
+    // The answer comes now, before what the caller types later.
+    auto& in = line_->incoming;
+    auto pos = std::upper_bound(in.begin(), in.end(), clock_.ms(), [](int64_t t, const auto& e) { return t < e.first; });
+    for (char c : replies) pos = std::next(in.insert(pos, {clock_.ms(), static_cast<unsigned char>(c)}));
+  }
   return true;
 }
 
