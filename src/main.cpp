@@ -10,7 +10,7 @@
 
 #include "curalex/application.h"
 #include "lintel/door.h"
-#include "platform/fd_transport.h"
+#include "platform/transport_factory.h"
 #include "platform/interactive_shell.h"
 #include "platform/screen_renderer.h"
 #include "platform/signals.h"
@@ -60,6 +60,16 @@ class SysopInterrupt : public platform::SendWatch {
   platform::LocalKeyboard*& keyboard_;
 };
 
+platform::LineOptions LineOptionsOf(const lintel::CommandLine& cl) {
+  platform::LineOptions options;
+  using P = lintel::CommandLine::Protocol;
+  options.protocol = cl.protocol == P::Telnet ? platform::LineProtocol::Telnet
+                     : cl.protocol == P::Raw  ? platform::LineProtocol::Raw
+                                              : platform::LineProtocol::Auto;
+  options.connect = cl.connect;
+  return options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,11 +80,12 @@ int main(int argc, char** argv) {
   platform::ProcessEnvironment env;
   platform::LinuxMachine machine;
   platform::LocalScreen screen;
+  const lintel::CommandLine command_line = lintel::CommandLine::Parse(args);
   platform::LocalKeyboard* sysop_keys = nullptr;
   SysopInterrupt interrupt(sysop_keys);
-  platform::RealTransportFactory transports(env, &interrupt);
+  platform::RealTransportFactory transports(env, &interrupt, LineOptionsOf(command_line));
 
-  const bool local = lintel::CommandLine::Parse(args).local;
+  const bool local = command_line.local;
   const int tty = OpenSysopTerminal(local, env);
   std::unique_ptr<platform::Terminal> terminal;
   std::unique_ptr<platform::ScreenRenderer> renderer;

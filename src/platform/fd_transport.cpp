@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/environment.h"
 #include "platform/signals.h"
 
 namespace platform {
@@ -154,70 +153,6 @@ void FdTransport::Purge() {
     char data[512];
     if (read(in_, data, sizeof data) <= 0) return;
   }
-}
-
-namespace {
-int HandedOverFd(const Environment& env) {
-  auto named = env.Get("LINTEL_COMM_FD");
-  if (named && !named->empty()) {
-    char* end = nullptr;
-    long fd = std::strtol(named->c_str(), &end, 10);
-    if (*end != '\0' || fd < 0) return -1;
-    return static_cast<int>(fd);
-  }
-  return -2;  // standard input and output
-}
-
-int OpenSerialDevice(const std::string& path) {
-  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct termios t {};
-  if (tcgetattr(fd, &t) == 0) {
-    // Raw bytes at the speed and format the BBS set; both kinds of flow control; the line
-    // stays up when the door lets go of it.
-    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL);
-    t.c_iflag |= IXON | IXOFF;
-    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    t.c_cflag |= CRTSCTS | CREAD;
-    t.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
-    t.c_cc[VMIN] = 0;
-    t.c_cc[VTIME] = 0;
-    tcsetattr(fd, TCSANOW, &t);
-  }
-  return fd;
-}
-}  // namespace
-
-SendLimits RealTransportFactory::Limits() const {
-  SendLimits limits;
-  limits.watch = watch_;
-  if (auto seconds = env_.Get("LINTEL_WRITE_TIMEOUT"); seconds && !seconds->empty()) {
-    const long s = std::strtol(seconds->c_str(), nullptr, 10);
-    if (s > 0 && s < 60) limits.deadline_ms = static_cast<int>(s * 1000);
-  }
-  return limits;
-}
-
-std::unique_ptr<Transport> RealTransportFactory::Open(LineKind kind, int com_port) {
-  if (kind == LineKind::HandedOver) {
-    int fd = HandedOverFd(env_);
-    if (fd == -1) return nullptr;
-    int in = fd == -2 ? 0 : fd, out = fd == -2 ? 1 : fd;
-    // The caller's connection never reaches a child of the door (the sysop's shell).
-    for (int d : {in, out}) {
-      const int flags = fcntl(d, F_GETFD);
-      if (flags < 0) return nullptr;
-      fcntl(d, F_SETFD, flags | FD_CLOEXEC);
-    }
-    return std::make_unique<FdTransport>(in, out, false, false, Limits());
-  }
-  std::string path;
-  auto named = env_.Get("LINTEL_COM" + std::to_string(com_port));
-  path = named && !named->empty() ? *named : "/dev/ttyS" + std::to_string(com_port - 1);
-  int fd = OpenSerialDevice(path);
-  if (fd < 0) return nullptr;
-  return std::make_unique<FdTransport>(fd, fd, true, true, Limits());
 }
 
 }  // namespace platform

@@ -20,8 +20,9 @@ struct SendLimits {
 
 class FdTransport : public Transport {
  public:
-  // in and out may be the same descriptor. A handed-over connection is never closed here;
-  // the flags the door changes on it are put back.
+  // in and out may be the same descriptor. A connection the door does not own (the BBS's)
+  // is never closed here; the flags the door changes on it are put back. Only a serial
+  // device is ever closed and opened again.
   FdTransport(int in, int out, bool owned, bool serial, SendLimits limits = {});
   ~FdTransport() override;
   int ReadByte() override;
@@ -30,7 +31,7 @@ class FdTransport : public Transport {
   bool CarrierLost() override;
   void Purge() override;
   int Fd() const override { return in_; }
-  bool Reopenable() const override { return owned_; }
+  bool Reopenable() const override { return serial_; }
 
  private:
   void Fill();
@@ -48,18 +49,6 @@ class FdTransport : public Transport {
   int64_t looked_at_us_ = 0;
   std::string buffer_;
   size_t next_ = 0;
-};
-
-class RealTransportFactory : public TransportFactory {
- public:
-  // LINTEL_WRITE_TIMEOUT (seconds) may shorten the write deadline, for tests.
-  RealTransportFactory(const class Environment& env, SendWatch* watch) : env_(env), watch_(watch) {}
-  std::unique_ptr<Transport> Open(LineKind kind, int com_port) override;
-
- private:
-  SendLimits Limits() const;
-  const Environment& env_;
-  SendWatch* watch_;
 };
 
 }  // namespace platform

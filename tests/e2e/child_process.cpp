@@ -5,7 +5,9 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <netinet/in.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +36,22 @@ struct Pipes {
   }
 };
 
+// A connected pair of TCP sockets over loopback: [0] the door's end, [1] the caller's.
+bool TcpPair(int pair[2]) {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  struct sockaddr_in a {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof a;
+  bool ok = listener >= 0 && bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            listen(listener, 1) == 0 && getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length) == 0;
+  pair[1] = ok ? socket(AF_INET, SOCK_STREAM, 0) : -1;
+  ok = ok && pair[1] >= 0 && connect(pair[1], reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  pair[0] = ok ? accept(listener, nullptr, nullptr) : -1;
+  if (listener >= 0) close(listener);
+  return ok && pair[0] >= 0;
+}
+
 struct winsize Window(int rows, int columns) {
   struct winsize ws {};
   ws.ws_row = static_cast<unsigned short>(rows);
@@ -59,6 +77,22 @@ Child::Child(Kind kind, const std::string& dir, const std::vector<std::string>& 
     pid_ = forkpty(&master, nullptr, nullptr, &ws);
     if (pid_ == 0) exec();
     in_ = out_ = master;
+    return;
+  }
+  if (kind == Kind::Tcp) {
+    int pair[2];
+    if (!TcpPair(pair)) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      dup2(pair[0], 0);
+      dup2(pair[0], 1);
+      close(pair[0]);
+      close(pair[1]);
+      exec();
+    }
+    close(pair[0]);
+    in_ = out_ = pair[1];
     return;
   }
   Pipes pipes;

@@ -12,8 +12,9 @@ namespace e2e {
 class Child {
  public:
   // Pipes: the caller on standard I/O and no terminal; Pty: one pty for everything;
-  // PipesAndPty: the caller on standard I/O and the sysop at a pty (the controlling terminal).
-  enum class Kind { Pipes, Pty, PipesAndPty };
+  // PipesAndPty: the caller on standard I/O and the sysop at a pty (the controlling terminal);
+  // Tcp: the caller on a TCP connection over loopback as standard I/O, no terminal.
+  enum class Kind { Pipes, Pty, PipesAndPty, Tcp };
   Child(Kind kind, const std::string& dir, const std::vector<std::string>& args,
         const std::vector<std::string>& env = {}, int rows = 25, int columns = 80);
   ~Child();

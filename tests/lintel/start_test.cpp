@@ -70,6 +70,7 @@ TEST(CommandLine, SwitchesAreWholeArgumentsInAnyCase) {
       {{"door.cfg", "/123", "/FDX", "extra"}, "door.cfg", false, false, false, CommandLine::IrqSource::None, 0,
        {"/123", "/FDX", "extra"}},
       {{}, "", false, false, false, CommandLine::IrqSource::None, 0, {}},
+      {{"door.cfg", "/connect=127.0.0.1:2323"}, "door.cfg", false, true, false, CommandLine::IrqSource::None, 0, {}},
   };
   for (const Case& c : cases) {
     const CommandLine cl = CommandLine::Parse(c.args);
@@ -82,6 +83,11 @@ TEST(CommandLine, SwitchesAreWholeArgumentsInAnyCase) {
     EXPECT_EQ(cl.irq_digits, c.digits) << what;
     EXPECT_EQ(cl.unknown, c.unknown) << what;
   }
+  const CommandLine modern = CommandLine::Parse({"door.cfg", "/Telnet", "/UTF8", "/CONNECT=bbs.example:2323"});
+  EXPECT_EQ(modern.protocol, CommandLine::Protocol::Telnet);
+  EXPECT_EQ(modern.charset, CommandLine::CharsetChoice::Utf8);
+  EXPECT_EQ(modern.connect, "bbs.example:2323");
+  EXPECT_EQ(CommandLine::Parse({"door.cfg", "/raw", "/cp437"}).protocol, CommandLine::Protocol::Raw);
 }
 
 TEST(StartDoor, InterruptLineAndFossilOptions) {

@@ -1,5 +1,6 @@
 // The caller's connection over descriptors: the one named by LINTEL_COMM_FD.
 #include "platform/fd_transport.h"
+#include "platform/transport_factory.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

@@ -24,6 +24,13 @@ bool TakeSwitch(const std::string& arg, CommandLine& cl) {
     cl.fossil = true;
   } else if (word == "/QEMM") {
     cl.qemm = true;
+  } else if (word == "/TELNET") {
+    cl.protocol = CommandLine::Protocol::Telnet;
+  } else if (word == "/RAW") {
+    cl.protocol = CommandLine::Protocol::Raw;
+  } else if (word.rfind("/CONNECT=", 0) == 0 && word.size() > 9) {
+    cl.connect = Trim(arg).substr(9);
+    cl.fossil = true;
   } else if (word == "/UTF8") {
     cl.charset = CommandLine::CharsetChoice::Utf8;
   } else if (word == "/CP437") {

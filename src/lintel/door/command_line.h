@@ -21,6 +21,10 @@ struct CommandLine {
   IrqSource irq_source = IrqSource::None;
   int16_t irq_digits = 0;   // the value of "/n" (one or two digits)
   CharsetChoice charset = CharsetChoice::Probe;
+  // The caller's line: telnet on a TCP socket unless /TELNET or /RAW says otherwise.
+  enum class Protocol { Auto, Telnet, Raw };
+  Protocol protocol = Protocol::Auto;
+  std::string connect;  // /CONNECT=host:port: the door connects to the BBS (implies /FD)
   std::vector<std::string> unknown;  // switches this door does not know, as given
 
   static CommandLine Parse(const std::vector<std::string>& args);

@@ -1,0 +1,130 @@
+// The real transports: which descriptor carries the caller, and how its bytes travel.
+#include "platform/transport_factory.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/telnet_transport.h"
+
+namespace platform {
+
+bool IsTcpSocket(int fd) {
+  struct sockaddr_storage address {};
+  socklen_t length = sizeof address;
+  if (getsockname(fd, reinterpret_cast<struct sockaddr*>(&address), &length) != 0) return false;
+  if (address.ss_family != AF_INET && address.ss_family != AF_INET6) return false;
+  int type = 0;
+  socklen_t type_length = sizeof type;
+  return getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &type_length) == 0 && type == SOCK_STREAM;
+}
+
+int ConnectTo(const std::string& host_port) {
+  const size_t colon = host_port.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == host_port.size()) return -1;
+  std::string host = host_port.substr(0, colon);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  const std::string port = host_port.substr(colon + 1);
+  struct addrinfo hints {};
+  hints.ai_socktype = SOCK_STREAM;
+  struct addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return -1;
+  int fd = -1;
+  for (struct addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+    fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) continue;
+    if (connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+      close(fd);
+      fd = -1;
+    }
+  }
+  freeaddrinfo(found);
+  return fd;
+}
+
+namespace {
+int HandedOverFd(const Environment& env) {
+  auto named = env.Get("LINTEL_COMM_FD");
+  if (named && !named->empty()) {
+    char* end = nullptr;
+    long fd = std::strtol(named->c_str(), &end, 10);
+    if (*end != '\0' || fd < 0) return -1;
+    return static_cast<int>(fd);
+  }
+  return -2;  // standard input and output
+}
+
+int OpenSerialDevice(const std::string& path) {
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct termios t {};
+  if (tcgetattr(fd, &t) == 0) {
+    // Raw bytes at the speed and format the BBS set; both kinds of flow control; the line
+    // stays up when the door lets go of it.
+    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL);
+    t.c_iflag |= IXON | IXOFF;
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag |= CRTSCTS | CREAD;
+    t.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSANOW, &t);
+  }
+  return fd;
+}
+}  // namespace
+
+SendLimits RealTransportFactory::Limits() const {
+  SendLimits limits;
+  limits.watch = watch_;
+  if (auto seconds = env_.Get("LINTEL_WRITE_TIMEOUT"); seconds && !seconds->empty()) {
+    const long s = std::strtol(seconds->c_str(), nullptr, 10);
+    if (s > 0 && s < 60) limits.deadline_ms = static_cast<int>(s * 1000);
+  }
+  return limits;
+}
+
+std::unique_ptr<Transport> RealTransportFactory::Speaking(std::unique_ptr<Transport> line, int fd,
+                                                          bool telnet_by_default) const {
+  const bool telnet = options_.protocol == LineProtocol::Telnet ||
+                      (options_.protocol == LineProtocol::Auto && telnet_by_default && IsTcpSocket(fd));
+  if (!telnet) return line;
+  return std::make_unique<TelnetTransport>(std::move(line));
+}
+
+std::unique_ptr<Transport> RealTransportFactory::Open(LineKind kind, int com_port) {
+  if (kind == LineKind::HandedOver && !options_.connect.empty()) {
+    const int fd = ConnectTo(options_.connect);
+    if (fd < 0) return nullptr;
+    // The door's own socket: closed at the end, never opened again; raw unless told.
+    return Speaking(std::make_unique<FdTransport>(fd, fd, true, false, Limits()), fd, false);
+  }
+  if (kind == LineKind::HandedOver) {
+    int fd = HandedOverFd(env_);
+    if (fd == -1) return nullptr;
+    int in = fd == -2 ? 0 : fd, out = fd == -2 ? 1 : fd;
+    // The caller's connection never reaches a child of the door (the sysop's shell).
+    for (int d : {in, out}) {
+      const int flags = fcntl(d, F_GETFD);
+      if (flags < 0) return nullptr;
+      fcntl(d, F_SETFD, flags | FD_CLOEXEC);
+    }
+    return Speaking(std::make_unique<FdTransport>(in, out, false, false, Limits()), in, true);
+  }
+  std::string path;
+  auto named = env_.Get("LINTEL_COM" + std::to_string(com_port));
+  path = named && !named->empty() ? *named : "/dev/ttyS" + std::to_string(com_port - 1);
+  int fd = OpenSerialDevice(path);
+  if (fd < 0) return nullptr;
+  return std::make_unique<FdTransport>(fd, fd, true, true, Limits());
+}
+
+}  // namespace platform
