@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "curalex/application.h"
+#include "curalex/program_info.h"
 #include "lintel/door.h"
 #include "platform/fd_transport.h"
 #include "platform/screen_renderer.h"
@@ -47,6 +48,8 @@ int OpenSysopTerminal(bool local, const platform::Environment& env) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // --help, --version and /CHECK answer on the standard streams and start no call.
+  if (std::optional<int> code = curalex::RunWithoutCall(args)) return *code;
   platform::InstallSignalHandlers();
 
   platform::SystemClock clock;
@@ -54,6 +57,10 @@ int main(int argc, char** argv) {
   platform::LinuxMachine machine;
   platform::LocalScreen screen;
   platform::RealTransportFactory transports(env);
+  // Set-up problems go to standard error unless it is the caller's line or a terminal.
+  const lintel::CommandLine command_line = lintel::CommandLine::Parse(args);
+  platform::StandardStreamsReporter reporter(platform::StandardErrorIsALog(
+      command_line.HandsOverCaller() ? platform::HandedOverDescriptors(env) : std::vector<int>{}));
 
   const bool local = lintel::CommandLine::Parse(args).local;
   const int tty = OpenSysopTerminal(local, env);
@@ -78,6 +85,7 @@ int main(int argc, char** argv) {
 
   platform::Platform p{clock, screen, *presenter, *keyboard, transports, shell, env, machine,
                        std::filesystem::current_path(), &platform::PendingSignal};
+  p.setup = &reporter;
   int code = 0;
   {
     lintel::Door door(p, args);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "platform/environment.h"
+#include "platform/serial_device.h"
 #include "platform/signals.h"
 
 namespace platform {
@@ -178,10 +179,7 @@ std::unique_ptr<Transport> RealTransportFactory::Open(LineKind kind, int com_por
     if (fcntl(in, F_GETFD) < 0 || fcntl(out, F_GETFD) < 0) return nullptr;
     return std::make_unique<FdTransport>(in, out, false, false);
   }
-  std::string path;
-  auto named = env_.Get("LINTEL_COM" + std::to_string(com_port));
-  path = named && !named->empty() ? *named : "/dev/ttyS" + std::to_string(com_port - 1);
-  int fd = OpenSerialDevice(path);
+  int fd = OpenSerialDevice(SerialDevicePath(env_, com_port));
   if (fd < 0) return nullptr;
   return std::make_unique<FdTransport>(fd, fd, true, true);
 }

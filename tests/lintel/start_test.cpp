@@ -145,12 +145,12 @@ TEST(StartDoor, TerminalAnsweringTheSecondProbeIsAnsi) {
 
 TEST(StartDoor, MissingConfigurationAndUnknownDropFile) {
   DoorHarness none("");
-  EXPECT_EQ(fakes::ExitCode([&] { none.door.StartDoor(); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { none.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
   EXPECT_EQ(none.Row(20).substr(19, 41), "No Configuration file has been specified!");
 
   DoorHarness unknown("door.cfg");
   Configure(unknown, "C:/BBS/WHATEVER.TXT");
-  EXPECT_EQ(fakes::ExitCode([&] { unknown.door.StartDoor(); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { unknown.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
   EXPECT_NE(unknown.Row(2).find("Configuration error!  You must specify the path to one of the following:"),
             std::string::npos);
   EXPECT_NE(unknown.Row(4).find("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS"), std::string::npos);
@@ -159,12 +159,14 @@ TEST(StartDoor, MissingConfigurationAndUnknownDropFile) {
 TEST(StartDoor, MissingDropFileAndShortConfigurationFailThroughTheTrap) {
   DoorHarness h("door.cfg");
   Configure(h, "DOOR.SYS");
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.StartDoor(); }), 0);
-  EXPECT_EQ(h.Read("LINTEL.ERR"), "Lintel: ERROR #  53  in Line 30  ON 12-21-2026 AT 11:24:40\r\n");
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
+  EXPECT_EQ(h.Read("LINTEL.ERR"), "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Error reading System File!!\r\n"
+                                  "Lintel: ERROR #  53  in Line 30  ON 12-21-2026 AT 11:24:40\r\n"
+                                  "  " + h.Path("DOOR.SYS").string() + ": No such file or directory\r\n");
 
   DoorHarness short_config("door.cfg");
   short_config.Write("door.cfg", CrLf({"DOOR.SYS", "BBS"}));
-  EXPECT_EQ(fakes::ExitCode([&] { short_config.door.StartDoor(); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { short_config.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
   EXPECT_NE(short_config.Read("LINTEL.ERR").find("ERROR #  62 "), std::string::npos);
 }
 
@@ -173,7 +175,7 @@ TEST(StartDoor, FossilNotAnsweringEndsTheCall) {
   Configure(h, "DOOR.SYS");
   h.Write("DOOR.SYS", CrLf(DoorSys()));
   h.transports.fail = true;
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.StartDoor(); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
   EXPECT_NE(h.Row(10).find("Fossil driver not initialized!"), std::string::npos);
 }
 

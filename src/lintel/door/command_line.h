@@ -18,9 +18,19 @@ struct CommandLine {
   bool qemm = false;        // /QEMM: no system report
   IrqSource irq_source = IrqSource::None;
   int16_t irq_digits = 0;   // the value of "/n" (one or two digits)
-  std::vector<std::string> unknown;  // switches this door does not know, as given
+  std::string node;         // /NODE=n: the digits, for the %PCBNODE% and %WCNODEID% placeholders
+  std::string drop_path;    // /DROP=path: the drop file, in place of the configuration's line 1
+  bool check = false;       // /CHECK: read the set-up, say what it holds, start no call
+  bool help = false;        // --help
+  bool version = false;     // --version
+  bool no_arguments = false;         // nothing at all was given
+  std::vector<std::string> unknown;  // arguments this door does not know, as given
 
   static CommandLine Parse(const std::vector<std::string>& args);
+
+  // Whether the caller is on the connection the BBS hands over: with /FD, and with no
+  // arguments at all, where a BBS's stdio door is the only call there can be.
+  bool HandsOverCaller() const { return !local && (fossil || no_arguments); }
 };
 
 }  // namespace lintel
