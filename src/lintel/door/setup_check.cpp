@@ -46,7 +46,8 @@ void Door::CheckSetUp() {
     port += ": no line to open";
   }
   say("Port", port);
-  say("BBS", Trim(s_.BbsName) + ", sysop " + Trim(s_.SysopName));
+  const std::string sysop = Trim(s_.SysopName);
+  say("BBS", Trim(s_.BbsName) + (sysop.empty() ? "" : ", sysop " + sysop));
   reporter().Result("Checked only: no call was started, no line opened, nothing written or sent.");
   throw DoorExit{exit_code::kCallEnded};
 }
