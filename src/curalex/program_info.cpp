@@ -93,8 +93,10 @@ std::optional<int> RunWithoutCall(const std::vector<std::string>& args) {
   NoShell no_shell;
   // The sysop runs /CHECK at a shell: every problem goes to standard error.
   platform::StandardStreamsReporter reporter(true);
-  platform::Platform p{clock, screen, no_screen, no_keys, no_lines, no_shell, env, machine,
-                       std::filesystem::current_path(), nullptr, &reporter};
+  platform::Platform p{clock,   screen,   no_screen,
+                       no_keys, no_lines, no_shell,
+                       env,     machine,  std::filesystem::current_path(),
+                       nullptr, &reporter};
   return CheckSetUp(p, args);
 }
 

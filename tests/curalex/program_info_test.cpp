@@ -1,9 +1,10 @@
 // What the program answers without a call: /CHECK on every drop-file format, --help, --version.
+#include "curalex/program_info.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "curalex/program_info.h"
 #include "support/door_harness.h"
 #include "support/pcboard_fixtures.h"
 
@@ -57,54 +58,76 @@ TEST(Check, EveryFormatSaysWhatItHoldsAndTouchesNothing) {
   sfdoors[9] = "TRUE";
   const std::string users = fakes::UserRecord('\x11') + fakes::UserRecord('\x22');
   const std::vector<std::pair<std::string, std::string>> pcboard = {
-      {"PCBOARD.SYS", fakes::PcboardSys()}, {"PCBOARD.DAT", CrLf(fakes::PcboardDat())}, {"USERS", users}};
+      {"PCBOARD.SYS", fakes::PcboardSys()},
+      {"PCBOARD.DAT", CrLf(fakes::PcboardDat())},
+      {"USERS", users}};
   std::vector<std::pair<std::string, std::string>> users_sys = pcboard;
   users_sys.push_back({"USERS.SYS", fakes::UsersSys(1500)});
   const std::vector<CheckCase> cases = {
-      {"DOOR.SYS", "DOOR.SYS", {{"DOOR.SYS", CrLf(DoorSys())}},
+      {"DOOR.SYS",
+       "DOOR.SYS",
+       {{"DOOR.SYS", CrLf(DoorSys())}},
        {"Caller:        JOHN DOE", "Time left:     45 minutes", "Node:          3",
-        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on (graphics \"GR\")",
+        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on "
+        "(graphics \"GR\")",
         "Port:          port 2 (\"COM2:\"), connect rate 19200" + kHandedOver}},
-      {"PCBOARD.SYS", "PCBOARD.SYS", pcboard,
+      {"PCBOARD.SYS",
+       "PCBOARD.SYS",
+       pcboard,
        {"Caller:        JOHN DOE", "Time left:     45 minutes", "Node:          3",
-        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on (graphics \"Y\")",
+        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on "
+        "(graphics \"Y\")",
         "Port:          port 2, connect rate 2400" + kHandedOver}},
-      {"USERS.SYS", "USERS.SYS", users_sys,
+      {"USERS.SYS",
+       "USERS.SYS",
+       users_sys,
        {"Caller:        JANE ROE", "Time left:     45 minutes", "Node:          3",
-        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on (graphics \"Y\")",
+        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on "
+        "(graphics \"Y\")",
         "Port:          port 2, connect rate 2400" + kHandedOver}},
-      {"CALLINFO.BBS", "CALLINFO.BBS", {{"CALLINFO.BBS", CrLf(callinfo)}},
+      {"CALLINFO.BBS",
+       "CALLINFO.BBS",
+       {{"CALLINFO.BBS", CrLf(callinfo)}},
        {"Caller:        JOHN DOE", "Time left:     45 minutes", "Node:          1",
-        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on (graphics \"COLOR\")",
+        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on "
+        "(graphics \"COLOR\")",
         "Port:          port 1 (\"COM1\"), connect rate 9600" + kHandedOver}},
-      {"DORINFO1.DEF", "DORINFOx.DEF",
-       {{"DORINFO1.DEF",
-         CrLf({"TEST BBS", "JANE", "SYSOP", "COM1", "2400 BAUD,N,8,1", "0", "JOHN", "DOE", "CITY", "1", "30", "45"})}},
+      {"DORINFO1.DEF",
+       "DORINFOx.DEF",
+       {{"DORINFO1.DEF", CrLf({"TEST BBS", "JANE", "SYSOP", "COM1", "2400 BAUD,N,8,1", "0", "JOHN",
+                               "DOE", "CITY", "1", "30", "45"})}},
        {"Caller:        JOHN DOE", "Time left:     45 minutes", "Node:          1",
-        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on (graphics \"1\")",
+        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on "
+        "(graphics \"1\")",
         "Port:          port 1 (\"COM1\"), connect rate 2400" + kHandedOver}},
-      {"SFDOORS.DAT", "SFDOORS.DAT", {{"SFDOORS.DAT", CrLf(sfdoors)}},
+      {"SFDOORS.DAT",
+       "SFDOORS.DAT",
+       {{"SFDOORS.DAT", CrLf(sfdoors)}},
        {"Caller:        JOHN DOE", "Time left:     45 minutes", "Node:          0",
-        "ANSI:          on; colour on",
-        "Port:          port 1, connect rate 2400" + kHandedOver}},
-      {"USERINFO.DAT", "USERINFO.DAT",
+        "ANSI:          on; colour on", "Port:          port 1, connect rate 2400" + kHandedOver}},
+      {"USERINFO.DAT",
+       "USERINFO.DAT",
        {{"DOOR.SYS", CrLf(DoorSys())},
-        {"USERINFO.DAT",
-         CrLf({"JOHN DOE", "2400", "", "", "N", "10:00", "", "45", "", "1", "", "", "", "", "", "N", "", "", ""})}},
+        {"USERINFO.DAT", CrLf({"JOHN DOE", "2400", "", "", "N", "10:00", "", "45", "", "1", "", "",
+                               "", "", "", "N", "", "", ""})}},
        {"Caller:        JOHN DOE", "Time left:     45 minutes", "Node:          3",
-        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on (graphics \"GR\")",
+        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on "
+        "(graphics \"GR\")",
         "Port:          port 2 (\"COM2:\"), connect rate 2400" + kHandedOver}},
       // Logged on at 11:20 with 45 minutes; the check runs at 11:24.
-      {"GTUSER.BBS", "GTUSER.BBS", {{"GTUSER.BBS", "B JOHN DOE x 2400 ANSI 12-20-93 60 45 z 11:20\r\n"}},
+      {"GTUSER.BBS",
+       "GTUSER.BBS",
+       {{"GTUSER.BBS", "B JOHN DOE x 2400 ANSI 12-20-93 60 45 z 11:20\r\n"}},
        {"Caller:        JOHN DOE", "Time left:     41 minutes", "Node:          1",
         "ANSI:          off in the drop file: the call asks the caller's terminal; colour on",
         "Port:          port 1, connect rate 2400" + kHandedOver}},
-      {"TRIBBS.SYS", "TRIBBS.SYS",
-       {{"TRIBBS.SYS", CrLf({"12", "JOHN DOE", "PW", "30", "N", "Y", "45", "555", "CITY", "01/01/70", "1", "1",
-                             "2400", "2400", "x", "N", "TEST BBS", "JANE SYSOP"})}},
+      {"TRIBBS.SYS",
+       "TRIBBS.SYS",
+       {{"TRIBBS.SYS",
+         CrLf({"12", "JOHN DOE", "PW", "30", "N", "Y", "45", "555", "CITY", "01/01/70", "1", "1",
+               "2400", "2400", "x", "N", "TEST BBS", "JANE SYSOP"})}},
        {"Caller:        JOHN DOE", "Time left:     45 minutes", "Node:          1",
-        "ANSI:          on; colour off",
-        "Port:          port 1, connect rate 2400" + kHandedOver}},
+        "ANSI:          on; colour off", "Port:          port 1, connect rate 2400" + kHandedOver}},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.drop_file);
@@ -112,16 +135,19 @@ TEST(Check, EveryFormatSaysWhatItHoldsAndTouchesNothing) {
     h.Write("door.cfg", CrLf({c.drop_file, "Test BBS", "Jane", "Sysop"}));
     for (const auto& [name, bytes] : c.files) h.Write(name, bytes);
     const auto before = Snapshot(h.dir.path());
-    EXPECT_EQ(curalex::CheckSetUp(h.platform, {"door.cfg", "/FD", "/CHECK"}), lintel::exit_code::kCallEnded);
+    EXPECT_EQ(curalex::CheckSetUp(h.platform, {"door.cfg", "/FD", "/CHECK"}),
+              lintel::exit_code::kCallEnded);
     EXPECT_EQ(Snapshot(h.dir.path()), before);  // nothing created, nothing written back
     EXPECT_EQ(h.transports.opens, 0);           // no line opened
     EXPECT_TRUE(h.reporter.problems.empty());
     const std::vector<std::string>& out = h.reporter.results;
     ASSERT_EQ(out.size(), 9u);
     EXPECT_EQ(out[0], "Configuration: " + h.Path("door.cfg").string());
-    EXPECT_EQ(out[1], "Drop file:     " + h.Path(c.drop_file).string() + " (" + c.kind + ", from line 1)");
+    EXPECT_EQ(out[1],
+              "Drop file:     " + h.Path(c.drop_file).string() + " (" + c.kind + ", from line 1)");
     EXPECT_EQ(std::vector<std::string>(out.begin() + 2, out.begin() + 7), c.understood);
-    EXPECT_EQ(out[8], "Checked only: no call was started, no line opened, nothing written or sent.");
+    EXPECT_EQ(out[8],
+              "Checked only: no call was started, no line opened, nothing written or sent.");
   }
 }
 
@@ -131,17 +157,19 @@ TEST(Check, SerialLineAndLocalMode) {
   serial.Write("door.cfg", CrLf({"door.sys", "Test BBS", "Jane", "Sysop"}));
   serial.Write("DOOR.SYS", CrLf(DoorSys()));
   EXPECT_EQ(curalex::CheckSetUp(serial.platform, {"door.cfg", "/CHECK"}), 0);
-  EXPECT_EQ(serial.reporter.results[6],
-            "Port:          port 2 (\"COM2:\"), connect rate 19200, on the serial device /dev/ttyUSB0");
+  EXPECT_EQ(
+      serial.reporter.results[6],
+      "Port:          port 2 (\"COM2:\"), connect rate 19200, on the serial device /dev/ttyUSB0");
 
   DoorHarness local("LOCAL /CHECK");
   EXPECT_EQ(curalex::CheckSetUp(local.platform, {"LOCAL", "/CHECK"}), 0);
-  EXPECT_EQ(local.reporter.results,
-            (std::vector<std::string>{"Mode:          local: the sysop at the console, no drop file",
-                                      "Caller:        SysOp", "Time left:     999 minutes", "Node:          1",
-                                      "ANSI:          on; colour on", "Port:          none: a local call (connect rate LOCAL)",
-                                      "BBS:           Local",
-                                      "Checked only: no call was started, no line opened, nothing written or sent."}));
+  EXPECT_EQ(
+      local.reporter.results,
+      (std::vector<std::string>{
+          "Mode:          local: the sysop at the console, no drop file", "Caller:        SysOp",
+          "Time left:     999 minutes", "Node:          1", "ANSI:          on; colour on",
+          "Port:          none: a local call (connect rate LOCAL)", "BBS:           Local",
+          "Checked only: no call was started, no line opened, nothing written or sent."}));
 }
 
 // A check that fails says why on standard error, at once, and still creates no file.
@@ -149,11 +177,13 @@ TEST(Check, FailureGoesToStandardErrorOnly) {
   DoorHarness h("door.cfg /FD /NODE=4 /CHECK");
   h.Write("door.cfg", CrLf({"node%PCBNODE%/door.sys", "Test BBS", "Jane", "Sysop"}));
   const auto before = Snapshot(h.dir.path());
-  EXPECT_EQ(curalex::CheckSetUp(h.platform, {"door.cfg", "/FD", "/NODE=4", "/CHECK"}), lintel::exit_code::kSetupFailed);
+  EXPECT_EQ(curalex::CheckSetUp(h.platform, {"door.cfg", "/FD", "/NODE=4", "/CHECK"}),
+            lintel::exit_code::kSetupFailed);
   EXPECT_EQ(h.reporter.problems,
-            (std::vector<std::string>{"Lintel: SETUP ON 12-21-2026 AT 11:24:35  Error reading System File!!",
-                                      "Lintel: ERROR #  53  in Line 30  ON 12-21-2026 AT 11:24:35",
-                                      "  " + h.Path("NODE4/DOOR.SYS").string() + ": No such file or directory"}));
+            (std::vector<std::string>{
+                "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Error reading System File!!",
+                "Lintel: ERROR #  53  in Line 30  ON 12-21-2026 AT 11:24:35",
+                "  " + h.Path("NODE4/DOOR.SYS").string() + ": No such file or directory"}));
   EXPECT_TRUE(h.reporter.results.empty());
   EXPECT_EQ(Snapshot(h.dir.path()), before);
   EXPECT_EQ(h.transports.opens, 0);  // no notice: there is no caller
@@ -164,7 +194,8 @@ TEST(ProgramInfo, HelpAndVersionOnStandardOutput) {
   std::ostringstream help, version;
   EXPECT_EQ(curalex::PrintProgramInfo(lintel::CommandLine::Parse({"--help"}), help), 0);
   EXPECT_EQ(help.str(), curalex::Usage());
-  EXPECT_NE(help.str().find("Usage: curalex CONFIG [/FD] [/NODE=n] [/DROP=path]"), std::string::npos);
+  EXPECT_NE(help.str().find("Usage: curalex CONFIG [/FD] [/NODE=n] [/DROP=path]"),
+            std::string::npos);
   EXPECT_NE(help.str().find("Exit codes: 0 the call ran"), std::string::npos);
   EXPECT_EQ(curalex::PrintProgramInfo(lintel::CommandLine::Parse({"--version"}), version), 0);
   EXPECT_EQ(version.str(), "curalex 1.0.0\n");

@@ -12,30 +12,17 @@
 #include <functional>
 
 #include "e2e/child_process.h"
+#include "e2e/door_run.h"
 #include "support/door_harness.h"
 #include "support/pcboard_fixtures.h"
 
 namespace {
 
 using e2e::Child;
+using e2e::DoorDirectory;
+using e2e::DoorSysLines;
 using fakes::CrLf;
 using fakes::SplitCrLf;
-
-// A door directory with the shipped title screens and a database built by the tool.
-struct DoorDirectory {
-  fakes::TempDir dir;
-  DoorDirectory() {
-    const std::string data = std::string(CURALEX_SOURCE_DIR) + "/data/";
-    for (const char* name : {"cur.ans", "cur.asc"})
-      std::filesystem::copy_file(data + name, dir.path() / name);
-    const std::string build = std::string(CURALEX_DB_BINARY) + " build " + data + "illnesses.txt " +
-                              (dir.path() / "curalex.dat").string();
-    EXPECT_EQ(std::system(build.c_str()), 0);
-  }
-  std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
-  void Write(const std::string& name, const std::string& bytes) const { fakes::WriteFile(dir.path() / name, bytes); }
-  std::string Read(const std::string& name) const { return fakes::ReadFile(dir.path() / name); }
-};
 
 TEST(DoorBinary, LocalModeInAPtyReachesTheMenuAndLeaves) {
   DoorDirectory d;
@@ -67,39 +54,13 @@ TEST(DoorBinary, ASmallTerminalGetsANotice) {
   EXPECT_NE(door.output().rfind("\x1b[?1049l"), std::string::npos);
 }
 
-std::vector<std::string> DoorSysLines() {
-  std::vector<std::string> lines(52, "");
-  lines[0] = "COM1:";
-  lines[1] = "19200";
-  lines[3] = "2";
-  lines[5] = "Y";
-  lines[9] = "JOHN DOE";
-  lines[14] = "30";
-  lines[17] = "3600";
-  lines[18] = "45";
-  lines[19] = "GR";
-  lines[32] = "KEPT 33";
-  lines[33] = "KEPT 34";
-  return lines;
-}
-
 // The caller's side of a call on standard input and output.
 struct Caller {
   DoorDirectory& d;
   Child door;
   explicit Caller(DoorDirectory& dir, Child::Kind kind = Child::Kind::Pipes)
       : d(dir), door(kind, dir.dir.path().string(), {CURALEX_BINARY, "door.cfg", "/FD"}) {}
-  // Answers the terminal probe; between_prompts runs while the first Enter prompt is up.
-  void ToTheMenu(const std::function<void()>& between_prompts = nullptr) {
-    ASSERT_TRUE(door.WaitFor("\x1b[6n")) << door.output();
-    door.Send("\x1b[1;1R");
-    ASSERT_TRUE(door.WaitFor("to Continue"));
-    if (between_prompts) between_prompts();
-    door.Send("\r");
-    ASSERT_TRUE(door.WaitFor("MEDICAL REFERENCE DOOR"));
-    door.Send("\r");
-    ASSERT_TRUE(door.WaitFor("Main Menu"));
-  }
+  void ToTheMenu(const std::function<void()>& between_prompts = nullptr) { e2e::ToTheMenu(door, between_prompts); }
 };
 
 void Configure(DoorDirectory& d, const std::string& drop) { d.Write("door.cfg", CrLf({drop, "Test BBS", "Jane", "Sysop"})); }

@@ -32,50 +32,87 @@ std::string InDir(const std::string& line, const DoorHarness& h) {
 
 TEST(SetupFailure, EverySetUpMistakeIsLoggedAndToldToTheCaller) {
   const std::string config_error =
-      "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Configuration error!  You must specify the path to one "
-      "of the following: USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT, DORINFOx.DEF, "
+      "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Configuration error!  You must specify the path to "
+      "one "
+      "of the following: USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT, "
+      "DORINFOx.DEF, "
       "SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS";
   const std::vector<SetupCase> cases = {
-      {"no arguments", "", {}, {},
-       {"Lintel: SETUP ON 12-21-2026 AT 11:24:35  No Configuration file has been specified!"}, true},
-      {"missing configuration", "door.cfg /FD", {}, {},
-       {"Lintel: ERROR #  53  in Line 1  ON 12-21-2026 AT 11:24:36", "  @/door.cfg: No such file or directory"},
+      {"no arguments",
+       "",
+       {},
+       {},
+       {"Lintel: SETUP ON 12-21-2026 AT 11:24:35  No Configuration file has been specified!"},
        true},
-      {"short configuration", "door.cfg /FD", {{"door.cfg", "DOOR.SYS\r\nBBS\r\n"}}, {},
+      {"missing configuration",
+       "door.cfg /FD",
+       {},
+       {},
+       {"Lintel: ERROR #  53  in Line 1  ON 12-21-2026 AT 11:24:36",
+        "  @/door.cfg: No such file or directory"},
+       true},
+      {"short configuration",
+       "door.cfg /FD",
+       {{"door.cfg", "DOOR.SYS\r\nBBS\r\n"}},
+       {},
        {"Lintel: ERROR #  62  in Line 1  ON 12-21-2026 AT 11:24:36",
-        "  @/door.cfg: has 2 lines; it needs 4: the drop file, the BBS's name, the sysop's first and last name"},
+        "  @/door.cfg: has 2 lines; it needs 4: the drop file, the BBS's name, the sysop's first "
+        "and last name"},
        true},
       // The README's example copied with its notes beside the values.
-      {"notes copied", "door.cfg /FD",
-       {{"door.cfg", CrLf({"/bbs/node%PCBNODE%/door.sys      path of the drop file", "My BBS    BBS name", "Jane",
-                           "Doe"})}},
+      {"notes copied",
+       "door.cfg /FD",
+       {{"door.cfg", CrLf({"/bbs/node%PCBNODE%/door.sys      path of the drop file",
+                           "My BBS    BBS name", "Jane", "Doe"})}},
        {{"PCBNODE", "3"}},
-       {config_error, "  @/door.cfg: line 1, \"/BBS/NODE3/DOOR.SYS      PATH OF THE DROP FILE\", names none of these"},
+       {config_error,
+        "  @/door.cfg: line 1, \"/BBS/NODE3/DOOR.SYS      PATH OF THE DROP FILE\", names none of "
+        "these"},
        true},
-      {"DOOR32.SYS", "door.cfg /FD", {{"door.cfg", CrLf({"/bbs/node1/door32.sys", "BBS", "Jane", "Doe"})}}, {},
-       {config_error, "  @/door.cfg: line 1, \"/BBS/NODE1/DOOR32.SYS\", names none of these (DOOR32.SYS is "
-                      "not read yet: have the BBS write DOOR.SYS)"},
+      {"DOOR32.SYS",
+       "door.cfg /FD",
+       {{"door.cfg", CrLf({"/bbs/node1/door32.sys", "BBS", "Jane", "Doe"})}},
+       {},
+       {config_error,
+        "  @/door.cfg: line 1, \"/BBS/NODE1/DOOR32.SYS\", names none of these (DOOR32.SYS is "
+        "not read yet: have the BBS write DOOR.SYS)"},
        true},
-      {"unknown name from /DROP=", "door.cfg /FD /DROP=/tmp/chain.txt",
-       {{"door.cfg", CrLf({"DOOR.SYS", "BBS", "Jane", "Doe"})}}, {},
-       {config_error, "  /tmp/chain.txt: named by /DROP=, which is none of these"}, true},
+      {"unknown name from /DROP=",
+       "door.cfg /FD /DROP=/tmp/chain.txt",
+       {{"door.cfg", CrLf({"DOOR.SYS", "BBS", "Jane", "Doe"})}},
+       {},
+       {config_error, "  /tmp/chain.txt: named by /DROP=, which is none of these"},
+       true},
       // The node nowhere to be had: the path names a file that is not there.
-      {"missing drop file", "door.cfg /FD", {{"door.cfg", CrLf({"node%PCBNODE%/door.sys", "BBS", "Jane", "Doe"})}},
+      {"missing drop file",
+       "door.cfg /FD",
+       {{"door.cfg", CrLf({"node%PCBNODE%/door.sys", "BBS", "Jane", "Doe"})}},
        {},
        {"Lintel: SETUP ON 12-21-2026 AT 11:24:35  Error reading System File!!",
         "Lintel: ERROR #  53  in Line 30  ON 12-21-2026 AT 11:24:40",
-        "  @/NODE/DOOR.SYS: No such file or directory (%PCBNODE% was empty: give /NODE= or set PCBNODE)"},
+        "  @/NODE/DOOR.SYS: No such file or directory (%PCBNODE% was empty: give /NODE= or set "
+        "PCBNODE)"},
        true},
-      {"drop file is a directory", "door.cfg", {{"door.cfg", CrLf({"DORINFO1.DEF", "BBS", "Jane", "Doe"})}}, {},
+      {"drop file is a directory",
+       "door.cfg",
+       {{"door.cfg", CrLf({"DORINFO1.DEF", "BBS", "Jane", "Doe"})}},
+       {},
        {"Lintel: SETUP ON 12-21-2026 AT 11:24:35  Error reading System File!!",
-        "Lintel: ERROR #  53  in Line 40  ON 12-21-2026 AT 11:24:40", "  @/DORINFO1.DEF: Is a directory"},
+        "Lintel: ERROR #  53  in Line 40  ON 12-21-2026 AT 11:24:40",
+        "  @/DORINFO1.DEF: Is a directory"},
        false},
-      {"PCBOARD.DAT missing", "door.cfg /FD",
-       {{"door.cfg", CrLf({"PCBOARD.SYS", "BBS", "Jane", "Doe"})}, {"PCBOARD.SYS", fakes::PcboardSys()}}, {},
-       {"Lintel: ERROR #  53  in Line 20  ON 12-21-2026 AT 11:24:36", "  @/PCBOARD.DAT: No such file or directory"},
+      {"PCBOARD.DAT missing",
+       "door.cfg /FD",
+       {{"door.cfg", CrLf({"PCBOARD.SYS", "BBS", "Jane", "Doe"})},
+        {"PCBOARD.SYS", fakes::PcboardSys()}},
+       {},
+       {"Lintel: ERROR #  53  in Line 20  ON 12-21-2026 AT 11:24:36",
+        "  @/PCBOARD.DAT: No such file or directory"},
        true},
-      {"short PCBOARD.SYS beside USERS.SYS", "door.cfg /FD",
-       {{"door.cfg", CrLf({"USERS.SYS", "BBS", "Jane", "Doe"})}, {"PCBOARD.SYS", "short"},
+      {"short PCBOARD.SYS beside USERS.SYS",
+       "door.cfg /FD",
+       {{"door.cfg", CrLf({"USERS.SYS", "BBS", "Jane", "Doe"})},
+        {"PCBOARD.SYS", "short"},
         {"USERS.SYS", fakes::UsersSys(1499)}},
        {},
        {"Lintel: SETUP ON 12-21-2026 AT 11:24:35  Error reading PCBOARD.SYS",
@@ -86,7 +123,8 @@ TEST(SetupFailure, EverySetUpMistakeIsLoggedAndToldToTheCaller) {
     SCOPED_TRACE(c.name);
     DoorHarness h(c.command_line);
     for (const auto& [name, bytes] : c.files) h.Write(name, bytes);
-    if (c.name == "drop file is a directory") std::filesystem::create_directory(h.Path("DORINFO1.DEF"));
+    if (c.name == "drop file is a directory")
+      std::filesystem::create_directory(h.Path("DORINFO1.DEF"));
     h.env.vars = c.env;
     EXPECT_EQ(fakes::ExitCode([&] { h.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
     std::vector<std::string> log;
@@ -107,8 +145,9 @@ TEST(SetupFailure, FailuresAfterStartUpKeepTheirExitCodes) {
               });
             }),
             lintel::exit_code::kRunTimeFailure);
-  EXPECT_EQ(during.Read("LINTEL.ERR"), CrLf({"Lintel: ERROR #  61  in Line 1  ON 12-21-2026 AT 11:24:36",
-                                              "  /bbs/doors/curalex.dat: No space left on device"}));
+  EXPECT_EQ(during.Read("LINTEL.ERR"),
+            CrLf({"Lintel: ERROR #  61  in Line 1  ON 12-21-2026 AT 11:24:36",
+                  "  /bbs/doors/curalex.dat: No space left on device"}));
   EXPECT_EQ(during.TakeSent(), "");  // the call was running: no set-up notice
 
   DoorHarness write_back;
@@ -117,10 +156,12 @@ TEST(SetupFailure, FailuresAfterStartUpKeepTheirExitCodes) {
   write_back.s().DropFilePath = "DOOR.SYS";
   lintel::ReadDoorSys(write_back.door);
   write_back.s().DropFilePath = "GONE/DOOR.SYS";  // its folder went away during the call
-  EXPECT_EQ(fakes::ExitCode([&] { write_back.door.EndDoor("N"); }), lintel::exit_code::kWriteBackFailed);
-  EXPECT_EQ(write_back.Read("LINTEL.ERR"),
-            CrLf({"Lintel: ERROR #  76  in Line 180  ON 12-21-2026 AT 11:24:36",
-                  "  " + write_back.Path("GONE/DOOR.SYS").string() + ": No such file or directory"}));
+  EXPECT_EQ(fakes::ExitCode([&] { write_back.door.EndDoor("N"); }),
+            lintel::exit_code::kWriteBackFailed);
+  EXPECT_EQ(
+      write_back.Read("LINTEL.ERR"),
+      CrLf({"Lintel: ERROR #  76  in Line 180  ON 12-21-2026 AT 11:24:36",
+            "  " + write_back.Path("GONE/DOOR.SYS").string() + ": No such file or directory"}));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Whether standard error is a log: run in a child with descriptor 2 set up as a BBS would.
-#include <gtest/gtest.h>
+#include "platform/setup_reporter.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -9,7 +10,6 @@
 
 #include <functional>
 
-#include "platform/setup_reporter.h"
 #include "support/fakes.h"
 
 namespace {
@@ -32,17 +32,21 @@ TEST(StandardError, ALogUnlessItIsTheCallersLineOrATerminal) {
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, caller), 0);
   auto on_fd2 = [](int fd) { return [fd] { dup2(fd, 2); }; };
   // A pipe the BBS reads for its log, with the caller on a socket at 0 and 1.
-  EXPECT_TRUE(AnswerInChild([&] {
-    dup2(caller[0], 0);
-    dup2(caller[0], 1);
-    dup2(log[1], 2);
-  }, {0, 1}));
+  EXPECT_TRUE(AnswerInChild(
+      [&] {
+        dup2(caller[0], 0);
+        dup2(caller[0], 1);
+        dup2(log[1], 2);
+      },
+      {0, 1}));
   // The caller's socket itself on descriptor 2.
-  EXPECT_FALSE(AnswerInChild([&] {
-    dup2(caller[0], 0);
-    dup2(caller[0], 1);
-    dup2(caller[0], 2);
-  }, {0, 1}));
+  EXPECT_FALSE(AnswerInChild(
+      [&] {
+        dup2(caller[0], 0);
+        dup2(caller[0], 1);
+        dup2(caller[0], 2);
+      },
+      {0, 1}));
   // The caller named by LINTEL_COMM_FD.
   EXPECT_FALSE(AnswerInChild(on_fd2(caller[0]), {caller[0]}));
   // A serial call: standard output is nobody's line, so the same pipe is fine.

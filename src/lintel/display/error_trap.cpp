@@ -13,7 +13,7 @@ void Door::ErrorTrap(const RuntimeFailure& f, int16_t checkpoint) {
   ending_ = true;
   // Before start-up is over the failure is the set-up's; the caller hears that at once
   // instead of waiting through a silent screen.
-  const int code = writing_back_  ? exit_code::kWriteBackFailed
+  const int code = writing_back_ ? exit_code::kWriteBackFailed
                    : started_up_ ? exit_code::kRunTimeFailure
                                  : exit_code::kSetupFailed;
   if (code == exit_code::kSetupFailed) NoticeToCaller();

@@ -20,7 +20,8 @@ bool IsIrqDigits(const std::string& arg) {
 }
 
 // The text after "NAME=" when word (upper-cased) starts with it.
-bool TakeValue(const std::string& word, const std::string& arg, const char* name, std::string& value) {
+bool TakeValue(const std::string& word, const std::string& arg, const char* name,
+               std::string& value) {
   const std::string prefix = std::string(name) + "=";
   if (word.compare(0, prefix.size(), prefix) != 0) return false;
   value = Trim(arg).substr(prefix.size());
@@ -47,7 +48,8 @@ bool TakeSwitch(const std::string& arg, CommandLine& cl) {
     cl.irq_source = CommandLine::IrqSource::Environment;
   } else if (IsIrqDigits(word)) {
     // The environment's IRQ wins when both are given.
-    if (cl.irq_source != CommandLine::IrqSource::Environment) cl.irq_source = CommandLine::IrqSource::Digits;
+    if (cl.irq_source != CommandLine::IrqSource::Environment)
+      cl.irq_source = CommandLine::IrqSource::Digits;
     cl.irq_digits = static_cast<int16_t>(LeadingDigits(word.substr(1)));
   } else if (TakeValue(word, arg, "/NODE", value)) {
     if (!AllDigits(value)) return false;  // "/NODE={node}" that the BBS left unfilled
@@ -67,7 +69,8 @@ bool LooksLikeSwitch(const std::string& arg) {
   const std::string a = Trim(arg);
   if (a.size() >= 2 && a[0] == '-') return true;
   if (a.size() < 2 || a[0] != '/') return false;
-  const std::string name = a.substr(1, a.find('=') == std::string::npos ? std::string::npos : a.find('=') - 1);
+  const std::string name =
+      a.substr(1, a.find('=') == std::string::npos ? std::string::npos : a.find('=') - 1);
   return !name.empty() && name.find_first_of("/.") == std::string::npos;
 }
 }  // namespace

@@ -17,13 +17,13 @@ struct CommandLine {
   bool fossil = false;      // /FD: the connection the BBS hands over
   bool qemm = false;        // /QEMM: no system report
   IrqSource irq_source = IrqSource::None;
-  int16_t irq_digits = 0;   // the value of "/n" (one or two digits)
-  std::string node;         // /NODE=n: the digits, for the %PCBNODE% and %WCNODEID% placeholders
-  std::string drop_path;    // /DROP=path: the drop file, in place of the configuration's line 1
-  bool check = false;       // /CHECK: read the set-up, say what it holds, start no call
-  bool help = false;        // --help
-  bool version = false;     // --version
-  bool no_arguments = false;         // nothing at all was given
+  int16_t irq_digits = 0;     // the value of "/n" (one or two digits)
+  std::string node;           // /NODE=n: the digits, for the %PCBNODE% and %WCNODEID% placeholders
+  std::string drop_path;      // /DROP=path: the drop file, in place of the configuration's line 1
+  bool check = false;         // /CHECK: read the set-up, say what it holds, start no call
+  bool help = false;          // --help
+  bool version = false;       // --version
+  bool no_arguments = false;  // nothing at all was given
   std::vector<std::string> unknown;  // arguments this door does not know, as given
 
   static CommandLine Parse(const std::vector<std::string>& args);

@@ -27,7 +27,8 @@ void Door::CheckSetUp() {
   say("Caller", s_.UserName);
   say("Time left", std::to_string(s_.TimeLeftAtEntry) + " minutes");
   say("Node", std::to_string(s_.NodeNumber));
-  std::string ansi = s_.AnsiEnabled != 0 ? "on" : "off in the drop file: the call asks the caller's terminal";
+  std::string ansi =
+      s_.AnsiEnabled != 0 ? "on" : "off in the drop file: the call asks the caller's terminal";
   ansi += "; colour " + OnOff(s_.ColourEnabled);
   if (!s_.GraphicsField.empty()) ansi += " (graphics \"" + s_.GraphicsField + "\")";
   say("ANSI", ansi);
@@ -39,7 +40,8 @@ void Door::CheckSetUp() {
   } else if (s_.FossilMode == 1) {
     const std::string named = p_.env.Get("LINTEL_COMM_FD").value_or("");
     port += ", on the connection the BBS hands over: " +
-            (named.empty() ? std::string("standard input and output") : "descriptor " + named + " (LINTEL_COMM_FD)");
+            (named.empty() ? std::string("standard input and output")
+                           : "descriptor " + named + " (LINTEL_COMM_FD)");
   } else if (s_.ComPort > 0) {
     port += ", on the serial device " + platform::SerialDevicePath(p_.env, s_.ComPort);
   } else {

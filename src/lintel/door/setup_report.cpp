@@ -8,7 +8,8 @@
 namespace lintel {
 
 namespace {
-constexpr std::string_view kNotice = "This door is not set up correctly; please tell the sysop.\r\n";
+constexpr std::string_view kNotice =
+    "This door is not set up correctly; please tell the sysop.\r\n";
 }  // namespace
 
 void Door::LogForSysop(const std::vector<std::string>& lines) {
