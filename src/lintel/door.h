@@ -100,7 +100,6 @@ class Door {
   [[noreturn]] void CheckSetUp();
   // Start-up is over: a failure from here on belongs to the call, not to the set-up.
   void StartUpDone() { started_up_ = true; }
-  bool StartedUp() const { return started_up_; }
   // A start-up message for the sysop, where the sysop will look: a line of LINTEL.ERR and
   // standard error, and a second one naming the file and the reason when path is given.
   void SetUpWarning(const std::string& message, const std::string& path = {},
