@@ -135,6 +135,21 @@ TEST(SetupFailure, EverySetUpMistakeIsLoggedAndToldToTheCaller) {
   }
 }
 
+// The caller and the log hear of it before the failure screen's pause, not after.
+TEST(SetupFailure, TheNoticeComesBeforeThePause) {
+  DoorHarness h("door.cfg /FD");
+  h.Write("door.cfg", CrLf({"DOOR.SYS", "BBS", "Jane", "Doe"}));
+  std::string sent, log;
+  h.keyboard.Then([&] {  // the first look at the keyboard is the pause's
+    sent = h.transports.line().sent;
+    log = h.Read("LINTEL.ERR");
+  });
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
+  EXPECT_EQ(sent, kNotice);
+  EXPECT_EQ(log, "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Error reading System File!!\r\n");
+  EXPECT_EQ(h.transports.line().sent, kNotice);  // once only, though the trap follows
+}
+
 // A run-time failure names its file too, and the exit code tells the BBS which kind it was.
 TEST(SetupFailure, FailuresAfterStartUpKeepTheirExitCodes) {
   DoorHarness during;
