@@ -9,6 +9,7 @@
 #include <string>
 
 #include "curalex/application.h"
+#include "curalex/program_info.h"
 #include "lintel/door.h"
 #include "platform/transport_factory.h"
 #include "platform/interactive_shell.h"
@@ -74,6 +75,8 @@ platform::LineOptions LineOptionsOf(const lintel::CommandLine& cl) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // --help, --version and /CHECK answer on the standard streams and start no call.
+  if (std::optional<int> code = curalex::RunWithoutCall(args)) return *code;
   platform::InstallSignalHandlers();
 
   platform::SystemClock clock;
@@ -84,6 +87,9 @@ int main(int argc, char** argv) {
   platform::LocalKeyboard* sysop_keys = nullptr;
   SysopInterrupt interrupt(sysop_keys);
   platform::RealTransportFactory transports(env, &interrupt, LineOptionsOf(command_line));
+  // Set-up problems go to standard error unless it is the caller's line or a terminal.
+  platform::StandardStreamsReporter reporter(platform::StandardErrorIsALog(
+      command_line.HandsOverCaller() ? platform::HandedOverDescriptors(env) : std::vector<int>{}));
 
   const bool local = command_line.local;
   const int tty = OpenSysopTerminal(local, env);
@@ -109,6 +115,7 @@ int main(int argc, char** argv) {
 
   platform::Platform p{clock, screen, *presenter, *keyboard, transports, shell, env, machine,
                        std::filesystem::current_path(), &platform::PendingSignal};
+  p.setup = &reporter;
   int code = lintel::exit_code::kCallEnded;
   std::string farewell;
   try {

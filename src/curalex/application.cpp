@@ -1,6 +1,7 @@
 // The application's start-up, its shared output and input helpers, and its error handler.
 #include "curalex/application.h"
 
+#include "curalex/program_info.h"
 #include "lintel/text.h"
 
 namespace curalex {
@@ -41,7 +42,7 @@ void Application::LocalReport(const std::vector<std::string>& lines) {
 
 void Application::StartUp() {
   s_.DoorName = "Tarnwick's Curalex ";
-  s_.DoorVersion = "1.0.0";
+  s_.DoorVersion = kVersion;
   s_.InactivityLimit = 15000;
 
   auto& sc = door_.screen();
@@ -94,7 +95,7 @@ void Application::Run() {
   } catch (const lintel::RuntimeFailure& f) {
     if (!handler_installed_) {
       // Before the application's handler is in place the framework's trap reports it.
-      door_.ErrorTrap(f.number, f.checkpoint >= 0 ? f.checkpoint : 1);
+      door_.ErrorTrap(f, f.checkpoint >= 0 ? f.checkpoint : 1);
     }
     ErrorHandler(f);
   }
@@ -103,7 +104,7 @@ void Application::Run() {
 void Application::ErrorHandler(const lintel::RuntimeFailure& f) {
   records_.Close();
   if (!door_.command_line().qemm) door_.AppendToErrorLog(door_.SystemReport());
-  door_.ErrorTrap(f.number, 0);
+  door_.ErrorTrap(f, 0);
 }
 
 void Application::ReturnToBbs() {

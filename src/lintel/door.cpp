@@ -36,6 +36,7 @@ std::string Door::HourMinute() {
 }
 
 void Door::AppendToErrorLog(const std::vector<std::string>& lines) {
+  if (command_line_.check) return;  // /CHECK creates no file
   // A failure while the log is written is not caught again: the log is best effort.
   const std::filesystem::path path = ResolvePath("LINTEL.ERR");
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
@@ -66,11 +67,13 @@ std::vector<std::string> Door::SystemReport() {
 }
 
 void Door::RequireDropFile(const std::string& path, int16_t location) {
-  if (FileCanBeOpened(path)) return;
-  RequireDropFileFailed(location);
+  const int err = OpenError(path);
+  if (err == 0) return;
+  RequireDropFileFailed(path, location, err);
 }
 
-void Door::RequireDropFileFailed(int16_t location) {
+void Door::RequireDropFileFailed(const std::string& path, int16_t location, int err) {
+  SetUpFailure("Error reading System File!!");
   auto& sc = p_.screen;
   sc.SetAttribute(0x07);
   sc.ClearWindow();
@@ -79,7 +82,9 @@ void Door::RequireDropFileFailed(int16_t location) {
   sc.Colour(12, 0);
   sc.Print("Error reading System File!!");
   Delay(4, true);
-  ErrorTrap(failure::kFileNotFound, location);
+  ErrorTrap(RuntimeFailure{failure::kFileNotFound, location, ResolvePath(path).string(), 0,
+                           DropFileReason(err)},
+            location);
 }
 
 std::string Door::LocalLineInput(const std::string& prompt) {

@@ -79,6 +79,8 @@ class Door {
 
   // Error trap.
   [[noreturn]] void ErrorTrap(int16_t number, int16_t checkpoint);
+  // The same for a failure that may name its file and reason: the log's second line.
+  [[noreturn]] void ErrorTrap(const RuntimeFailure& f, int16_t checkpoint);
   // Runs body under a module's trap: a run-time failure inside goes to ErrorTrap.
   template <class F>
   decltype(auto) Trap(Module module, F&& body);
@@ -89,11 +91,28 @@ class Door {
   void Delay(int seconds, bool local_key_ends = false);
   std::pair<int, int> LocalBackspace();
   bool FileCanBeOpened(const std::string& name);
+  // 0 when FileCanBeOpened, else why not (an errno; EISDIR for a directory).
+  int OpenError(const std::string& name);
   void BigText(const std::string& text, const std::string& fill, int row, int column,
                uint8_t attribute);
 
   // Door start-up, input, time watch, sysop keys, exit, prompts.
   void StartDoor();
+  // /CHECK: reads the configuration and the drop file as StartDoor does and reports what
+  // they hold; opens no line and writes nothing. Ends the program.
+  [[noreturn]] void CheckSetUp();
+  // Start-up is over: a failure from here on belongs to the call, not to the set-up.
+  void StartUpDone() { started_up_ = true; }
+  // A start-up message for the sysop, where the sysop will look: a line of LINTEL.ERR and
+  // standard error, and a second one naming the file and the reason when path is given.
+  void SetUpWarning(const std::string& message, const std::string& path = {},
+                    const std::string& reason = {});
+  // The same for a failure that will end the program; the caller is told the door is not
+  // set up.
+  void SetUpFailure(const std::string& message, const std::string& path = {},
+                    const std::string& reason = {});
+  // Ends the program after a set-up failure.
+  [[noreturn]] void EndFailedSetUp();
   void DetectTerminal();
   // Asks an ANSI terminal whether it is UTF-8 or CP437, and speaks to it accordingly.
   void DetectCharset();
@@ -142,7 +161,18 @@ class Door {
   std::string AwaitReply(char final, int wait_ms);
   void OpenPort();
   void ReadConfiguration(const std::string& path);
+  std::string SubstitutePlaceholders(const std::string& line);
+  void ReadSetUp();
+  void WarnUnknownSwitches();
+  [[noreturn]] void ConfigurationError();
   void SetLocalValues();
+  // The caller's one-line notice that the door is not set up, sent once.
+  void NoticeToCaller();
+  // Lines for LINTEL.ERR (not in /CHECK) and for standard error.
+  void LogForSysop(const std::vector<std::string>& lines);
+  platform::SetupReporter& reporter() { return p_.setup ? *p_.setup : silent_; }
+  // Why the drop file cannot be read: the system's text, and a placeholder left empty.
+  std::string DropFileReason(int err);
   struct Interruption;
   Interruption Interrupt();
   void Resume(const Interruption& kept);
@@ -157,7 +187,7 @@ class Door {
   std::string ShadowText(int row, int first, int last, uint8_t& last_attr);
   void WriteDropFile();
   [[noreturn]] void EndProgram();
-  [[noreturn]] void RequireDropFileFailed(int16_t location);
+  [[noreturn]] void RequireDropFileFailed(const std::string& path, int16_t location, int err);
 
   platform::Platform& p_;
   CallState s_;
@@ -170,6 +200,12 @@ class Door {
   bool ending_ = false;
   bool in_carrier_loss_ = false;
   bool last_input_local_ = false;
+  bool started_up_ = false;
+  bool writing_back_ = false;
+  bool notice_sent_ = false;
+  int end_code_ = exit_code::kCallEnded;
+  std::vector<std::string> empty_placeholders_;  // those that the environment left empty
+  platform::SilentReporter silent_;
 };
 
 inline int16_t DefaultCheckpoint(Module m) {
@@ -196,7 +232,7 @@ decltype(auto) Door::Trap(Module module, F&& body) {
       screen().SetWindow(1, 25);
       screen().ClearWindow();
     }
-    ErrorTrap(f.number, f.checkpoint >= 0 ? f.checkpoint : DefaultCheckpoint(module));
+    ErrorTrap(f, f.checkpoint >= 0 ? f.checkpoint : DefaultCheckpoint(module));
   }
 }
 

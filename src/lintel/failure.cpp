@@ -2,6 +2,7 @@
 #include "lintel/failure.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace lintel {
 
@@ -62,6 +63,12 @@ int16_t FailureFromErrno(int err) {
     case ENOMEM: return 7;
     default: return failure::kDeviceIoError;
   }
+}
+
+std::string FailureReason(const RuntimeFailure& f) {
+  if (f.os_error != 0) return std::strerror(f.os_error);
+  if (!f.reason.empty()) return f.reason;
+  return std::string(FailureMessage(f.number));
 }
 
 void ThrowErrno(int err) { throw RuntimeFailure{FailureFromErrno(err)}; }

@@ -16,6 +16,7 @@ struct RuntimeFailure {
   // the log names them on a second line so the sysop can see what went wrong.
   std::string path = {};
   int os_error = 0;
+  std::string reason = {};  // said instead of the system's text when there is no errno
 };
 
 // The program's exit codes, one table for every way the door ends.
@@ -48,6 +49,9 @@ constexpr int16_t kPathNotFound = 76;
 }  // namespace failure
 
 std::string_view FailureMessage(int number);
+// Why the failure happened, for the log's second line: the system's text for its errno, else
+// its own reason, else the failure table's message.
+std::string FailureReason(const RuntimeFailure& f);
 // The failure number whose text names an operating-system error.
 int16_t FailureFromErrno(int err);
 [[noreturn]] void ThrowErrno(int err);

@@ -7,6 +7,7 @@
 #include "platform/environment.h"
 #include "platform/keyboard.h"
 #include "platform/local_screen.h"
+#include "platform/setup_reporter.h"
 #include "platform/shell.h"
 #include "platform/transport.h"
 
@@ -31,6 +32,8 @@ struct Platform {
   std::filesystem::path work_dir;  // the door's working directory
   // Ends the door in order when the process was told to stop (SIGINT, SIGTERM) or hung up.
   int (*pending_signal)() = nullptr;
+  // Standard error and output for the set-up's reports; nullptr: nowhere.
+  SetupReporter* setup = nullptr;
 };
 
 }  // namespace platform

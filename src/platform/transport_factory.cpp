@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/serial_device.h"
 #include "platform/telnet_transport.h"
 
 namespace platform {
@@ -119,10 +120,7 @@ std::unique_ptr<Transport> RealTransportFactory::Open(LineKind kind, int com_por
     }
     return Speaking(std::make_unique<FdTransport>(in, out, false, false, Limits()), in, true);
   }
-  std::string path;
-  auto named = env_.Get("LINTEL_COM" + std::to_string(com_port));
-  path = named && !named->empty() ? *named : "/dev/ttyS" + std::to_string(com_port - 1);
-  int fd = OpenSerialDevice(path);
+  int fd = OpenSerialDevice(SerialDevicePath(env_, com_port));
   if (fd < 0) return nullptr;
   return std::make_unique<FdTransport>(fd, fd, true, true, Limits());
 }

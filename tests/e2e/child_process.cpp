@@ -61,13 +61,15 @@ struct winsize Window(int rows, int columns) {
 }  // namespace
 
 Child::Child(Kind kind, const std::string& dir, const std::vector<std::string>& args,
-             const std::vector<std::string>& env, int rows, int columns) {
+             const std::vector<std::string>& env, int rows, int columns,
+             const std::function<bool()>& in_child) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   auto exec = [&] {
     if (chdir(dir.c_str()) != 0) _exit(126);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    if (in_child && !in_child()) _exit(125);
     execv(argv[0], argv.data());
     _exit(127);
   };
@@ -97,14 +99,24 @@ Child::Child(Kind kind, const std::string& dir, const std::vector<std::string>& 
   }
   Pipes pipes;
   if (!pipes.Make()) return;
-  // PipesAndPty: the pty is the controlling terminal; Pipes: none at all (a BBS daemon).
+  int err[2] = {-1, -1};
+  if (kind == Kind::Daemon && pipe(err) != 0) return;
+  // PipesAndPty: the pty is the controlling terminal; Pipes, Daemon: none at all.
   pid_ = kind == Kind::PipesAndPty ? forkpty(&sysop_, nullptr, nullptr, &ws) : fork();
   if (pid_ == 0) {
-    if (kind == Kind::Pipes) setsid();
+    if (kind != Kind::PipesAndPty) setsid();
     pipes.AsStdio();
+    if (kind == Kind::Daemon) {
+      dup2(err[1], 2);
+      close(err[0]);
+    }
     exec();
   }
   pipes.Keep(in_, out_);
+  if (kind == Kind::Daemon) {
+    close(err[1]);
+    err_ = err[0];
+  }
 }
 
 Child::~Child() {
@@ -115,6 +127,7 @@ Child::~Child() {
   if (in_ >= 0) close(in_);
   if (out_ >= 0 && out_ != in_) close(out_);
   if (sysop_ >= 0) close(sysop_);
+  if (err_ >= 0) close(err_);
 }
 
 bool Child::WaitForSysop(const std::string& text, std::chrono::milliseconds limit) {
@@ -152,11 +165,17 @@ void Child::ReadSome(int timeout_ms) {
     poll(nullptr, 0, timeout_ms);
     return;
   }
-  struct pollfd p {out_, POLLIN, 0};
-  if (poll(&p, 1, timeout_ms) <= 0) return;
+  struct pollfd p[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+  if (poll(p, err_ >= 0 ? 2 : 1, timeout_ms) <= 0) return;
   char buffer[4096];
-  ssize_t n = read(out_, buffer, sizeof buffer);
-  if (n > 0) output_.append(buffer, static_cast<size_t>(n));
+  if (p[0].revents & POLLIN) {
+    ssize_t n = read(out_, buffer, sizeof buffer);
+    if (n > 0) output_.append(buffer, static_cast<size_t>(n));
+  }
+  if (err_ >= 0 && (p[1].revents & POLLIN)) {
+    ssize_t n = read(err_, buffer, sizeof buffer);
+    if (n > 0) error_output_.append(buffer, static_cast<size_t>(n));
+  }
 }
 
 bool Child::WaitFor(const std::string& text, std::chrono::milliseconds limit) {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,12 @@ class Child {
   // Pipes: the caller on standard I/O and no terminal; Pty: one pty for everything;
   // PipesAndPty: the caller on standard I/O and the sysop at a pty (the controlling terminal);
   // Tcp: the caller on a TCP connection over loopback as standard I/O, no terminal.
-  enum class Kind { Pipes, Pty, PipesAndPty, Tcp };
+  enum class Kind { Pipes, Pty, PipesAndPty, Daemon, Tcp };
+  // Daemon: as Pipes, with standard error on a pipe of its own, as a BBS daemon logs it.
+  // in_child runs in the child before the program starts; false ends the child with 125.
   Child(Kind kind, const std::string& dir, const std::vector<std::string>& args,
-        const std::vector<std::string>& env = {}, int rows = 25, int columns = 80);
+        const std::vector<std::string>& env = {}, int rows = 25, int columns = 80,
+        const std::function<bool()>& in_child = nullptr);
   ~Child();
   // Reads until text has appeared in the output (true) or the time is up (false).
   bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(20));
@@ -28,6 +32,8 @@ class Child {
   // Waits for the exit; the exit code, or -1 when it did not end in time.
   int Wait(std::chrono::milliseconds limit = std::chrono::seconds(20));
   const std::string& output() const { return output_; }
+  // What the child wrote on standard error (Daemon only).
+  const std::string& error_output() const { return error_output_; }
   // The sysop's side of PipesAndPty.
   bool WaitForSysop(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(20));
   void SendSysop(const std::string& bytes);
@@ -43,6 +49,8 @@ class Child {
   int sysop_ = -1;
   std::string output_, sysop_output_;
   bool reading_ = true;
+  int err_ = -1;
+  std::string error_output_;
 };
 
 }  // namespace e2e

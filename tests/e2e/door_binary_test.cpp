@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "e2e/child_process.h"
-#include "e2e/door_fixture.h"
+#include "e2e/door_run.h"
 #include "support/door_harness.h"
 #include "support/pcboard_fixtures.h"
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "e2e/door_fixture.h"
+#include "e2e/door_run.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "e2e/door_fixture.h"
+#include "e2e/door_run.h"
 
 namespace {
 

@@ -149,7 +149,7 @@ TEST_F(DoorSysCase, ShortPortLineFailsThroughTheTrap) {
   lines[0] = "C1";
   h.Write("DOOR.SYS", CrLf(lines));
   h.s().DropFilePath = "DOOR.SYS";
-  EXPECT_EQ(fakes::ExitCode([&] { lintel::ReadDoorSys(h.door); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { lintel::ReadDoorSys(h.door); }), lintel::exit_code::kSetupFailed);
   EXPECT_NE(h.Read("LINTEL.ERR").find("ERROR #  5  in Line 30 "), std::string::npos);
 }
 

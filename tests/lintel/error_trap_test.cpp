@@ -11,7 +11,7 @@ using fakes::DoorHarness;
 TEST(ErrorTrap, LogsAndShowsTheFailure) {
   DoorHarness h;
   h.ConnectCaller();
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.ErrorTrap(53, 30); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.ErrorTrap(53, 30); }), lintel::exit_code::kRunTimeFailure);
   // The clock runs through the trap's 2-second pause before the line is written.
   EXPECT_EQ(h.Read("LINTEL.ERR"), "Lintel: ERROR #  53  in Line 30  ON 12-21-2026 AT 11:24:36\r\n");
   EXPECT_EQ(h.screen.At(8, 20 + 2).attr, 207);
@@ -23,11 +23,11 @@ TEST(ErrorTrap, LogsAndShowsTheFailure) {
 }
 
 TEST(ErrorTrap, UnknownNumbersAndTwoRuns) {
-  DoorHarness h;
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.ErrorTrap(8, 0); }), 0);
+  DoorHarness h;  // before start-up is over: a set-up failure
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.ErrorTrap(8, 0); }), lintel::exit_code::kSetupFailed);
   EXPECT_EQ(h.Row(20).substr(19, 15), "Undefined error");
   lintel::Door second(h.platform, {});
-  EXPECT_EQ(fakes::ExitCode([&] { second.ErrorTrap(61, 9940); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { second.ErrorTrap(61, 9940); }), lintel::exit_code::kSetupFailed);
   EXPECT_EQ(h.Read("LINTEL.ERR"), "Lintel: ERROR #  8  in Line 0  ON 12-21-2026 AT 11:24:36\r\n"
                                   "Lintel: ERROR #  61  in Line 9940  ON 12-21-2026 AT 11:24:38\r\n");
 }
@@ -37,7 +37,7 @@ TEST(ErrorTrap, ModuleTrapTakesItsCheckpoint) {
   EXPECT_EQ(fakes::ExitCode([&] {
               h.door.Trap(lintel::Module::Putsys, [] { throw lintel::RuntimeFailure{61}; });
             }),
-            0);
+            lintel::exit_code::kSetupFailed);
   EXPECT_NE(h.Read("LINTEL.ERR").find("ERROR #  61  in Line 180 "), std::string::npos);
 }
 
@@ -48,7 +48,7 @@ std::string ApplicationFailure(const std::string& command_line) {
   h.keyboard.Type("\r\ra", 3000);
   h.keyboard.Type("fever\rcough\r", 3000);
   curalex::Application app(h.door);
-  EXPECT_EQ(fakes::ExitCode([&] { app.Run(); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { app.Run(); }), lintel::exit_code::kRunTimeFailure);
   return h.Read("LINTEL.ERR");
 }
 

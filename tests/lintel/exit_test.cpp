@@ -68,7 +68,7 @@ TEST_F(Exit, ReadOnlyKindWritesNothingAndUnknownKindShowsTheError) {
 
   DoorHarness unknown;
   unknown.ConnectCaller(false, false);
-  EXPECT_EQ(fakes::ExitCode([&] { unknown.door.EndDoor("N"); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { unknown.door.EndDoor("N"); }), lintel::exit_code::kWriteBackFailed);
   EXPECT_EQ(unknown.Row(20).substr(19, 27), "Error writing System File!!");
   EXPECT_EQ(unknown.screen.At(8, 20 + 1).ch, '#');  // the big ERROR!
   EXPECT_GE(unknown.clock.ms(), 3900);

@@ -132,7 +132,7 @@ TEST_F(Pcboard, FailuresAndEarlyEnds) {
   EXPECT_EQ(fakes::ExitCode([&] {
               h.door.Trap(lintel::Module::Getsys, [&] { lintel::ReadPcboardSys(h.door); });
             }),
-            0);
+            lintel::exit_code::kSetupFailed);
   EXPECT_NE(h.Read("LINTEL.ERR").find("ERROR #  63 "), std::string::npos);
 
   DoorHarness empty_rate;
@@ -202,15 +202,16 @@ TEST_F(UsersSysCase, AliasTakenUnlessTheFlagIsZero) {
   EXPECT_EQ(h.s().Alias, "OLDALIAS");
 }
 
-TEST_F(UsersSysCase, ShortPcboardSysEndsQuietly) {
+TEST_F(UsersSysCase, ShortPcboardSysEndsTheSetUpWithItsMessageLogged) {
   h.Write("PCBOARD.SYS", std::string(100, ' '));
   h.Write("USERS.SYS", UsersSys(1499));
   h.s().DropFilePath = "USERS.SYS";
-  EXPECT_EQ(fakes::ExitCode([&] { lintel::ReadUsersSys(h.door); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { lintel::ReadUsersSys(h.door); }), lintel::exit_code::kSetupFailed);
   EXPECT_NE(h.Row(1).find("Error reading PCBOARD.SYS"), std::string::npos);
   EXPECT_EQ(h.screen.Bells(), 1);
   EXPECT_NEAR(h.clock.ms(), 3955, 60);
-  EXPECT_FALSE(std::filesystem::exists(h.Path("LINTEL.ERR")));
+  EXPECT_EQ(h.Read("LINTEL.ERR"), "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Error reading PCBOARD.SYS\r\n  " +
+                                      h.Path("PCBOARD.SYS").string() + ": holds 100 bytes; its record has 128\r\n");
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ TEST(CommandLine, SwitchesAreWholeArgumentsInAnyCase) {
     CommandLine::IrqSource irq;
     int16_t digits;
     std::vector<std::string> unknown;
+    std::string node = "", drop = "";
+    bool check = false, help = false, version = false;
   } cases[] = {
       {{"/usr/local/curalex/door.cfg", "/FD"}, "/usr/local/curalex/door.cfg", false, true, false,
        CommandLine::IrqSource::None, 0, {}},
@@ -71,6 +73,16 @@ TEST(CommandLine, SwitchesAreWholeArgumentsInAnyCase) {
        {"/123", "/FDX", "extra"}},
       {{}, "", false, false, false, CommandLine::IrqSource::None, 0, {}},
       {{"door.cfg", "/connect=127.0.0.1:2323"}, "door.cfg", false, true, false, CommandLine::IrqSource::None, 0, {}},
+      // The node and the drop file as BBS packages write door command lines.
+      {{"door.cfg", "/FD", "/node=3", "/DROP=/bbs/temp/node3/door.sys"}, "door.cfg", false, true, false,
+       CommandLine::IrqSource::None, 0, {}, "3", "/bbs/temp/node3/door.sys"},
+      // A placeholder the BBS left unfilled is no node; unknown switches before the path are
+      // not taken for it; digits after a slash stay the interrupt line.
+      {{"/X", "-v", "door.cfg", "/NODE={node}", "/DROP=", "/7"}, "door.cfg", false, false, false,
+       CommandLine::IrqSource::Digits, 7, {"/X", "-v", "/NODE={node}", "/DROP="}},
+      {{"door.cfg", "/check"}, "door.cfg", false, false, false, CommandLine::IrqSource::None, 0, {}, "", "", true},
+      {{"--help"}, "", false, false, false, CommandLine::IrqSource::None, 0, {}, "", "", false, true},
+      {{"--version"}, "", false, false, false, CommandLine::IrqSource::None, 0, {}, "", "", false, false, true},
   };
   for (const Case& c : cases) {
     const CommandLine cl = CommandLine::Parse(c.args);
@@ -82,6 +94,12 @@ TEST(CommandLine, SwitchesAreWholeArgumentsInAnyCase) {
     EXPECT_EQ(cl.irq_source, c.irq) << what;
     EXPECT_EQ(cl.irq_digits, c.digits) << what;
     EXPECT_EQ(cl.unknown, c.unknown) << what;
+    EXPECT_EQ(cl.node, c.node) << what;
+    EXPECT_EQ(cl.drop_path, c.drop) << what;
+    EXPECT_EQ(cl.check, c.check) << what;
+    EXPECT_EQ(cl.help, c.help) << what;
+    EXPECT_EQ(cl.version, c.version) << what;
+    EXPECT_EQ(cl.no_arguments, c.args.empty()) << what;
   }
   const CommandLine modern = CommandLine::Parse({"door.cfg", "/Telnet", "/UTF8", "/CONNECT=bbs.example:2323"});
   EXPECT_EQ(modern.protocol, CommandLine::Protocol::Telnet);
@@ -122,6 +140,59 @@ TEST(StartDoor, ConfigurationAndLowerCasePathWithPlaceholders) {
   EXPECT_EQ(s.LocalMode, 0);
   EXPECT_EQ(s.FossilStatus, lintel::kFossilPresent);
   EXPECT_TRUE(h.door.port().IsOpen());
+}
+
+// The BBS names the node on the command line: it wins over the environment for the path, and
+// the node the drop file holds stays the caller's.
+TEST(StartDoor, NodeFromTheCommandLineFillsEveryPlaceholder) {
+  DoorHarness h("door.cfg /FD /NODE=3");
+  h.env.vars["PCBNODE"] = "2";
+  std::filesystem::create_directory(h.Path("node3"));
+  Configure(h, "node%PCBNODE%/DORINFO%WCNODEID%.DEF");
+  fakes::WriteFile(h.Path("node3") / "dorinfo3.def",
+                   CrLf({"BBS", "JANE", "SYSOP", "COM1", "2400 BAUD,N,8,1", "0", "JOHN", "DOE", "CITY", "1", "30", "45"}));
+  h.door.StartDoor();
+  EXPECT_EQ(h.s().DropFilePath, "NODE3/DORINFO3.DEF");
+  EXPECT_EQ(h.s().DropFileKind, 6);
+  EXPECT_EQ(h.s().NodeNumber, 3);
+  EXPECT_TRUE(h.reporter.problems.empty());
+
+  // Without /NODE= the environment gives it, at both places.
+  DoorHarness env("door.cfg /FD");
+  env.env.vars["PCBNODE"] = "2";
+  std::filesystem::create_directory(env.Path("node2"));
+  Configure(env, "node%PCBNODE%/door%PCBNODE%/DOOR.SYS");
+  std::filesystem::create_directory(env.Path("node2") / "door2");
+  std::vector<std::string> lines = DoorSys();
+  lines[3] = "7";  // the drop file's own node
+  fakes::WriteFile(env.Path("node2") / "door2" / "DOOR.SYS", CrLf(lines));
+  env.door.StartDoor();
+  EXPECT_EQ(env.s().DropFilePath, "NODE2/DOOR2/DOOR.SYS");
+  EXPECT_EQ(env.s().NodeNumber, 7);
+}
+
+TEST(StartDoor, DropSwitchOverridesLineOne) {
+  DoorHarness h("door.cfg /FD /DROP=" + std::string("node5/door.sys"));
+  std::filesystem::create_directory(h.Path("node5"));
+  Configure(h, "/nowhere/PCBOARD.SYS");
+  fakes::WriteFile(h.Path("node5") / "door.sys", CrLf(DoorSys()));
+  h.door.StartDoor();
+  EXPECT_EQ(h.s().DropFilePath, "NODE5/DOOR.SYS");
+  EXPECT_EQ(h.s().DropFileKind, 3);
+  EXPECT_EQ(h.s().BbsName, "Test BBS");  // the other lines still come from the file
+}
+
+TEST(StartDoor, UnknownSwitchIsWarnedAboutAndIgnored) {
+  DoorHarness h("door.cfg /FD /PORT=2 {node}");
+  Configure(h, "door.sys");
+  h.Write("DOOR.SYS", CrLf(DoorSys()));
+  h.door.StartDoor();
+  EXPECT_EQ(h.s().DropFileKind, 3);
+  const std::vector<std::string> warnings = {"Lintel: SETUP ON 12-21-2026 AT 11:24:35  Unknown switch /PORT=2 ignored",
+                                             "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Unknown switch {node} ignored"};
+  EXPECT_EQ(h.Read("LINTEL.ERR"), CrLf(warnings));
+  EXPECT_EQ(h.reporter.problems, warnings);
+  EXPECT_EQ(h.transports.line().sent, "");  // a warning is not a failure: no notice to the caller
 }
 
 TEST(StartDoor, ConnectRateLocalMakesALocalCall) {
@@ -169,12 +240,12 @@ TEST(StartDoor, TheCharsetProbeTellsUtf8FromCp437) {
 
 TEST(StartDoor, MissingConfigurationAndUnknownDropFile) {
   DoorHarness none("");
-  EXPECT_EQ(fakes::ExitCode([&] { none.door.StartDoor(); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { none.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
   EXPECT_EQ(none.Row(20).substr(19, 41), "No Configuration file has been specified!");
 
   DoorHarness unknown("door.cfg");
   Configure(unknown, "C:/BBS/WHATEVER.TXT");
-  EXPECT_EQ(fakes::ExitCode([&] { unknown.door.StartDoor(); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { unknown.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
   EXPECT_NE(unknown.Row(2).find("Configuration error!  You must specify the path to one of the following:"),
             std::string::npos);
   EXPECT_NE(unknown.Row(4).find("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS"), std::string::npos);
@@ -183,12 +254,14 @@ TEST(StartDoor, MissingConfigurationAndUnknownDropFile) {
 TEST(StartDoor, MissingDropFileAndShortConfigurationFailThroughTheTrap) {
   DoorHarness h("door.cfg");
   Configure(h, "DOOR.SYS");
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.StartDoor(); }), 0);
-  EXPECT_EQ(h.Read("LINTEL.ERR"), "Lintel: ERROR #  53  in Line 30  ON 12-21-2026 AT 11:24:40\r\n");
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
+  EXPECT_EQ(h.Read("LINTEL.ERR"), "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Error reading System File!!\r\n"
+                                  "Lintel: ERROR #  53  in Line 30  ON 12-21-2026 AT 11:24:40\r\n"
+                                  "  " + h.Path("DOOR.SYS").string() + ": No such file or directory\r\n");
 
   DoorHarness short_config("door.cfg");
   short_config.Write("door.cfg", CrLf({"DOOR.SYS", "BBS"}));
-  EXPECT_EQ(fakes::ExitCode([&] { short_config.door.StartDoor(); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { short_config.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
   EXPECT_NE(short_config.Read("LINTEL.ERR").find("ERROR #  62 "), std::string::npos);
 }
 
@@ -197,7 +270,7 @@ TEST(StartDoor, FossilNotAnsweringEndsTheCall) {
   Configure(h, "DOOR.SYS");
   h.Write("DOOR.SYS", CrLf(DoorSys()));
   h.transports.fail = true;
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.StartDoor(); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
   EXPECT_NE(h.Row(10).find("Fossil driver not initialized!"), std::string::npos);
 }
 

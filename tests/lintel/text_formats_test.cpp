@@ -217,7 +217,7 @@ TEST_F(Format, UserinfoReplacesWhatDoorSysGave) {
   DoorHarness missing;
   missing.Write("USERINFO.DAT", CrLf(info));
   missing.s().DropFilePath = "USERINFO.DAT";
-  EXPECT_EQ(fakes::ExitCode([&] { lintel::StartUserinfo(missing.door); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { lintel::StartUserinfo(missing.door); }), lintel::exit_code::kSetupFailed);
   EXPECT_NE(missing.Read("LINTEL.ERR").find("ERROR #  53  in Line 30 "), std::string::npos);
 }
 
@@ -253,7 +253,8 @@ TEST_F(Format, BrokenGtuserFailsThroughTheTrap) {
     DoorHarness d;
     d.Write("GTUSER.BBS", content);
     d.s().DropFilePath = "GTUSER.BBS";
-    EXPECT_EQ(fakes::ExitCode([&] { d.door.Trap(lintel::Module::Getsys, [&] { lintel::StartGtuser(d.door); }); }), 0);
+    EXPECT_EQ(fakes::ExitCode([&] { d.door.Trap(lintel::Module::Getsys, [&] { lintel::StartGtuser(d.door); }); }),
+              lintel::exit_code::kSetupFailed);
     EXPECT_NE(d.Read("LINTEL.ERR").find(" in Line 45 "), std::string::npos);
   }
 }

@@ -71,7 +71,8 @@ std::vector<std::string> Arguments(const std::string& command_line) {
 }  // namespace
 
 DoorHarness::DoorHarness(const std::string& command_line)
-    : platform{clock, screen, presenter, keyboard, transports, shell, env, machine, dir.path(), nullptr},
+    : platform{clock,   screen, presenter,  keyboard, transports, shell,
+               env,     machine, dir.path(), nullptr,  &reporter},
       door(platform, Arguments(command_line)) {}
 
 void DoorHarness::ConnectCaller(bool ansi, bool colour) {
@@ -88,6 +89,7 @@ void DoorHarness::ConnectCaller(bool ansi, bool colour) {
   st.LogonMinute = st.DoorStartMinute;
   door.port().Open(1, st.FossilStatus, 0, 1);
   door.port().EnableNotification(true);
+  door.StartUpDone();
 }
 
 void DoorHarness::LocalCaller() {
@@ -101,6 +103,7 @@ void DoorHarness::LocalCaller() {
   st.InactivityLimit = 15000;
   st.DoorStartMinute = door.MinuteOfDay();
   st.LogonMinute = st.DoorStartMinute;
+  door.StartUpDone();
 }
 
 void DoorHarness::Caller(const std::string& bytes, int64_t at) {

@@ -49,6 +49,7 @@ struct DoorHarness {
   FakeShell shell{clock};
   FakeEnvironment env;
   FakeMachine machine;
+  RecordingReporter reporter;
   TempDir dir;
   platform::Platform platform;
   lintel::Door door;

@@ -139,6 +139,14 @@ class FakeMachine : public platform::Machine {
   platform::MachineFacts facts{6, 1, 4};
 };
 
+// Records what the door would say on standard error and standard output.
+class RecordingReporter : public platform::SetupReporter {
+ public:
+  void Problem(const std::string& line) override { problems.push_back(line); }
+  void Result(const std::string& line) override { results.push_back(line); }
+  std::vector<std::string> problems, results;
+};
+
 class NullPresenter : public platform::ScreenPresenter {
  public:
   void Present(const platform::LocalScreen&) override { ++presents; }

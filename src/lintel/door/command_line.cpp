@@ -8,16 +8,30 @@
 namespace lintel {
 
 namespace {
+bool AllDigits(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
 bool IsIrqDigits(const std::string& arg) {
-  if (arg.size() < 2 || arg.size() > 3 || arg[0] != '/') return false;
-  for (size_t i = 1; i < arg.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(arg[i]))) return false;
+  return arg.size() >= 2 && arg.size() <= 3 && arg[0] == '/' && AllDigits(arg.substr(1));
+}
+
+// The text after "NAME=" when word (upper-cased) starts with it.
+bool TakeValue(const std::string& word, const std::string& arg, const char* name,
+               std::string& value) {
+  const std::string prefix = std::string(name) + "=";
+  if (word.compare(0, prefix.size(), prefix) != 0) return false;
+  value = Trim(arg).substr(prefix.size());
   return true;
 }
 
 // Takes one switch into the command line; false when arg is not a switch this door knows.
 bool TakeSwitch(const std::string& arg, CommandLine& cl) {
   const std::string word = Upper(Trim(arg));
+  std::string value;
   if (word == "LOCAL") {
     cl.local = true;
   } else if (word == "/FD") {
@@ -35,26 +49,52 @@ bool TakeSwitch(const std::string& arg, CommandLine& cl) {
     cl.charset = CommandLine::CharsetChoice::Utf8;
   } else if (word == "/CP437") {
     cl.charset = CommandLine::CharsetChoice::Cp437;
+  } else if (word == "/CHECK") {
+    cl.check = true;
+  } else if (word == "--HELP" || word == "-H") {
+    cl.help = true;
+  } else if (word == "--VERSION") {
+    cl.version = true;
   } else if (word == "/%IRQ%" || word == "%IRQ%") {
     cl.irq_source = CommandLine::IrqSource::Environment;
   } else if (IsIrqDigits(word)) {
     // The environment's IRQ wins when both are given.
-    if (cl.irq_source != CommandLine::IrqSource::Environment) cl.irq_source = CommandLine::IrqSource::Digits;
+    if (cl.irq_source != CommandLine::IrqSource::Environment)
+      cl.irq_source = CommandLine::IrqSource::Digits;
     cl.irq_digits = static_cast<int16_t>(LeadingDigits(word.substr(1)));
+  } else if (TakeValue(word, arg, "/NODE", value)) {
+    if (!AllDigits(value)) return false;  // "/NODE={node}" that the BBS left unfilled
+    cl.node = value;
+  } else if (TakeValue(word, arg, "/DROP", value)) {
+    if (Trim(value).empty()) return false;
+    cl.drop_path = Trim(value);
   } else {
     return false;
   }
   return true;
+}
+
+// A switch this door does not know, rather than a path: "-x", or "/" and a name without
+// further slashes or dots ("/X", "/PORT=2"), which no configuration file is called.
+bool LooksLikeSwitch(const std::string& arg) {
+  const std::string a = Trim(arg);
+  if (a.size() >= 2 && a[0] == '-') return true;
+  if (a.size() < 2 || a[0] != '/') return false;
+  const std::string name =
+      a.substr(1, a.find('=') == std::string::npos ? std::string::npos : a.find('=') - 1);
+  return !name.empty() && name.find_first_of("/.") == std::string::npos;
 }
 }  // namespace
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
   CommandLine cl;
   bool have_path = false;
+  cl.no_arguments = true;
   for (const std::string& arg : args) {
     if (Trim(arg).empty()) continue;
+    cl.no_arguments = false;
     if (TakeSwitch(arg, cl)) continue;
-    if (!have_path) {
+    if (!have_path && !LooksLikeSwitch(arg)) {
       cl.config_path = Trim(arg);
       have_path = true;
     } else {

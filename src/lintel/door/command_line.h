@@ -19,15 +19,25 @@ struct CommandLine {
   bool fossil = false;      // /FD: the connection the BBS hands over
   bool qemm = false;        // /QEMM: no system report
   IrqSource irq_source = IrqSource::None;
-  int16_t irq_digits = 0;   // the value of "/n" (one or two digits)
+  int16_t irq_digits = 0;     // the value of "/n" (one or two digits)
+  std::string node;           // /NODE=n: the digits, for the %PCBNODE% and %WCNODEID% placeholders
+  std::string drop_path;      // /DROP=path: the drop file, in place of the configuration's line 1
+  bool check = false;         // /CHECK: read the set-up, say what it holds, start no call
+  bool help = false;          // --help
+  bool version = false;       // --version
+  bool no_arguments = false;  // nothing at all was given
   CharsetChoice charset = CharsetChoice::Probe;
   // The caller's line: telnet on a TCP socket unless /TELNET or /RAW says otherwise.
   enum class Protocol { Auto, Telnet, Raw };
   Protocol protocol = Protocol::Auto;
   std::string connect;  // /CONNECT=host:port: the door connects to the BBS (implies /FD)
-  std::vector<std::string> unknown;  // switches this door does not know, as given
+  std::vector<std::string> unknown;  // arguments this door does not know, as given
 
   static CommandLine Parse(const std::vector<std::string>& args);
+
+  // Whether the caller is on the connection the BBS hands over: with /FD, and with no
+  // arguments at all, where a BBS's stdio door is the only call there can be.
+  bool HandsOverCaller() const { return !local && (fossil || no_arguments); }
 };
 
 }  // namespace lintel

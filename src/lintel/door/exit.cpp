@@ -58,9 +58,12 @@ void Door::EndDoor(std::string choice) {
 void Door::WriteDropFile() {
   const DropFileFormat* format = FindFormatByKind(s_.DropFileKind);
   if (format) {
+    writing_back_ = true;  // a writer that fails ends the program with its own exit code
     if (format->write) Trap(Module::Putsys, [&] { format->write(*this); });
+    writing_back_ = false;
     return;
   }
+  end_code_ = exit_code::kWriteBackFailed;
   auto& sc = p_.screen;
   sc.Beep();
   sc.SetAttribute(0x07);
@@ -75,7 +78,7 @@ void Door::EndProgram() {
   if (s_.LocalMode == 0) port_.Close();
   port_.EnableNotification(false);
   p_.presenter.Present(p_.screen);
-  throw DoorExit{0};
+  throw DoorExit{end_code_};
 }
 
 }  // namespace lintel

@@ -5,15 +5,21 @@
 #include "lintel/dropfile/text_file.h"
 #include "lintel/sysinfo/machine_services.h"
 #include "lintel/text.h"
+#include "platform/serial_device.h"
 
 namespace lintel {
 
 namespace {
-std::string ReplaceFirst(std::string s, const std::string& from, const std::string& to) {
-  size_t at = s.find(from);
-  if (at != std::string::npos) s.replace(at, from.size(), to);
+// Every occurrence, so that a path may name the node twice (/BBS/NODE3/DORINFO3.DEF).
+std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
   return s;
 }
+
+constexpr const char* kKnownDropFiles =
+    "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT, DORINFOx.DEF, SFDOORS.DAT, "
+    "GTUSER.BBS or TRIBBS.SYS";
 }  // namespace
 
 void Door::SetLocalValues() {
@@ -36,18 +42,35 @@ void Door::SetLocalValues() {
   s_.ColourEnabled = kTrue;
 }
 
+std::string Door::SubstitutePlaceholders(const std::string& line) {
+  std::string drop = Upper(Trim(line));
+  empty_placeholders_.clear();
+  for (const char* name : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"}) {
+    const std::string placeholder = std::string("%") + name + "%";
+    if (drop.find(placeholder) == std::string::npos) continue;
+    // The node the BBS gives on the command line wins over the environment.
+    const bool node = placeholder == "%PCBNODE%" || placeholder == "%WCNODEID%";
+    const std::string value = node && !command_line_.node.empty() ? command_line_.node
+                                                                  : p_.env.Get(name).value_or("");
+    if (value.empty()) empty_placeholders_.push_back(name);
+    drop = ReplaceAll(drop, placeholder, value);
+  }
+  return drop;
+}
+
 void Door::ReadConfiguration(const std::string& path) {
   std::vector<std::string> lines;
   Trap(Module::Lintel, [&] {
-    lines = ReadTextLines(ResolvePath(path));
-    if (lines.size() < 4) throw RuntimeFailure{failure::kInputPastEnd};
+    const std::filesystem::path file = ResolvePath(path);
+    lines = ReadTextLines(file);
+    if (lines.size() < 4)
+      throw RuntimeFailure{failure::kInputPastEnd, -1, file.string(), 0,
+                           "has " + std::to_string(lines.size()) +
+                               " lines; it needs 4: the drop file, the BBS's name, the sysop's "
+                               "first and last name"};
   });
   drop_.config = lines;
-  std::string drop = Upper(Trim(lines[0]));
-  const char* placeholders[4][2] = {{"%PCBDRIVE%", "PCBDRIVE"}, {"%PCBDIR%", "PCBDIR"},
-                                    {"%PCBNODE%", "PCBNODE"}, {"%WCNODEID%", "WCNODEID"}};
-  for (auto& ph : placeholders) drop = ReplaceFirst(drop, ph[0], p_.env.Get(ph[1]).value_or(""));
-  s_.DropFilePath = drop;
+  s_.DropFilePath = SubstitutePlaceholders(command_line_.drop_path.empty() ? lines[0] : command_line_.drop_path);
   s_.BbsName = Trim(lines[1]);
   s_.SysopFirstName = Trim(lines[2]);
   s_.SysopLastName = Trim(lines[3]);
@@ -64,6 +87,39 @@ void Door::StartDoor() {
     Delay(3);
     EndDoor("N");
   }
+  ReadSetUp();
+  UpdateStatusLine();
+  s_.CursorRow = static_cast<int16_t>(std::min(sc.CursorRow(), 23));
+  s_.CursorColumn = static_cast<int16_t>(sc.CursorColumn());
+  if (s_.LocalMode != 1) OpenPort();
+  StartUpDone();
+}
+
+void Door::WarnUnknownSwitches() {
+  for (const std::string& arg : command_line_.unknown) SetUpWarning("Unknown switch " + arg + " ignored");
+}
+
+void Door::ConfigurationError() {
+  const bool from_switch = !command_line_.drop_path.empty();
+  std::string reason = from_switch ? "named by /DROP=, which is none of these"
+                                   : "line 1, \"" + s_.DropFilePath + "\", names none of these";
+  if (s_.DropFilePath.find("DOOR32.SYS") != std::string::npos)
+    reason += " (DOOR32.SYS is not read yet: have the BBS write DOOR.SYS)";
+  SetUpFailure(std::string("Configuration error!  You must specify the path to one of the following: ") +
+                   kKnownDropFiles,
+               from_switch ? command_line_.drop_path : ResolvePath(command_line_.config_path).string(),
+               reason);
+  auto& sc = p_.screen;
+  sc.Beep();
+  sc.WriteConsole("\r\nConfiguration error!  You must specify the path to one of the following:\r\n");
+  sc.WriteConsole("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n");
+  sc.WriteConsole("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
+  Delay(3);
+  EndFailedSetUp();
+}
+
+void Door::ReadSetUp() {
+  auto& sc = p_.screen;
   s_.SysopTimeAdjust = 0;
   s_.LineEnd = "\r\n";
   s_.EscapeChar = "\x1b";
@@ -83,11 +139,13 @@ void Door::StartDoor() {
   }
   s_.FossilMode = cl.fossil ? 1 : 0;
   const std::string& config_path = cl.config_path;
+  WarnUnknownSwitches();
 
   if (cl.local) {
     SetLocalValues();
   } else {
     if (config_path.empty()) {
+      SetUpFailure("No Configuration file has been specified!");
       sc.SetAttribute(0x07);
       sc.ClearWindow();
       sc.Beep();
@@ -95,35 +153,28 @@ void Door::StartDoor() {
       sc.Locate(20, 20);
       sc.Print("No Configuration file has been specified!");
       Delay(3);
-      EndProgram();
+      EndFailedSetUp();
     }
     ReadConfiguration(config_path);
     const DropFileFormat* format = FindFormatByPath(s_.DropFilePath);
-    if (!format || !format->read) {
-      sc.Beep();
-      sc.WriteConsole("\r\nConfiguration error!  You must specify the path to one of the following:\r\n");
-      sc.WriteConsole("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n");
-      sc.WriteConsole("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
-      Delay(3);
-      EndProgram();
-    }
+    if (!format || !format->read) ConfigurationError();
     Trap(Module::Getsys, [&] { format->read(*this); });
   }
 
   if (s_.FirstName.empty() && s_.UserName.find(' ') != std::string::npos)
     s_.FirstName = s_.UserName.substr(0, s_.UserName.find(' '));
   s_.LocalMode = s_.BaudRate == "LOCAL" ? 1 : 0;
-
-  UpdateStatusLine();
-  s_.CursorRow = static_cast<int16_t>(std::min(sc.CursorRow(), 23));
-  s_.CursorColumn = static_cast<int16_t>(sc.CursorColumn());
-  if (s_.LocalMode != 1) OpenPort();
 }
 
 void Door::OpenPort() {
   if (s_.FossilMode == 1) {
     port_.Open(s_.ComPort, s_.FossilStatus, s_.IrqNumber, 1);
     if (s_.FossilStatus != kFossilPresent) {
+      const std::string named = p_.env.Get("LINTEL_COMM_FD").value_or("");
+      SetUpWarning("Fossil driver not initialized!",
+                   named.empty() ? "standard input and output" : "LINTEL_COMM_FD=" + named,
+                   "no open connection to the caller there");
+      end_code_ = exit_code::kSetupFailed;  // the call never began, whatever is written back
       ClearScreen(0);
       DisplayText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 1);
       Delay(5);
@@ -132,7 +183,12 @@ void Door::OpenPort() {
   } else {
     port_.Open(s_.ComPort, s_.FossilStatus, s_.IrqNumber, 0);
     if (s_.ComPort > 0 && !port_.IsOpen())
-      Trap(Module::Lintel, [] { throw RuntimeFailure{68}; });  // the device is not there
+      Trap(Module::Lintel, [&] {  // the device is not there
+        const std::string com = "COM" + std::to_string(s_.ComPort);
+        throw RuntimeFailure{68, -1, platform::SerialDevicePath(p_.env, s_.ComPort), 0,
+                             "cannot be opened as " + com + " (set LINTEL_" + com +
+                                 " to the caller's device, or give /FD for the BBS's connection)"};
+      });
   }
   port_.EnableNotification(true);
 }

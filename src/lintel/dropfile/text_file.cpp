@@ -12,12 +12,12 @@
 namespace lintel {
 
 void ThrowFileError(int err, const std::filesystem::path& path) {
+  int16_t number = FailureFromErrno(err);
   if (err == ENOENT && path.has_parent_path()) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(path.parent_path(), ec))
-      throw RuntimeFailure{failure::kPathNotFound};
+    if (!std::filesystem::is_directory(path.parent_path(), ec)) number = failure::kPathNotFound;
   }
-  ThrowErrno(err);
+  throw RuntimeFailure{number, -1, path.string(), err};
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {

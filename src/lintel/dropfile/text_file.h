@@ -16,7 +16,8 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 // place, so the old file stays whole until the new one is.
 void WriteTextLinesAtomic(const std::filesystem::path& path, const std::vector<std::string>& lines);
 void WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes);
-// Throws the run-time failure that names an operating-system error on path.
+// Throws the run-time failure that names an operating-system error on path; it carries the
+// path and the errno for the log.
 [[noreturn]] void ThrowFileError(int err, const std::filesystem::path& path);
 
 }  // namespace lintel

@@ -26,13 +26,16 @@ void ReadUsersSys(Door& door) {
   CallState& s = door.state();
   s.DropFileKind = 2;
   const std::string pcboard = s.DropFilePath.substr(0, s.DropFilePath.size() - 9) + "PCBOARD.SYS";
-  std::string rec = ReadWholeFile(door.ResolvePath(pcboard));
+  const std::filesystem::path pcboard_path = door.ResolvePath(pcboard);
+  std::string rec = ReadWholeFile(pcboard_path);
   if (rec.size() < 128) {
+    door.SetUpFailure("Error reading PCBOARD.SYS", pcboard_path.string(),
+                      "holds " + std::to_string(rec.size()) + " bytes; its record has 128");
     auto& sc = door.screen();
     sc.Beep();
     sc.WriteConsole("Error reading PCBOARD.SYS");
     door.Delay(4, true);
-    throw DoorExit{0};
+    door.EndFailedSetUp();
   }
   door.drop().pcboard_sys = rec;
   door.drop().pcboard_sys_path = pcboard;

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "lintel/door.h"
 #include "lintel/sysinfo/big_font.h"
 
@@ -15,7 +17,8 @@ constexpr double kTickMs = 1000.0 / 18.2065;
 }  // namespace
 
 void Door::Delay(int seconds, bool local_key_ends) {
-  if (seconds <= 0) return;
+  // /CHECK shows no screen, so there is nothing to wait for.
+  if (seconds <= 0 || command_line_.check) return;
   p_.presenter.Present(p_.screen);
   const int64_t total = static_cast<int64_t>(seconds * 18 * kTickMs + 0.5);
   if (!local_key_ends) {
@@ -56,15 +59,17 @@ std::pair<int, int> Door::LocalBackspace() {
   return {row, column};
 }
 
-bool Door::FileCanBeOpened(const std::string& name) {
-  if (name.empty()) return false;
+bool Door::FileCanBeOpened(const std::string& name) { return OpenError(name) == 0; }
+
+int Door::OpenError(const std::string& name) {
+  if (name.empty()) return ENOENT;
   const std::filesystem::path path = ResolvePath(name.substr(0, 79));
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   struct stat st {};
-  const bool regular = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  const int err = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
   close(fd);
-  return regular;
+  return err;
 }
 
 void Door::SaveScreen(SavedScreen& cells, int16_t page, int16_t no_wait) { ScreenCopy(cells, page, no_wait); }

@@ -1,4 +1,5 @@
-// What the end-to-end tests share: a door directory, a DOOR.SYS, and the caller's side.
+// For runs of the built binary: a door's working directory, a DOOR.SYS to call with, and the
+// caller's way to the main menu.
 #pragma once
 
 #include <functional>
@@ -10,16 +11,18 @@
 
 namespace e2e {
 
-// A door directory with the shipped title screens and a database built by the tool.
+// The shipped title screens and a database built by the tool, in a temporary directory.
 struct DoorDirectory {
   fakes::TempDir dir;
   DoorDirectory();
   std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
-  void Write(const std::string& name, const std::string& bytes) const { fakes::WriteFile(dir.path() / name, bytes); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    fakes::WriteFile(dir.path() / name, bytes);
+  }
   std::string Read(const std::string& name) const { return fakes::ReadFile(dir.path() / name); }
 };
 
-// A 52-line DOOR.SYS for JOHN DOE with 45 minutes left.
+// A DOOR.SYS of 52 lines: JOHN DOE on COM1 at 19200, node 2, 45 minutes left.
 std::vector<std::string> DoorSysLines();
 
 // The door's configuration file in d, naming the drop file `drop`.
@@ -31,6 +34,11 @@ inline constexpr const char* kCharsetProbe = "\xe2\x8c\x82\x1b[6n";
 // (UTF-8) or after three (CP437).
 std::string CharsetProbeAnswer(const std::string& output, bool utf8);
 
+// Answers the terminal probes as a CP437 terminal (or a UTF-8 one) and both Enter prompts;
+// between_prompts runs while the first is up. Test assertions inside; check
+// HasFatalFailure() after it.
+void ToTheMenu(Child& door, const std::function<void()>& between_prompts = nullptr, bool utf8 = false);
+
 // The caller's side of a call on standard input and output.
 struct Caller {
   DoorDirectory& d;
@@ -38,9 +46,9 @@ struct Caller {
   explicit Caller(DoorDirectory& dir, Child::Kind kind = Child::Kind::Pipes,
                   std::vector<std::string> args = {"door.cfg", "/FD"},
                   const std::vector<std::string>& env = {});
-  // Answers the terminal probes as a CP437 terminal (or a UTF-8 one); between_prompts runs
-  // while the first Enter prompt is up.
-  void ToTheMenu(const std::function<void()>& between_prompts = nullptr, bool utf8 = false);
+  void ToTheMenu(const std::function<void()>& between_prompts = nullptr, bool utf8 = false) {
+    e2e::ToTheMenu(door, between_prompts, utf8);
+  }
 };
 
 }  // namespace e2e

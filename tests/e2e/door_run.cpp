@@ -1,5 +1,5 @@
-// The end-to-end tests' shared door directory, drop file and caller.
-#include "e2e/door_fixture.h"
+// The door directory, the DOOR.SYS and the way to the menu of the end-to-end tests.
+#include "e2e/door_run.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +36,16 @@ void Configure(DoorDirectory& d, const std::string& drop) {
   d.Write("door.cfg", fakes::CrLf({drop, "Test BBS", "Jane", "Sysop"}));
 }
 
+std::string CharsetProbeAnswer(const std::string& output, bool utf8) {
+  const size_t probe = output.rfind(kCharsetProbe);
+  const size_t at = output.rfind("\x1b[", probe == std::string::npos ? 0 : probe);
+  if (probe == std::string::npos || at == std::string::npos) return "";
+  const std::string position = output.substr(at + 2, probe - at - 3);  // row;column
+  const size_t semicolon = position.find(';');
+  const int column = std::atoi(position.substr(semicolon + 1).c_str()) + (utf8 ? 1 : 3);
+  return "\x1b[" + position.substr(0, semicolon) + ";" + std::to_string(column) + "R";
+}
+
 namespace {
 std::vector<std::string> WithProgram(std::vector<std::string> args) {
   args.insert(args.begin(), CURALEX_BINARY);
@@ -47,17 +57,7 @@ Caller::Caller(DoorDirectory& dir, Child::Kind kind, std::vector<std::string> ar
                const std::vector<std::string>& env)
     : d(dir), door(kind, dir.dir.path().string(), WithProgram(std::move(args)), env) {}
 
-std::string CharsetProbeAnswer(const std::string& output, bool utf8) {
-  const size_t probe = output.rfind(kCharsetProbe);
-  const size_t at = output.rfind("\x1b[", probe == std::string::npos ? 0 : probe);
-  if (probe == std::string::npos || at == std::string::npos) return "";
-  const std::string position = output.substr(at + 2, probe - at - 3);  // row;column
-  const size_t semicolon = position.find(';');
-  const int column = std::atoi(position.substr(semicolon + 1).c_str()) + (utf8 ? 1 : 3);
-  return "\x1b[" + position.substr(0, semicolon) + ";" + std::to_string(column) + "R";
-}
-
-void Caller::ToTheMenu(const std::function<void()>& between_prompts, bool utf8) {
+void ToTheMenu(Child& door, const std::function<void()>& between_prompts, bool utf8) {
   ASSERT_TRUE(door.WaitFor("\x1b[6n")) << door.output();
   door.Send("\x1b[1;1R");
   ASSERT_TRUE(door.WaitFor(kCharsetProbe)) << door.output();

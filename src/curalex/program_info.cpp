@@ -1,0 +1,112 @@
+// --help, --version and /CHECK: answers on the standard streams, no terminal, no call.
+#include "curalex/program_info.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "lintel/door.h"
+#include "platform/local_screen.h"
+#include "platform/system_services.h"
+#include "platform/terminal_keyboard.h"
+
+namespace curalex {
+
+namespace {
+class NoScreen : public platform::ScreenPresenter {
+ public:
+  void Present(const platform::LocalScreen&) override {}
+};
+
+// /CHECK reaches no caller.
+class NoLines : public platform::TransportFactory {
+ public:
+  std::unique_ptr<platform::Transport> Open(platform::LineKind, int) override { return nullptr; }
+};
+
+class NoShell : public platform::Shell {
+ public:
+  bool Available() const override { return false; }
+  bool Start() override { return false; }
+  int Fd() const override { return -1; }
+  bool Running() override { return false; }
+  void HangUp() override {}
+};
+}  // namespace
+
+std::string Usage() {
+  return std::string("Curalex ") + kVersion +
+         ", a medical reference door for BBSes.\n"
+         "\n"
+         "Usage: curalex CONFIG [/FD] [/NODE=n] [/DROP=path] [/n | /%IRQ%] [/QEMM]\n"
+         "               [/TELNET | /RAW] [/CONNECT=host:port] [/UTF8 | /CP437]\n"
+         "       curalex CONFIG [switches] /CHECK\n"
+         "       curalex LOCAL\n"
+         "       curalex --help | --version\n"
+         "\n"
+         "  CONFIG       the door's configuration file: drop-file path, BBS name, sysop's first\n"
+         "               and last name, one to a line\n"
+         "  /FD          the caller is on the connection the BBS hands over: standard input and\n"
+         "               output, or the descriptor in LINTEL_COMM_FD\n"
+         "  /NODE=n      the node number for %PCBNODE% and %WCNODEID% in the drop-file path\n"
+         "  /DROP=path   the drop file itself, in place of the configuration's first line\n"
+         "  /n, /%IRQ%   interrupt line of a serial port (accepted, unused on Linux)\n"
+         "  /QEMM        no system report\n"
+         "  /TELNET      speak telnet on the caller's line (the default on a TCP socket)\n"
+         "  /RAW         a plain byte stream, even on a TCP socket\n"
+         "  /CONNECT=host:port  connect to a BBS that waits for its door there (implies /FD)\n"
+         "  /UTF8, /CP437  the caller's character set, instead of asking the terminal\n"
+         "  /CHECK       read the configuration and the drop file, print what they hold and end;\n"
+         "               no call, no terminal, nothing written\n"
+         "  LOCAL        the sysop uses the door at this terminal, without a BBS\n"
+         "\n"
+         "Without /FD the caller is on the serial device of the drop file's port:\n"
+         "LINTEL_COM<n> if set, else /dev/ttyS<n-1>.\n"
+         "\n"
+         "Exit codes: 0 the call ran and the drop file was written back; 1 the set-up failed\n"
+         "(command line, configuration, drop file); 2 a failure during the call; 3 the drop\n"
+         "file could not be written back. Failures are logged in LINTEL.ERR in the working\n"
+         "directory.\n";
+}
+
+int PrintProgramInfo(const lintel::CommandLine& cl, std::ostream& out) {
+  if (cl.help) {
+    out << Usage();
+  } else {
+    out << "curalex " << kVersion << "\n";
+  }
+  out.flush();
+  return lintel::exit_code::kCallEnded;
+}
+
+int CheckSetUp(platform::Platform& platform, const std::vector<std::string>& args) {
+  lintel::Door door(platform, args);
+  try {
+    door.CheckSetUp();
+  } catch (const lintel::DoorExit& e) {
+    return e.code;
+  }
+  return lintel::exit_code::kSetupFailed;  // not reached: the check always ends the program
+}
+
+std::optional<int> RunWithoutCall(const std::vector<std::string>& args) {
+  const lintel::CommandLine cl = lintel::CommandLine::Parse(args);
+  if (cl.help || cl.version) return PrintProgramInfo(cl, std::cout);
+  if (!cl.check) return std::nullopt;
+  platform::SystemClock clock;
+  platform::ProcessEnvironment env;
+  platform::LinuxMachine machine;
+  platform::LocalScreen screen;
+  NoScreen no_screen;
+  platform::NoKeyboard no_keys;
+  NoLines no_lines;
+  NoShell no_shell;
+  // The sysop runs /CHECK at a shell: every problem goes to standard error.
+  platform::StandardStreamsReporter reporter(true);
+  platform::Platform p{clock,   screen,   no_screen,
+                       no_keys, no_lines, no_shell,
+                       env,     machine,  std::filesystem::current_path(),
+                       nullptr, &reporter};
+  return CheckSetUp(p, args);
+}
+
+}  // namespace curalex

@@ -1,0 +1,204 @@
+// What the program answers without a call: /CHECK on every drop-file format, --help, --version.
+#include "curalex/program_info.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/door_harness.h"
+#include "support/pcboard_fixtures.h"
+
+namespace {
+
+using fakes::CrLf;
+using fakes::DoorHarness;
+
+// Every file under dir with its bytes and time of change.
+std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> Snapshot(
+    const std::filesystem::path& dir) {
+  std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+    files[entry.path().string()] = {entry.is_regular_file() ? fakes::ReadFile(entry.path()) : "",
+                                    entry.last_write_time()};
+  return files;
+}
+
+const std::string kHandedOver = ", on the connection the BBS hands over: standard input and output";
+
+struct CheckCase {
+  std::string drop_file;
+  std::string kind;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> understood;  // the lines after the drop file's, up to the port's
+};
+
+std::vector<std::string> DoorSys() {
+  std::vector<std::string> lines(52, "");
+  lines[0] = "COM2:";
+  lines[1] = "19200";
+  lines[3] = "3";
+  lines[9] = "JOHN DOE";
+  lines[18] = "45";
+  lines[19] = "GR";
+  return lines;
+}
+
+TEST(Check, EveryFormatSaysWhatItHoldsAndTouchesNothing) {
+  std::vector<std::string> callinfo(36, "");
+  callinfo[0] = "JOHN DOE";
+  callinfo[1] = "3";
+  callinfo[4] = "45";
+  callinfo[5] = "COLOR";
+  callinfo[28] = "COM1";
+  std::vector<std::string> sfdoors(32, "0");
+  sfdoors[1] = "JOHN DOE";
+  sfdoors[4] = "2400";
+  sfdoors[5] = "1";
+  sfdoors[6] = "45";
+  sfdoors[9] = "TRUE";
+  const std::string users = fakes::UserRecord('\x11') + fakes::UserRecord('\x22');
+  const std::vector<std::pair<std::string, std::string>> pcboard = {
+      {"PCBOARD.SYS", fakes::PcboardSys()},
+      {"PCBOARD.DAT", CrLf(fakes::PcboardDat())},
+      {"USERS", users}};
+  std::vector<std::pair<std::string, std::string>> users_sys = pcboard;
+  users_sys.push_back({"USERS.SYS", fakes::UsersSys(1500)});
+  const std::vector<CheckCase> cases = {
+      {"DOOR.SYS",
+       "DOOR.SYS",
+       {{"DOOR.SYS", CrLf(DoorSys())}},
+       {"Caller:        JOHN DOE", "Time left:     45 minutes", "Node:          3",
+        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on "
+        "(graphics \"GR\")",
+        "Port:          port 2 (\"COM2:\"), connect rate 19200" + kHandedOver}},
+      {"PCBOARD.SYS",
+       "PCBOARD.SYS",
+       pcboard,
+       {"Caller:        JOHN DOE", "Time left:     45 minutes", "Node:          3",
+        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on "
+        "(graphics \"Y\")",
+        "Port:          port 2, connect rate 2400" + kHandedOver}},
+      {"USERS.SYS",
+       "USERS.SYS",
+       users_sys,
+       {"Caller:        JANE ROE", "Time left:     45 minutes", "Node:          3",
+        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on "
+        "(graphics \"Y\")",
+        "Port:          port 2, connect rate 2400" + kHandedOver}},
+      {"CALLINFO.BBS",
+       "CALLINFO.BBS",
+       {{"CALLINFO.BBS", CrLf(callinfo)}},
+       {"Caller:        JOHN DOE", "Time left:     45 minutes", "Node:          1",
+        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on "
+        "(graphics \"COLOR\")",
+        "Port:          port 1 (\"COM1\"), connect rate 9600" + kHandedOver}},
+      {"DORINFO1.DEF",
+       "DORINFOx.DEF",
+       {{"DORINFO1.DEF", CrLf({"TEST BBS", "JANE", "SYSOP", "COM1", "2400 BAUD,N,8,1", "0", "JOHN",
+                               "DOE", "CITY", "1", "30", "45"})}},
+       {"Caller:        JOHN DOE", "Time left:     45 minutes", "Node:          1",
+        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on "
+        "(graphics \"1\")",
+        "Port:          port 1 (\"COM1\"), connect rate 2400" + kHandedOver}},
+      {"SFDOORS.DAT",
+       "SFDOORS.DAT",
+       {{"SFDOORS.DAT", CrLf(sfdoors)}},
+       {"Caller:        JOHN DOE", "Time left:     45 minutes", "Node:          0",
+        "ANSI:          on; colour on", "Port:          port 1, connect rate 2400" + kHandedOver}},
+      {"USERINFO.DAT",
+       "USERINFO.DAT",
+       {{"DOOR.SYS", CrLf(DoorSys())},
+        {"USERINFO.DAT", CrLf({"JOHN DOE", "2400", "", "", "N", "10:00", "", "45", "", "1", "", "",
+                               "", "", "", "N", "", "", ""})}},
+       {"Caller:        JOHN DOE", "Time left:     45 minutes", "Node:          3",
+        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on "
+        "(graphics \"GR\")",
+        "Port:          port 2 (\"COM2:\"), connect rate 2400" + kHandedOver}},
+      // Logged on at 11:20 with 45 minutes; the check runs at 11:24.
+      {"GTUSER.BBS",
+       "GTUSER.BBS",
+       {{"GTUSER.BBS", "B JOHN DOE x 2400 ANSI 12-20-93 60 45 z 11:20\r\n"}},
+       {"Caller:        JOHN DOE", "Time left:     41 minutes", "Node:          1",
+        "ANSI:          off in the drop file: the call asks the caller's terminal; colour on",
+        "Port:          port 1, connect rate 2400" + kHandedOver}},
+      {"TRIBBS.SYS",
+       "TRIBBS.SYS",
+       {{"TRIBBS.SYS",
+         CrLf({"12", "JOHN DOE", "PW", "30", "N", "Y", "45", "555", "CITY", "01/01/70", "1", "1",
+               "2400", "2400", "x", "N", "TEST BBS", "JANE SYSOP"})}},
+       {"Caller:        JOHN DOE", "Time left:     45 minutes", "Node:          1",
+        "ANSI:          on; colour off", "Port:          port 1, connect rate 2400" + kHandedOver}},
+  };
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.drop_file);
+    DoorHarness h("door.cfg /FD /CHECK");
+    h.Write("door.cfg", CrLf({c.drop_file, "Test BBS", "Jane", "Sysop"}));
+    for (const auto& [name, bytes] : c.files) h.Write(name, bytes);
+    const auto before = Snapshot(h.dir.path());
+    EXPECT_EQ(curalex::CheckSetUp(h.platform, {"door.cfg", "/FD", "/CHECK"}),
+              lintel::exit_code::kCallEnded);
+    EXPECT_EQ(Snapshot(h.dir.path()), before);  // nothing created, nothing written back
+    EXPECT_EQ(h.transports.opens, 0);           // no line opened
+    EXPECT_TRUE(h.reporter.problems.empty());
+    const std::vector<std::string>& out = h.reporter.results;
+    ASSERT_EQ(out.size(), 9u);
+    EXPECT_EQ(out[0], "Configuration: " + h.Path("door.cfg").string());
+    EXPECT_EQ(out[1],
+              "Drop file:     " + h.Path(c.drop_file).string() + " (" + c.kind + ", from line 1)");
+    EXPECT_EQ(std::vector<std::string>(out.begin() + 2, out.begin() + 7), c.understood);
+    EXPECT_EQ(out[8],
+              "Checked only: no call was started, no line opened, nothing written or sent.");
+  }
+}
+
+TEST(Check, SerialLineAndLocalMode) {
+  DoorHarness serial("door.cfg /CHECK");
+  serial.env.vars["LINTEL_COM2"] = "/dev/ttyUSB0";
+  serial.Write("door.cfg", CrLf({"door.sys", "Test BBS", "Jane", "Sysop"}));
+  serial.Write("DOOR.SYS", CrLf(DoorSys()));
+  EXPECT_EQ(curalex::CheckSetUp(serial.platform, {"door.cfg", "/CHECK"}), 0);
+  EXPECT_EQ(
+      serial.reporter.results[6],
+      "Port:          port 2 (\"COM2:\"), connect rate 19200, on the serial device /dev/ttyUSB0");
+
+  DoorHarness local("LOCAL /CHECK");
+  EXPECT_EQ(curalex::CheckSetUp(local.platform, {"LOCAL", "/CHECK"}), 0);
+  EXPECT_EQ(
+      local.reporter.results,
+      (std::vector<std::string>{
+          "Mode:          local: the sysop at the console, no drop file", "Caller:        SysOp",
+          "Time left:     999 minutes", "Node:          1", "ANSI:          on; colour on",
+          "Port:          none: a local call (connect rate LOCAL)", "BBS:           Local",
+          "Checked only: no call was started, no line opened, nothing written or sent."}));
+}
+
+// A check that fails says why on standard error, at once, and still creates no file.
+TEST(Check, FailureGoesToStandardErrorOnly) {
+  DoorHarness h("door.cfg /FD /NODE=4 /CHECK");
+  h.Write("door.cfg", CrLf({"node%PCBNODE%/door.sys", "Test BBS", "Jane", "Sysop"}));
+  const auto before = Snapshot(h.dir.path());
+  EXPECT_EQ(curalex::CheckSetUp(h.platform, {"door.cfg", "/FD", "/NODE=4", "/CHECK"}),
+            lintel::exit_code::kSetupFailed);
+  EXPECT_EQ(h.reporter.problems,
+            (std::vector<std::string>{
+                "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Error reading System File!!",
+                "Lintel: ERROR #  53  in Line 30  ON 12-21-2026 AT 11:24:35",
+                "  " + h.Path("NODE4/DOOR.SYS").string() + ": No such file or directory"}));
+  EXPECT_TRUE(h.reporter.results.empty());
+  EXPECT_EQ(Snapshot(h.dir.path()), before);
+  EXPECT_EQ(h.transports.opens, 0);  // no notice: there is no caller
+  EXPECT_EQ(h.clock.ms(), 0);        // no screen to wait for
+}
+
+TEST(ProgramInfo, HelpAndVersionOnStandardOutput) {
+  std::ostringstream help, version;
+  EXPECT_EQ(curalex::PrintProgramInfo(lintel::CommandLine::Parse({"--help"}), help), 0);
+  EXPECT_EQ(help.str(), curalex::Usage());
+  EXPECT_NE(help.str().find("Usage: curalex CONFIG [/FD] [/NODE=n] [/DROP=path]"),
+            std::string::npos);
+  EXPECT_NE(help.str().find("Exit codes: 0 the call ran"), std::string::npos);
+  EXPECT_EQ(curalex::PrintProgramInfo(lintel::CommandLine::Parse({"--version"}), version), 0);
+  EXPECT_EQ(version.str(), "curalex 1.0.0\n");
+}
+
+}  // namespace
