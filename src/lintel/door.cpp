@@ -82,7 +82,7 @@ void Door::RequireDropFileFailed(int16_t location) {
   ErrorTrap(failure::kFileNotFound, location);
 }
 
-std::string Door::LocalLineInput(const std::string& prompt) {
+std::string Door::LocalLineInput(const std::string& prompt, size_t width) {
   auto& sc = p_.screen;
   sc.WriteConsole(prompt);
   std::string line;
@@ -104,6 +104,10 @@ std::string Door::LocalLineInput(const std::string& prompt) {
       }
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
                static_cast<unsigned char>(key[0]) < 127) {
+      if (line.size() >= width) {
+        sc.Beep();
+        continue;
+      }
       line += key;
       sc.WriteConsole(key);
     }

@@ -118,8 +118,9 @@ class Door {
   }
   // Whether the last character that GetInput took came from the local keyboard.
   bool LastInputWasLocal() const { return last_input_local_; }
-  // The line-at-a-time input that the record editor reads from the local keyboard only.
-  std::string LocalLineInput(const std::string& prompt);
+  // The line-at-a-time input that the record editor reads from the local keyboard only; a
+  // key past `width` characters is refused with a beep, as a full field refuses it.
+  std::string LocalLineInput(const std::string& prompt, size_t width);
   // Appends one line (CR LF added) to the error log.
   void AppendToErrorLog(const std::vector<std::string>& lines);
   std::string DateText();  // mm-dd-yyyy
