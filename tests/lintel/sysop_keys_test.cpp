@@ -37,6 +37,16 @@ TEST_F(SysopKeys, CursorKeysAdjustTimeAndLevelOutsideArrowMode) {
   EXPECT_EQ(h.s().SecurityLevel, 9);
 }
 
+TEST_F(SysopKeys, TimeKeysStopAtTheFieldsBounds) {
+  h.s().ArrowKeyMode = 0;
+  h.s().SysopTimeAdjust = 32765;
+  Key(0x50);  // 5 minutes less: held at the bound, not wrapped into 32766 minutes more
+  EXPECT_EQ(h.s().SysopTimeAdjust, 32767);
+  h.s().SysopTimeAdjust = -32766;
+  Key(0x48);
+  EXPECT_EQ(h.s().SysopTimeAdjust, -32768);
+}
+
 TEST_F(SysopKeys, PageAndInsertKeysTakeOverInArrowMode) {
   h.s().ArrowKeyMode = 1;
   Key(0x48);
