@@ -43,6 +43,10 @@ class Door {
   const CallState& state() const { return s_; }
   platform::Platform& platform() { return p_; }
   platform::LocalScreen& screen() { return p_.screen; }
+  // The model of the caller's screen: everything the caller has been shown, kept whether or
+  // not the local display is on. Screen saves, and so the repaint after a chat or a shell,
+  // read it.
+  const platform::LocalScreen& caller_screen() const { return caller_screen_; }
   SerialPort& port() { return port_; }
   DropFileMemory& drop() { return drop_; }
   const CommandLine& command_line() const { return command_line_; }
@@ -130,7 +134,16 @@ class Door {
  private:
   // Sends to the caller unless in local mode, and takes a carrier-loss notification.
   void SendToCaller(std::string_view bytes);
+  // Shows the caller's output on the model of the caller's screen and, while the local
+  // display is on, on the sysop's screen, so the two agree whenever the sysop watches.
+  template <class F>
+  void ShowOutput(F&& show) {
+    show(caller_screen_);
+    if (s_.LocalDisplay == kTrue) show(p_.screen);
+  }
   void WriteLocal(std::string_view bytes);
+  // Puts the cursor of both screens at the tracked cursor.
+  void PlaceCursor();
   void TakeCarrierNotification();
   void WaitForInput(int32_t now);
   void OpenPort();
@@ -153,6 +166,7 @@ class Door {
 
   platform::Platform& p_;
   CallState s_;
+  platform::LocalScreen caller_screen_;
   SerialPort port_;
   DropFileMemory drop_;
   CommandLine command_line_;

@@ -67,7 +67,8 @@ void Door::EndBlock() {
   auto& sc = p_.screen;
   sc.SetWindow(1, 23);
   sc.Colour(15, 0);
-  sc.Locate(s_.CursorRow, s_.CursorColumn);
+  caller_screen_.Colour(15, 0);  // as the sysop's screen, which shows the caller's
+  PlaceCursor();
   sc.ShowCursor(true);
 }
 

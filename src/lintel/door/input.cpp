@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lintel/door.h"
+#include "lintel/sysinfo/machine_services.h"
 
 namespace lintel {
 
@@ -115,7 +116,7 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
       const std::string space = "\x1f", top = "\x7f";
       if (remote == "\b" || local == "\b") {
         if (!s_.InputText.empty()) {
-          if (s_.LocalDisplay == kTrue) LocalBackspace();
+          ShowOutput([](platform::LocalScreen& sc) { EchoBackspace(sc); });
           SendToCaller("\b \b");
           s_.InputText.pop_back();
           if (s_.CursorColumn > 1) {
@@ -124,7 +125,7 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
             s_.CursorColumn = 80;
             if (s_.CursorRow > 1) --s_.CursorRow;
           }
-          p_.screen.Locate(s_.CursorRow, s_.CursorColumn);
+          PlaceCursor();
         }
         if (s_.InputText.empty() && !wrapped.empty()) {
           s_.InputText = wrapped.back();

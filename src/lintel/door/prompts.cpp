@@ -43,7 +43,8 @@ void Door::ShowFile(std::string& name) {
       Delay(2);
       return;
     }
-    p_.screen.SetWindow(1, 25);
+    // The file may use all 25 rows of both screens.
+    ShowOutput([](platform::LocalScreen& sc) { sc.SetWindow(1, 25); });
     const std::filesystem::path path = ResolvePath(name);
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) ThrowFileError(errno, path);
@@ -70,7 +71,7 @@ void Door::ShowFile(std::string& name) {
       if (final_block || got < length) break;
     }
     close(fd);
-    p_.screen.SetWindow(1, 23);
+    ShowOutput([](platform::LocalScreen& sc) { sc.SetWindow(1, 23); });
   });
 }
 

@@ -133,7 +133,7 @@ void Door::Chat() {
   s_.CursorRow = 3;
   s_.CursorColumn = 1;
   for (;;) {
-    p_.screen.Locate(s_.CursorRow, s_.CursorColumn);
+    PlaceCursor();
     if (s_.InputText == s_.EscapeChar) break;
     GetInput(0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
   }
