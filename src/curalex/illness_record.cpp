@@ -8,7 +8,9 @@
 
 namespace curalex {
 
-void IllnessRecord::OutOfRange() { throw lintel::RuntimeFailure{lintel::failure::kSubscriptOutOfRange}; }
+void IllnessRecord::OutOfRange() {
+  throw lintel::RuntimeFailure{lintel::failure::kSubscriptOutOfRange};
+}
 
 void IllnessRecord::Set(FieldSpan f, std::string_view text) {
   Checked(f);

@@ -122,7 +122,8 @@ void Application::EditRecord() {
   auto& sc = door_.screen();
   int32_t n = 0;
   for (;;) {
-    const std::string entry = door_.LocalLineInput("Number of Record to edit: ", kRecordNumberWidth);
+    const std::string entry =
+        door_.LocalLineInput("Number of Record to edit: ", kRecordNumberWidth);
     std::optional<int64_t> value = WholeNumber(entry);
     if (!value || *value < SHRT_MIN || *value > SHRT_MAX) {
       sc.WriteConsole("Redo from start\r\n");

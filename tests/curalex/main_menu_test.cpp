@@ -77,7 +77,8 @@ TEST_F(Call, TheCallersScreenAndTheSysopsAgreeWhileTheDisplayIsOn) {
   EXPECT_EQ(differences, std::vector<std::string>{});
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_NE(shown[0].find("Diagnose Illness"), std::string::npos) << shown[0];
-  EXPECT_NE(shown[1].find("\n" + std::string(6, 'y') + " "), std::string::npos) << shown[1];  // wrapped, 3 erased
+  // The y's were wrapped onto a row of their own, and three of them erased.
+  EXPECT_NE(shown[1].find("\n" + std::string(6, 'y') + " "), std::string::npos) << shown[1];
 }
 
 TEST_F(Call, LightBarWrapsBothWays) {

@@ -111,7 +111,7 @@ TEST_F(Editor, LocalEntriesStopAtTheirWidth) {
   // A choice is one character: the keys after it beep and are not taken, so this is "1".
   Keys("1" + std::string(100000, '5') + "\r" + Fields("flu") + "n" + std::string(10, 'y') + "\r");
   // A record number takes eight characters: "00000003", not the 9 after it.
-  Keys("2\r" "000000039\r" "xx" + Fields("third") + "5\r");
+  Keys("2\r000000039\rxx" + Fields("third") + "5\r");
   app.RecordEditor();
   EXPECT_NE(shown.find("? 1\r\n"), std::string::npos);
   EXPECT_NE(shown.find("Enter Another? n\r\n"), std::string::npos);

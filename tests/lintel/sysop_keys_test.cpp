@@ -177,11 +177,13 @@ TEST_F(Chat, WithTheLocalDisplayOffTheRepaintShowsTheCallersScreen) {
   const std::string sent = h.TakeSent();
   const size_t repaint = sent.find("Continue", sent.find("CHAT ended"));
   ASSERT_NE(repaint, std::string::npos);
-  EXPECT_NE(sent.find("\x1b[5;3f\x1b[1;33;44mC\x1b[0m\x1b[5;4f\x1b[1;33;44mALLER TEXT\x1b[0m", repaint),
-            std::string::npos);
+  EXPECT_NE(
+      sent.find("\x1b[5;3f\x1b[1;33;44mC\x1b[0m\x1b[5;4f\x1b[1;33;44mALLER TEXT\x1b[0m", repaint),
+      std::string::npos);
   EXPECT_EQ(sent.find("Dos Version", repaint), std::string::npos);
   EXPECT_EQ(sent.find("80386", repaint), std::string::npos);
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(h.Row(row), std::string(80, ' ')) << row;  // still blank
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(h.Row(row), std::string(80, ' ')) << row;  // still blank
   EXPECT_EQ(h.s().LocalDisplay, 0);
 }
 
