@@ -43,8 +43,9 @@ void Door::ShowFile(std::string& name) {
       Delay(2);
       return;
     }
-    // The file may use all 25 rows of both screens.
-    ShowOutput([](platform::LocalScreen& sc) { sc.SetWindow(1, 25); });
+    // The file may use all 25 rows of the caller's screen and of the sysop's.
+    p_.screen.SetWindow(1, 25);
+    caller_screen_.SetWindow(1, 25);
     const std::filesystem::path path = ResolvePath(name);
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) ThrowFileError(errno, path);
@@ -71,7 +72,8 @@ void Door::ShowFile(std::string& name) {
       if (final_block || got < length) break;
     }
     close(fd);
-    ShowOutput([](platform::LocalScreen& sc) { sc.SetWindow(1, 23); });
+    p_.screen.SetWindow(1, 23);
+    caller_screen_.SetWindow(1, 23);
   });
 }
 
