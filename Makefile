@@ -36,6 +36,7 @@ test: deps
 bench: build
 	$(BUILD)/bench_idle
 	$(BUILD)/bench_scan
+	$(BUILD)/bench_chat
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)

@@ -81,6 +81,13 @@ class Application {
   bool last_key_local_ = false;
 };
 
+// How much the sysop can type at the editor's local prompts: a menu choice and a yes/no or
+// Q answer are one character, a record number as BASIC's INPUT reads it (sign, five digits,
+// a fraction) eight, and a pause for Enter nothing.
+constexpr size_t kChoiceWidth = 1;
+constexpr size_t kRecordNumberWidth = 8;
+constexpr size_t kPauseWidth = 0;
+
 // The start number of a browse or a delete: the leading numeric value, rounded half to even.
 int64_t RecordNumberFromEntry(const std::string& entry);
 

@@ -67,7 +67,7 @@ ParsedSource ParseSource(const std::string& text) {
       }
       if (!in_record) {
         out.problems.push_back(Problem(number, "a record must start with its NAME line"));
-      } else if (used[f] == field.lines) {
+      } else if (used[f] >= field.lines) {
         out.problems.push_back(Problem(number, std::string(field.key) + " has more than " +
                                                    std::to_string(field.lines) + " line(s)"));
       } else if (value.size() > field.width) {
@@ -79,7 +79,12 @@ ParsedSource ParseSource(const std::string& text) {
         if (control) {
           out.problems.push_back(Problem(number, "control characters are not allowed"));
         } else {
-          out.records.back().Set({field.offset + used[f] * field.width, field.width}, value);
+          IllnessRecord& record = out.records.back();
+          if (field.lines == 1) {
+            record.Set({field.offset, field.width}, value);
+          } else {
+            record.SetLine(field.offset, used[f] + 1, value);
+          }
         }
       }
       if (in_record) ++used[f];

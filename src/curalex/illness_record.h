@@ -35,9 +35,11 @@ struct IllnessRecord {
 
   std::array<char, kSize> bytes{};
 
-  std::string_view Field(FieldSpan f) const { return {bytes.data() + f.offset, f.width}; }
+  // Every field access is checked: a span outside the record, or a line outside its field,
+  // is a run-time failure (subscript out of range), never a read or write past the record.
+  std::string_view Field(FieldSpan f) const { return {bytes.data() + Checked(f).offset, f.width}; }
   // Line k (from 1) of a field of 80-character lines starting at offset.
-  std::string_view Line(size_t offset, size_t k) const { return Field({offset + (k - 1) * kLine, kLine}); }
+  std::string_view Line(size_t offset, size_t k) const { return Field(LineSpan(offset, k)); }
   std::string_view IllnessName() const { return Field(kIllnessName); }
   std::string_view Definition(size_t k) const { return Line(kDefinition, k); }
   std::string_view BodyParts(size_t k) const { return Line(kBodyParts, k); }
@@ -48,8 +50,30 @@ struct IllnessRecord {
 
   // Stores text blank-padded (or cut) to the field's width.
   void Set(FieldSpan f, std::string_view text);
-  void SetLine(size_t offset, size_t k, std::string_view text) { Set({offset + (k - 1) * kLine, kLine}, text); }
+  void SetLine(size_t offset, size_t k, std::string_view text) { Set(LineSpan(offset, k), text); }
   void Blank() { bytes.fill(' '); }
+
+  // The number of lines of the field of lines that starts at offset; 0 for any other offset.
+  static constexpr size_t LinesAt(size_t offset) {
+    switch (offset) {
+      case kDefinition: return kDefinitionLines;
+      case kBodyParts: return kBodyPartsLines;
+      case kSymptoms: return kSymptomsLines;
+      case kPrevention: return kPreventionLines;
+      default: return 0;
+    }
+  }
+
+ private:
+  static FieldSpan Checked(FieldSpan f) {
+    if (f.offset > kSize || f.width > kSize - f.offset) OutOfRange();
+    return f;
+  }
+  static FieldSpan LineSpan(size_t offset, size_t k) {
+    if (k < 1 || k > LinesAt(offset)) OutOfRange();
+    return {offset + (k - 1) * kLine, kLine};
+  }
+  [[noreturn]] static void OutOfRange();
 };
 
 }  // namespace curalex

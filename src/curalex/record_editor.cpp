@@ -81,7 +81,7 @@ void Application::EditorMenu() {
                              "[4] Delete Medical Record", "[5] Quit"})
       Print(line, 3);
     door_.NewLines(1);
-    const std::string choice = door_.LocalLineInput("? ");
+    const std::string choice = door_.LocalLineInput("? ", kChoiceWidth);
     if (choice == "1") {
       while (AddRecord()) {
       }
@@ -111,7 +111,7 @@ bool Application::AddRecord() {
   // these fields were typed is kept too.
   records_.AppendRecord(record_);
   door_.screen().WriteConsole("\r\n");
-  const std::string answer = door_.LocalLineInput("Enter Another? ");
+  const std::string answer = door_.LocalLineInput("Enter Another? ", kChoiceWidth);
   // Y goes on; N, Enter alone and any other reply go back to the editor menu.
   return answer == "Y" || answer == "y";
 }
@@ -122,7 +122,8 @@ void Application::EditRecord() {
   auto& sc = door_.screen();
   int32_t n = 0;
   for (;;) {
-    const std::string entry = door_.LocalLineInput("Number of Record to edit: ");
+    const std::string entry =
+        door_.LocalLineInput("Number of Record to edit: ", kRecordNumberWidth);
     std::optional<int64_t> value = WholeNumber(entry);
     if (!value || *value < SHRT_MIN || *value > SHRT_MAX) {
       sc.WriteConsole("Redo from start\r\n");
@@ -133,7 +134,7 @@ void Application::EditRecord() {
     records_.Close();
     if (count < 1) {
       sc.WriteConsole("There are no records to edit.\r\n");
-      door_.LocalLineInput("Press Enter: ");
+      door_.LocalLineInput("Press Enter: ", kPauseWidth);
       return;
     }
     if (*value >= 1 && *value <= count) {

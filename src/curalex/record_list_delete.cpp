@@ -15,12 +15,13 @@ void Application::ListRecords() {
   bool complete = true;
   for (int32_t n = 1;;) {
     if (!complete) {
-      door_.LocalLineInput("End of Medical Records. Press Enter: ");
+      door_.LocalLineInput("End of Medical Records. Press Enter: ", kPauseWidth);
       return records_.Close();
     }
     complete = records_.ReadRecord(n, record_);
     ShowRecord();
-    const std::string answer = door_.LocalLineInput("Press Enter to continue... or Q to Quit ");
+    const std::string answer =
+        door_.LocalLineInput("Press Enter to continue... or Q to Quit ", kChoiceWidth);
     if (lintel::Upper(answer) == "Q") {
       sc.ClearWindow();
       return records_.Close();
@@ -36,7 +37,8 @@ void Application::DeleteRecord() {
   sc.ClearWindow();
   records_.Close();
   sc.Colour(9, 0);
-  const int64_t wanted = RecordNumberFromEntry(door_.LocalLineInput("Number of Record to Delete: "));
+  const int64_t wanted = RecordNumberFromEntry(
+      door_.LocalLineInput("Number of Record to Delete: ", kRecordNumberWidth));
   // A number that names no record deletes nothing: the file is copied unchanged.
   const int32_t n = wanted < 1 || wanted > INT32_MAX ? 0 : static_cast<int32_t>(wanted);
   records_.Open();

@@ -87,7 +87,7 @@ void Door::RequireDropFileFailed(const std::string& path, int16_t location, int 
             location);
 }
 
-std::string Door::LocalLineInput(const std::string& prompt) {
+std::string Door::LocalLineInput(const std::string& prompt, size_t width) {
   auto& sc = p_.screen;
   sc.WriteConsole(prompt);
   std::string line;
@@ -109,6 +109,10 @@ std::string Door::LocalLineInput(const std::string& prompt) {
       }
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
                static_cast<unsigned char>(key[0]) < 127) {
+      if (line.size() >= width) {
+        sc.Beep();
+        continue;
+      }
       line += key;
       sc.WriteConsole(key);
     }

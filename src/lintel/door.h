@@ -44,6 +44,10 @@ class Door {
   const CallState& state() const { return s_; }
   platform::Platform& platform() { return p_; }
   platform::LocalScreen& screen() { return p_.screen; }
+  // The model of the caller's screen: everything the caller has been shown, kept whether or
+  // not the local display is on. Screen saves, and so the repaint after a chat or a shell,
+  // read it.
+  const platform::LocalScreen& caller_screen() const { return caller_screen_; }
   SerialPort& port() { return port_; }
   DropFileMemory& drop() { return drop_; }
   const CommandLine& command_line() const { return command_line_; }
@@ -143,8 +147,9 @@ class Door {
   }
   // Whether the last character that GetInput took came from the local keyboard.
   bool LastInputWasLocal() const { return last_input_local_; }
-  // The line-at-a-time input that the record editor reads from the local keyboard only.
-  std::string LocalLineInput(const std::string& prompt);
+  // The line-at-a-time input that the record editor reads from the local keyboard only; a
+  // key past `width` characters is refused with a beep, as a full field refuses it.
+  std::string LocalLineInput(const std::string& prompt, size_t width);
   // Appends one line (CR LF added) to the error log.
   void AppendToErrorLog(const std::vector<std::string>& lines);
   std::string DateText();  // mm-dd-yyyy
@@ -154,7 +159,16 @@ class Door {
  private:
   // Sends to the caller unless in local mode, and takes a carrier-loss notification.
   void SendToCaller(std::string_view bytes);
+  // Shows the caller's output on the model of the caller's screen and, while the local
+  // display is on, on the sysop's screen, so the two agree whenever the sysop watches.
+  template <class F>
+  void ShowOutput(F&& show) {
+    show(caller_screen_);
+    if (s_.LocalDisplay == kTrue) show(p_.screen);
+  }
   void WriteLocal(std::string_view bytes);
+  // Puts the cursor of both screens at the tracked cursor.
+  void PlaceCursor();
   void TakeCarrierNotification();
   void WaitForInput(int32_t now);
   // The caller's bytes up to and including `final`, waiting at most wait_ms for them.
@@ -191,6 +205,7 @@ class Door {
 
   platform::Platform& p_;
   CallState s_;
+  platform::LocalScreen caller_screen_;
   SerialPort port_;
   CallerKeys caller_keys_;
   DropFileMemory drop_;

@@ -36,6 +36,7 @@ struct DoorExit {
 namespace failure {
 constexpr int16_t kIllegalFunctionCall = 5;
 constexpr int16_t kOverflow = 6;
+constexpr int16_t kSubscriptOutOfRange = 9;
 constexpr int16_t kBadFileNumber = 52;
 constexpr int16_t kFileNotFound = 53;
 constexpr int16_t kDeviceIoError = 57;

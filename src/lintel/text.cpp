@@ -76,6 +76,12 @@ int16_t ToInt16(double v) {
   return static_cast<int16_t>(r);
 }
 
+int16_t ClampToInt16(int64_t v) {
+  if (v > INT16_MAX) return INT16_MAX;
+  if (v < INT16_MIN) return INT16_MIN;
+  return static_cast<int16_t>(v);
+}
+
 int32_t ToInt32(double v) {
   int64_t r = RoundHalfEven(v);
   if (r > INT32_MAX) return INT32_MAX;

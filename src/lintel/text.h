@@ -28,6 +28,9 @@ int64_t RoundHalfEven(double v);
 // within the field's range.
 int16_t ToInt16(double v);
 int32_t ToInt32(double v);
+// A whole number held within the 16-bit range: minutes are worked out in 32 bits or more and
+// stored this way in their 16-bit fields, so they stop at a bound instead of wrapping.
+int16_t ClampToInt16(int64_t v);
 // The value of the leading digits only (0 when the text does not start with a digit).
 int64_t LeadingDigits(std::string_view s);
 

@@ -10,8 +10,10 @@ namespace {
 // ANSI colour numbers 0-7 in the PC palette's order.
 constexpr uint8_t kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-std::vector<int> Numbers(const std::string& params) {
-  std::vector<int> out;
+// The parameters of a sequence, -1 where one is left out; into a buffer that is kept, since
+// every echoed character of the caller's brings two sequences.
+void Numbers(const std::string& params, std::vector<int>& out) {
+  out.clear();
   int value = -1;
   for (char c : params) {
     if (c >= '0' && c <= '9') {
@@ -23,7 +25,6 @@ std::vector<int> Numbers(const std::string& params) {
     }
   }
   out.push_back(value);
-  return out;
 }
 }  // namespace
 
@@ -115,7 +116,8 @@ void LocalScreen::ScrollWindow() {
 }
 
 void LocalScreen::RunSequence(char final) {
-  std::vector<int> n = Numbers(params_);
+  Numbers(params_, numbers_);
+  const std::vector<int>& n = numbers_;
   auto arg = [&](size_t i, int def) { return i < n.size() && n[i] > 0 ? n[i] : def; };
   wrap_pending_ = false;
   switch (final) {
@@ -149,7 +151,7 @@ void LocalScreen::RunSequence(char final) {
 }
 
 void LocalScreen::SelectGraphicRendition() {
-  for (int p : Numbers(params_)) {
+  for (int p : numbers_) {
     if (p <= 0) {
       attr_ = 0x07;
     } else if (p == 1) {

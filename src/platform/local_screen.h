@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -83,6 +84,7 @@ class LocalScreen {
   // The ANSI parser keeps its state between writes, as a sequence may be split.
   enum class Parse { Text, Escape, Csi } parse_ = Parse::Text;
   std::string params_;
+  std::vector<int> numbers_;  // the parameters of the sequence being run
 };
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 
 namespace {
 
+using curalex::IllnessRecord;
+
 int Tool(const std::string& args) {
   return WEXITSTATUS(std::system((std::string(CURALEX_DB_BINARY) + " " + args + " 2>/dev/null").c_str()));
 }
@@ -67,6 +69,72 @@ TEST(DatabaseSource, ProblemsNameTheirLinesAndNothingIsWritten) {
   EXPECT_EQ(Tool("build " + (dir.path() / "bad.txt").string() + " " + (dir.path() / "out.dat").string()), 1);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.dat"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
+}
+
+// Every bound of the source, at the bound and past it: a record of NAME then `count` lines
+// of one field, each `width` characters long.
+TEST(DatabaseSource, EveryBoundIsHeldAndEveryLinePastItIsReported) {
+  struct Bound {
+    std::string key;
+    size_t offset, lines, width;
+  } bounds[] = {{"NAME", 0, 1, 50},
+                {"DEFINITION", IllnessRecord::kDefinition, 12, 80},
+                {"BODY PARTS", IllnessRecord::kBodyParts, 2, 80},
+                {"RISK GROUP", IllnessRecord::kRiskGroup.offset, 1, 80},
+                {"SYMPTOM", IllnessRecord::kSymptoms, 10, 80},
+                {"CAUSE", IllnessRecord::kCause.offset, 1, 80},
+                {"PREVENTION", IllnessRecord::kPrevention, 8, 80}};
+  auto source = [](const Bound& b, size_t count, size_t width) {
+    std::string text = b.key == "NAME" ? "" : "NAME: X\n";
+    for (size_t i = 0; i < count; ++i)
+      text += b.key + ": " + std::string(width, static_cast<char>('A' + i)) + "\n";
+    return text;
+  };
+  for (const Bound& b : bounds) {
+    const size_t first = b.key == "NAME" ? 1 : 2;  // the line number of the field's first line
+    auto full = curalex::ParseSource(source(b, b.lines, b.width));
+    EXPECT_TRUE(full.problems.empty()) << b.key;
+    ASSERT_EQ(full.records.size(), 1u) << b.key;
+    const size_t last = b.offset + (b.lines - 1) * b.width;  // the field's last line, filled
+    EXPECT_EQ(full.records[0].Field({last, b.width}),
+              std::string(b.width, static_cast<char>('A' + b.lines - 1)))
+        << b.key;
+
+    // Two lines past the field: the second of them would be stored outside the record.
+    if (b.key != "NAME") {
+      auto over = curalex::ParseSource(source(b, b.lines + 2, 1));
+      const std::string more = b.key + " has more than " + std::to_string(b.lines) + " line(s)";
+      EXPECT_EQ(over.problems, (std::vector<std::string>{
+                                   "line " + std::to_string(first + b.lines) + ": " + more,
+                                   "line " + std::to_string(first + b.lines + 1) + ": " + more}))
+          << b.key;
+    }
+    auto wide = curalex::ParseSource(source(b, 1, b.width + 1));
+    EXPECT_EQ(wide.problems, (std::vector<std::string>{"line " + std::to_string(first) + ": " +
+                                                       b.key + " is longer than " +
+                                                       std::to_string(b.width) + " characters"}))
+        << b.key;
+  }
+}
+
+TEST(DatabaseSource, TheToolRefusesAFieldOverflowWithItsLineNumber) {
+  fakes::TempDir dir;
+  std::string text = "NAME: FLU\n";
+  for (int i = 1; i <= 10; ++i) text += "PREVENTION: STEP " + std::to_string(i) + "\n";
+  fakes::WriteFile(dir.path() / "over.txt", text);
+  const std::filesystem::path out = dir.path() / "out.dat", err = dir.path() / "err.txt";
+  const std::string command = std::string(CURALEX_DB_BINARY) + " build " +
+                              (dir.path() / "over.txt").string() + " " + out.string() + " 2>" +
+                              err.string();
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  const std::string message = fakes::ReadFile(err);
+  EXPECT_NE(message.find("line 10: PREVENTION has more than 8 line(s)"), std::string::npos)
+      << message;
+  EXPECT_NE(message.find("line 11: PREVENTION has more than 8 line(s)"), std::string::npos)
+      << message;
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 }  // namespace

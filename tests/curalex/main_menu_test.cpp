@@ -53,6 +53,34 @@ TEST_F(Call, StartUpToTheMenuAndOutWithE) {
   EXPECT_NE(h.Read("DOOR.SYS").find("JOHN DOE"), std::string::npos);
 }
 
+// While the sysop watches, the model of the caller's screen and the sysop's screen hold the
+// same rows 1 to 23: at the menu, and in a feature's input after a word wrap and backspaces.
+TEST_F(Call, TheCallersScreenAndTheSysopsAgreeWhileTheDisplayIsOn) {
+  std::vector<std::string> differences, shown;
+  auto compare = [&](const std::string& where) {
+    std::string rows;
+    for (int row = 1; row <= 23; ++row) rows += h.door.caller_screen().RowText(row) + "\n";
+    shown.push_back(rows);
+    for (int row = 1; row <= 23; ++row)
+      for (int column = 1; column <= 80; ++column)
+        if (!(h.screen.At(row, column) == h.door.caller_screen().At(row, column)))
+          differences.push_back(where + " " + std::to_string(row) + "," + std::to_string(column));
+  };
+  const std::string f1 = fakes::FakeKeyboard::Extended(0x3B);  // no sysop function
+  h.keyboard.Press(f1, 20'000);
+  h.keyboard.Then([&] { compare("menu"); });
+  h.Caller("a" + std::string(70, 'x') + " " + std::string(12, 'y') + "\b\b\b", 30'000);
+  h.keyboard.Press(f1, 40'000);
+  h.keyboard.Then([&] { compare("input"); });
+  h.Caller("\r\r\r\re", 50'000);
+  Run("");
+  EXPECT_EQ(differences, std::vector<std::string>{});
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0].find("Diagnose Illness"), std::string::npos) << shown[0];
+  // The y's were wrapped onto a row of their own, and three of them erased.
+  EXPECT_NE(shown[1].find("\n" + std::string(6, 'y') + " "), std::string::npos) << shown[1];
+}
+
 TEST_F(Call, LightBarWrapsBothWays) {
   Run("[[]]]E");
   EXPECT_EQ(app.MenuSelection, 2);  // 1 -> 5 -> 4 -> 5 -> 1 -> 2, then E

@@ -104,6 +104,25 @@ TEST_F(Editor, RefusedNumbersLeaveTheFileAlone) {
   EXPECT_EQ(fakes::ReadFile(Dat()).substr(2770), before.substr(2770));
 }
 
+TEST_F(Editor, LocalEntriesStopAtTheirWidth) {
+  fakes::WriteRecords(Dat(), Numbered(5));
+  std::string shown;
+  h.screen.SetConsoleTap([&](std::string_view bytes) { shown += bytes; });
+  // A choice is one character: the keys after it beep and are not taken, so this is "1".
+  Keys("1" + std::string(100000, '5') + "\r" + Fields("flu") + "n" + std::string(10, 'y') + "\r");
+  // A record number takes eight characters: "00000003", not the 9 after it.
+  Keys("2\r000000039\rxx" + Fields("third") + "5\r");
+  app.RecordEditor();
+  EXPECT_NE(shown.find("? 1\r\n"), std::string::npos);
+  EXPECT_NE(shown.find("Enter Another? n\r\n"), std::string::npos);
+  EXPECT_NE(shown.find("Number of Record to edit: 00000003\r\n"), std::string::npos);
+  EXPECT_EQ(h.screen.Bells(), 100000 + 10 + 1);
+  auto records = Stored();
+  ASSERT_EQ(records.size(), 6u);
+  EXPECT_EQ(Name(records[2]), "THIRD");
+  EXPECT_EQ(Name(records[5]), "FLU");
+}
+
 TEST_F(Editor, ListShowsEachRecordAndStopsOnQ) {
   fakes::WriteRecords(Dat(), Numbered(3));
   Keys("3\r" + std::string("xx\rxx\rxx\r") + "5\r");

@@ -29,6 +29,32 @@ TEST_F(RecordFileCase, CountRoundsHalfToEven) {
   EXPECT_EQ(curalex::RecordCountForSize(2770 + 1385), 2);  // exactly half: to the even 2
 }
 
+TEST(IllnessRecord, AccessOutsideTheRecordOrItsFieldIsARunTimeFailure) {
+  IllnessRecord r = MakeRecord("KEPT");
+  const auto before = r.bytes;
+  auto fails = [&](auto&& access) {
+    try {
+      access();
+    } catch (const lintel::RuntimeFailure& f) {
+      return f.number == lintel::failure::kSubscriptOutOfRange;
+    }
+    return false;
+  };
+  EXPECT_TRUE(fails([&] { r.SetLine(IllnessRecord::kPrevention, 9, "PAST THE RECORD"); }));
+  EXPECT_TRUE(fails([&] { r.SetLine(IllnessRecord::kPrevention, 10, "PAST THE RECORD"); }));
+  EXPECT_TRUE(fails([&] { r.SetLine(IllnessRecord::kDefinition, 13, "INTO THE BODY PARTS"); }));
+  EXPECT_TRUE(fails([&] { r.SetLine(IllnessRecord::kSymptoms, 0, "INTO THE RISK GROUP"); }));
+  EXPECT_TRUE(fails([&] { r.SetLine(IllnessRecord::kCause.offset, 1, "NOT A FIELD OF LINES"); }));
+  EXPECT_TRUE(fails([&] { r.Set({2700, 80}, "PAST THE END"); }));
+  EXPECT_TRUE(fails([&] { r.Set({SIZE_MAX - 10, 20}, "WRAPS AROUND"); }));
+  EXPECT_TRUE(fails([&] { (void)r.Prevention(9); }));
+  EXPECT_TRUE(fails([&] { (void)r.Field({2771, 0}); }));
+  EXPECT_EQ(r.bytes, before);
+  r.SetLine(IllnessRecord::kPrevention, 8, "LAST LINE");  // the field's own lines still work
+  r.Set({2690, 80}, "LAST EIGHTY");
+  EXPECT_EQ(r.Prevention(8).substr(0, 11), "LAST EIGHTY");
+}
+
 TEST_F(RecordFileCase, OpenCreatesAMissingFileAndReadsZeroFill) {
   file.Open();
   EXPECT_TRUE(std::filesystem::exists(dat));

@@ -1,6 +1,8 @@
 // PCBOARD.SYS, PCBOARD.DAT, the BBS user file and USERS.SYS.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "lintel/dropfile/binary_fields.h"
 #include "lintel/dropfile/pcboard.h"
 #include "lintel/dropfile/registry.h"
@@ -190,6 +192,17 @@ TEST_F(UsersSysCase, TwoSizesByVersion) {
     const std::string users = h.Read("USERS");
     EXPECT_EQ(users.substr(400 + 25, 11), "SHELBYVILLE");  // USERS.SYS values reach the user file
     EXPECT_EQ(h.Read("PCBOARD.SYS").substr(80, 4), "ENG ");  // no language for kind 2
+  }
+}
+
+TEST_F(UsersSysCase, MinutesTodayStopAtTheFieldsBounds) {
+  for (auto [elapsed, adjust, stored] : std::vector<std::tuple<int16_t, int16_t, int16_t>>{
+           {32000, 5000, 32767}, {-32000, -5000, -32768}, {100, -5, 95}}) {
+    Load(1500);
+    h.s().ElapsedToday = elapsed;
+    h.s().SysopTimeAdjust = adjust;
+    lintel::WriteUsersSys(h.door);
+    EXPECT_EQ(lintel::GetInt16(h.Read("USERS.SYS"), 220), stored) << elapsed << " " << adjust;
   }
 }
 

@@ -19,6 +19,26 @@ TEST(TimeKeeping, MidnightAndClamping) {
   EXPECT_EQ(lintel::ComputeTimeKeeping(100 + 26, 100, 100, 30, 5).time_left, 0);
 }
 
+TEST(TimeKeeping, WorkedOutIn32BitsAndHeldInTheFields) {
+  struct Case {
+    int now, door_start, logon, entry, adjust;
+    int16_t used, left;
+  } cases[] = {
+      {10, 1430, 1425, 60, 0, 25, 40},               // across midnight
+      {600, 600, 601, 60, 0, 1439, 60},              // a logon a minute ahead counts as yesterday's
+      {1439, 1439, -32768, 60, 0, 32767, 60},        // a PCBoard logon minute of -32768
+      {0, 0, 32767, 60, 0, -31327, 60},              // far ahead, still inside the field
+      {600, 600, 600, 32767, -32768, 0, 32767},      // the sysop's gift on top of a full field
+      {600, 600, 600, -32768, 32767, 0, 0},          // nothing left, however far below
+      {600 + 30, 600, 600, 32767, -100, 30, 32767},  // in the door a while, still at the bound
+  };
+  for (const Case& c : cases) {
+    auto t = lintel::ComputeTimeKeeping(c.now, c.door_start, c.logon, c.entry, c.adjust);
+    EXPECT_EQ(t.minutes_used, c.used) << c.now << " " << c.logon;
+    EXPECT_EQ(t.time_left, c.left) << c.entry << " " << c.adjust;
+  }
+}
+
 TEST(NumericPicture, PicturesAndOverflow) {
   EXPECT_EQ(lintel::NumericPicture(12345, "##,###"), "12,345");
   EXPECT_EQ(lintel::NumericPicture(1234, "#,###"), "1,234");

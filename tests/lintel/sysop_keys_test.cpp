@@ -37,6 +37,16 @@ TEST_F(SysopKeys, CursorKeysAdjustTimeAndLevelOutsideArrowMode) {
   EXPECT_EQ(h.s().SecurityLevel, 9);
 }
 
+TEST_F(SysopKeys, TimeKeysStopAtTheFieldsBounds) {
+  h.s().ArrowKeyMode = 0;
+  h.s().SysopTimeAdjust = 32765;
+  Key(0x50);  // 5 minutes less: held at the bound, not wrapped into 32766 minutes more
+  EXPECT_EQ(h.s().SysopTimeAdjust, 32767);
+  h.s().SysopTimeAdjust = -32766;
+  Key(0x48);
+  EXPECT_EQ(h.s().SysopTimeAdjust, -32768);
+}
+
 TEST_F(SysopKeys, PageAndInsertKeysTakeOverInArrowMode) {
   h.s().ArrowKeyMode = 1;
   Key(0x48);
@@ -148,6 +158,33 @@ TEST_F(Chat, TenMinutesOfChatAreGivenBackAndTheInputGoesOn) {
   EXPECT_NE(sent.find("\x1b[5;3f\x1b[1;33;44mH\x1b[0m\x1b[5;4f\x1b[1;33;44mELLO\x1b[0m", repaint),
             std::string::npos);
   EXPECT_EQ(h.s().CursorRow, 9);  // back at row 8, then the Enter of the outer input
+}
+
+TEST_F(Chat, WithTheLocalDisplayOffTheRepaintShowsTheCallersScreen) {
+  // The start-up report stays on the sysop's screen of a call whose local display is off.
+  h.screen.WriteConsole(" Dos Version :  6  1 \r\n CPU : 80386 to 80486\r\n");
+  h.s().LocalDisplay = 0;
+  h.door.ClearScreen(0);
+  h.door.DisplayText("CALLER TEXT", 14, 1, 0, 0, 5, 3, 0, 0, 0, 0);
+  h.s().CursorRow = 8;
+  h.s().CursorColumn = 1;
+  h.keyboard.Press(FakeKeyboard::Extended(0x44), 1000);
+  h.keyboard.Press("\x1b", 2000);
+  h.Caller("\r", 3000);  // the Enter prompt after the chat
+  h.Caller("\r", 4000);
+  h.TakeSent();
+  h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1);
+  const std::string sent = h.TakeSent();
+  const size_t repaint = sent.find("Continue", sent.find("CHAT ended"));
+  ASSERT_NE(repaint, std::string::npos);
+  EXPECT_NE(
+      sent.find("\x1b[5;3f\x1b[1;33;44mC\x1b[0m\x1b[5;4f\x1b[1;33;44mALLER TEXT\x1b[0m", repaint),
+      std::string::npos);
+  EXPECT_EQ(sent.find("Dos Version", repaint), std::string::npos);
+  EXPECT_EQ(sent.find("80386", repaint), std::string::npos);
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(h.Row(row), std::string(80, ' ')) << row;  // still blank
+  EXPECT_EQ(h.s().LocalDisplay, 0);
 }
 
 TEST_F(Chat, AChatThatOutlastsTheCallersTimeEndsTheCall) {

@@ -248,6 +248,31 @@ TEST_F(Format, GtuserFields) {
   }
 }
 
+// The smaller of the two minute fields less the minutes since logon, worked out in 32 bits
+// and held in the 16-bit field.
+TEST_F(Format, GtuserTimeLeftStaysInItsField) {
+  struct Case {
+    int hour, minute;
+    std::string a, b, logon;
+    int16_t time_left;
+  } cases[] = {
+      {0, 10, "60", "45", "23:50", 25},  // across midnight
+      {10, 0, "60", "90", "09:30", 30},
+      {10, 0, "-32768", "60", "10:01", -32768},    // a logon a minute ahead: 1439 minutes since
+      {10, 0, "999999", "99999", "10:00", 32767},  // numbers past the field held at its bound
+      {10, 0, "32767", "32767", "99:99", 32767},   // a logon time past the day's end
+  };
+  for (const Case& c : cases) {
+    DoorHarness d;
+    d.clock.SetTime(c.hour, c.minute, 0);
+    d.Write("GTUSER.BBS",
+            "A JOHN DOE x 2400 ANSI 12-20-93 " + c.a + " " + c.b + " z " + c.logon + "\r\n");
+    d.s().DropFilePath = "GTUSER.BBS";
+    lintel::StartGtuser(d.door);
+    EXPECT_EQ(d.s().TimeLeftAtEntry, c.time_left) << c.a << " " << c.b << " " << c.logon;
+  }
+}
+
 TEST_F(Format, BrokenGtuserFailsThroughTheTrap) {
   for (const char* content : {"", "A B C D E F G H\r\n"}) {
     DoorHarness d;

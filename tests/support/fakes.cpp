@@ -7,6 +7,9 @@
 namespace fakes {
 
 platform::LocalTime FakeClock::Now() {
+  // The door asks several times a pass; the calendar sum is done once a virtual second.
+  const int64_t second = ms_ / 1000;
+  if (second == cached_second_) return cached_;
   struct tm tm {};
   tm.tm_year = start_.year - 1900;
   tm.tm_mon = start_.month - 1;
@@ -15,7 +18,9 @@ platform::LocalTime FakeClock::Now() {
   tm.tm_min = start_.minute;
   tm.tm_sec = start_.second + static_cast<int>(ms_ / 1000);
   timegm(&tm);  // normalises the fields, day and month roll-over included
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  cached_second_ = second;
+  cached_ = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  return cached_;
 }
 
 void FakeClock::SetTime(int hour, int minute, int second) {
@@ -23,6 +28,7 @@ void FakeClock::SetTime(int hour, int minute, int second) {
   start_.minute = minute;
   start_.second = second - static_cast<int>(ms_ / 1000);
   ms_ -= ms_ % 1000;
+  cached_second_ = -1;
 }
 
 std::string FakeKeyboard::ReadKey() {

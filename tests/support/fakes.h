@@ -30,6 +30,8 @@ class FakeClock : public platform::Clock {
  private:
   platform::LocalTime start_;
   int64_t ms_ = 0;
+  int64_t cached_second_ = -1;
+  platform::LocalTime cached_;
 };
 
 // Keys typed at virtual times; one key per read.

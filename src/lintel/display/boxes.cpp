@@ -78,7 +78,10 @@ void Door::DrawBox(int16_t top, int16_t left, int16_t bottom, int16_t right, int
       shade(bottom, right + 1, right + 2);
       shade(bottom + 1, left + 2, right + 2);
     }
-    if (filled) p_.screen.Colour(fill_fg, fill_bg);
+    if (filled) {
+      p_.screen.Colour(fill_fg, fill_bg);
+      caller_screen_.Colour(fill_fg, fill_bg);
+    }
   });
 }
 

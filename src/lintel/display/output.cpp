@@ -1,5 +1,5 @@
-// Colour-coded output to the caller and the local screen: DisplayText, ClearScreen,
-// NewLines and ClearToEol.
+// Colour-coded output to the caller, the model of the caller's screen and the local screen:
+// DisplayText, ClearScreen, NewLines and ClearToEol.
 #include <algorithm>
 
 #include "lintel/display/colour_codes.h"
@@ -15,7 +15,12 @@ void Door::SendToCaller(std::string_view bytes) {
 }
 
 void Door::WriteLocal(std::string_view bytes) {
-  if (s_.LocalDisplay == kTrue) p_.screen.WriteConsole(bytes);
+  ShowOutput([&](platform::LocalScreen& sc) { sc.WriteConsole(bytes); });
+}
+
+void Door::PlaceCursor() {
+  p_.screen.Locate(s_.CursorRow, s_.CursorColumn);
+  caller_screen_.Locate(s_.CursorRow, s_.CursorColumn);
 }
 
 void Door::TakeCarrierNotification() {
@@ -59,10 +64,10 @@ void Door::DisplayText(std::string& text, int16_t fg, int16_t bg, int16_t blink,
     } else {
       out = t.plain;
     }
-    if (s_.LocalDisplay == kTrue) {
-      p_.screen.Locate(s_.CursorRow, s_.CursorColumn);
-      p_.screen.WriteConsole(out);
-    }
+    ShowOutput([&](platform::LocalScreen& sc) {
+      sc.Locate(s_.CursorRow, s_.CursorColumn);
+      sc.WriteConsole(out);
+    });
     if (beep != 0) out += '\a';
     SendToCaller(out);
 
@@ -70,6 +75,7 @@ void Door::DisplayText(std::string& text, int16_t fg, int16_t bg, int16_t blink,
         std::min<size_t>(80, static_cast<size_t>(s_.CursorColumn) + t.plain.size()));
     if (new_line != 0) NewLines(1);
     p_.screen.Colour(15, 0);
+    caller_screen_.Colour(15, 0);
     s_.LiteralEcho = 0;
   });
 }
@@ -84,16 +90,16 @@ void Door::ClearScreen(int16_t& background) {
     else if (background >= 32) background = 0;
     std::string clear = ColourSequence(15, background, s_.ColourEnabled == kTrue) + "\x1b[2J";
     SendToCaller(s_.AnsiEnabled == kTrue ? clear : std::string("\f"));
-    if (s_.LocalDisplay == kTrue) {
-      p_.screen.Locate(1, 1);
+    ShowOutput([&](platform::LocalScreen& sc) {
+      sc.Locate(1, 1);
       if (s_.AnsiEnabled == kTrue) {
-        p_.screen.WriteConsole(clear + "\r\n");
+        sc.WriteConsole(clear + "\r\n");
       } else {
-        p_.screen.Colour(15, background);
-        p_.screen.ClearWindow();
+        sc.Colour(15, background);
+        sc.ClearWindow();
       }
-      UpdateStatusLine();
-    }
+    });
+    if (s_.LocalDisplay == kTrue) UpdateStatusLine();
   });
 }
 
@@ -117,19 +123,19 @@ void Door::ClearToEol(int16_t row, int16_t column, int16_t background) {
   if (row < 1 || row > 23 || column < 1 || column > 80) return;
   Trap(Module::Clreol, [&] {
     std::string clear = ColourSequence(15, background, s_.ColourEnabled == kTrue) + "\x1b[0K";
-    if (s_.LocalDisplay == kTrue) {
-      // The local mirror gets the clear without a line break, which at row 23 would scroll
-      // the sysop's screen away from what the caller sees.
-      p_.screen.Locate(row, column);
-      p_.screen.WriteConsole(clear);
-    }
+    // The local mirror gets the clear without a line break, which at row 23 would scroll
+    // the sysop's screen away from what the caller sees.
+    ShowOutput([&](platform::LocalScreen& sc) {
+      sc.Locate(row, column);
+      sc.WriteConsole(clear);
+    });
     if (s_.LocalMode == 0) {
       DisplayText(std::string(), 0, 0, 0, 0, row, column, 0, 0, 0, 0);
       port_.Send(clear);
       TakeCarrierNotification();
     }
     DisplayText(std::string(), 0, 0, 0, 0, s_.CursorRow, s_.CursorColumn, 0, 0, 0, 0);
-    p_.screen.Locate(s_.CursorRow, s_.CursorColumn);
+    PlaceCursor();
   });
 }
 

@@ -20,13 +20,15 @@ std::string NumericPicture(int64_t value, const std::string& picture) {
 
 TimeKeeping ComputeTimeKeeping(int now, int door_start_minute, int logon_minute,
                                int time_left_at_entry, int sysop_time_adjust) {
+  // In 32 bits: the 16-bit fields of a drop file can be anything, and their differences
+  // need more room than the fields they are stored in.
   if (now < door_start_minute) now += 1440;
-  const int in_door = now - door_start_minute;
-  int used = now - logon_minute;
+  const int32_t in_door = now - door_start_minute;
+  int32_t used = now - logon_minute;
   if (used < 0) used += 1440;
-  int left = time_left_at_entry - sysop_time_adjust - in_door;
+  int32_t left = time_left_at_entry - sysop_time_adjust - in_door;
   if (left < 1) left = 0;
-  return {static_cast<int16_t>(used), static_cast<int16_t>(left)};
+  return {ClampToInt16(used), ClampToInt16(left)};
 }
 
 namespace {
@@ -65,7 +67,8 @@ void Door::EndBlock() {
   auto& sc = p_.screen;
   sc.SetWindow(1, 23);
   sc.Colour(15, 0);
-  sc.Locate(s_.CursorRow, s_.CursorColumn);
+  caller_screen_.Colour(15, 0);  // as the sysop's screen, which shows the caller's
+  PlaceCursor();
   sc.ShowCursor(true);
 }
 

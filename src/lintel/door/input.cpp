@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lintel/door.h"
+#include "lintel/sysinfo/machine_services.h"
 
 namespace lintel {
 
@@ -114,7 +115,7 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
       const std::string space = "\x1f", top = "\x7f";
       if (remote == "\b" || local == "\b") {
         if (!s_.InputText.empty()) {
-          if (s_.LocalDisplay == kTrue) LocalBackspace();
+          ShowOutput([](platform::LocalScreen& sc) { EchoBackspace(sc); });
           SendToCaller("\b \b");
           s_.InputText.pop_back();
           if (s_.CursorColumn > 1) {
@@ -123,7 +124,7 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
             s_.CursorColumn = 80;
             if (s_.CursorRow > 1) --s_.CursorRow;
           }
-          p_.screen.Locate(s_.CursorRow, s_.CursorColumn);
+          PlaceCursor();
         }
         if (s_.InputText.empty() && !wrapped.empty()) {
           s_.InputText = wrapped.back();
@@ -153,7 +154,12 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
             s_.LiteralEcho = 0;
             s_.InputText += key;
             if (s_.CursorColumn >= 80) {
-              size_t blank = s_.InputText.rfind(' ');
+              // Only the current row can hold the blank to wrap at, and a row has 80 columns:
+              // searching further back would cost time in proportion to everything typed
+              // when a word never ends.
+              const size_t row_start = s_.InputText.size() > 80 ? s_.InputText.size() - 80 : 0;
+              size_t blank = std::string_view(s_.InputText).substr(row_start).rfind(' ');
+              if (blank != std::string::npos) blank += row_start;
               if (blank != std::string::npos) {
                 if (wrapped.size() == kWrappedLines) {
                   // No room for another wrapped line: the input is complete as it stands.

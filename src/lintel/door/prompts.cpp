@@ -43,7 +43,9 @@ void Door::ShowFile(std::string& name) {
       Delay(2);
       return;
     }
+    // The file may use all 25 rows of the caller's screen and of the sysop's.
     p_.screen.SetWindow(1, 25);
+    caller_screen_.SetWindow(1, 25);
     const std::filesystem::path path = ResolvePath(name);
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) ThrowFileError(errno, path);
@@ -71,6 +73,7 @@ void Door::ShowFile(std::string& name) {
     }
     close(fd);
     p_.screen.SetWindow(1, 23);
+    caller_screen_.SetWindow(1, 23);
   });
 }
 

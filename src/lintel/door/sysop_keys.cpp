@@ -2,6 +2,7 @@
 // and shell.
 #include "lintel/door.h"
 #include "lintel/sysinfo/machine_services.h"
+#include "lintel/text.h"
 
 namespace lintel {
 
@@ -12,7 +13,7 @@ int16_t Toggled(int16_t flag) { return flag == kTrue ? kFalse : kTrue; }
 void Door::HandleSysopKey(int code) {
   const bool arrows = s_.ArrowKeyMode != 0;
   auto adjust_time = [&](int minutes) {
-    s_.SysopTimeAdjust = static_cast<int16_t>(s_.SysopTimeAdjust + minutes);
+    s_.SysopTimeAdjust = ClampToInt16(s_.SysopTimeAdjust + minutes);
     UpdateStatusLine();
   };
   auto adjust_level = [&](int levels) {
@@ -153,7 +154,7 @@ void Door::Chat() {
   s_.CursorRow = 3;
   s_.CursorColumn = 1;
   for (;;) {
-    p_.screen.Locate(s_.CursorRow, s_.CursorColumn);
+    PlaceCursor();
     if (s_.InputText == s_.EscapeChar) break;
     GetInput(0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
   }
@@ -162,7 +163,7 @@ void Door::Chat() {
   DisplayText("Sysop CHAT ended at " + HourMinute(), 15, 0, 0, 0, 0, 0, 1, 0, 0, 1);
   int minutes = MinuteOfDay() - start;
   if (minutes < 0) minutes += 1440;  // a chat across midnight still counts its minutes
-  s_.SysopTimeAdjust = static_cast<int16_t>(s_.SysopTimeAdjust - minutes);
+  s_.SysopTimeAdjust = ClampToInt16(s_.SysopTimeAdjust - minutes);
   UpdateStatusLine();
 
   s_.ChatActive = 0;

@@ -32,7 +32,7 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
       DisplayText("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 1);
       EndDoor("Y");
     }
-    p_.screen.Locate(s_.CursorRow, s_.CursorColumn);
+    PlaceCursor();
     if (InReopenWindow(idle) && (s_.BaudRate != "LOCAL" || s_.LocalMode == 0)) {
       port_.EnableNotification(false);
       // A connection that the BBS handed over is never closed, only checked again; a serial

@@ -72,9 +72,9 @@ void StartGtuser(Door& door) {
   const int a = LineNumber16(field(8)), b = LineNumber16(field(9));
   s.LogonTime = line.substr(line.size() >= 5 ? line.size() - 5 : 0);
   s.LogonMinute = MinuteFromHhMm(s.LogonTime);
-  int since = door.MinuteOfDay() - s.LogonMinute;
-  if (since < 0) since += 1440;
-  s.TimeLeftAtEntry = static_cast<int16_t>(std::min(a, b) - since);
+  int32_t since = door.MinuteOfDay() - s.LogonMinute;
+  if (since < 0) since += 1440;  // the call passed midnight, or the logon lies ahead
+  s.TimeLeftAtEntry = ClampToInt16(std::min(a, b) - since);
   s.LocalDisplay = kTrue;
 }
 

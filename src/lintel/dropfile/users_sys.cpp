@@ -84,7 +84,7 @@ void WriteUsersSys(Door& door) {
   SetInt16(users, 150, s.Uploads);
   SetInt16(users, 152, s.Downloads);
   SetInt32(users, 154, s.DailyDownloadBytes);
-  SetInt16(users, 220, s.SysopTimeAdjust + s.ElapsedToday);
+  SetInt16(users, 220, ClampToInt16(int32_t{s.SysopTimeAdjust} + s.ElapsedToday));
   const std::string& e = s.RegExpiryDate;
   SetInt16(users, 222, PcbDateNumber(1900 + static_cast<int>(LeadingDigits(e.substr(0, 2))),
                                      static_cast<int>(LeadingDigits(e.size() > 2 ? e.substr(2, 2) : "")),

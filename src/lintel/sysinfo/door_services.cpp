@@ -8,6 +8,7 @@
 
 #include "lintel/door.h"
 #include "lintel/sysinfo/big_font.h"
+#include "lintel/sysinfo/machine_services.h"
 
 namespace lintel {
 
@@ -45,19 +46,7 @@ void Door::BigText(const std::string& text, const std::string& fill, int row, in
   }
 }
 
-std::pair<int, int> Door::LocalBackspace() {
-  auto& sc = p_.screen;
-  int row = sc.CursorRow(), column = sc.CursorColumn();
-  if (column > 1) {
-    --column;
-  } else if (row > 1) {
-    --row;
-    column = 80;
-  }
-  sc.PutCell(row, column, ' ', sc.Attribute());
-  sc.Locate(row, column < 80 ? column + 1 : column);
-  return {row, column};
-}
+std::pair<int, int> Door::LocalBackspace() { return EchoBackspace(p_.screen); }
 
 bool Door::FileCanBeOpened(const std::string& name) { return OpenError(name) == 0; }
 
@@ -77,9 +66,11 @@ void Door::SaveScreen(SavedScreen& cells, int16_t page, int16_t no_wait) { Scree
 void Door::ScreenCopy(SavedScreen& cells, int16_t page, int16_t no_wait) {
   (void)page;     // one page on the Linux screen model
   (void)no_wait;  // no display retrace to wait for
+  // The caller's screen, not the sysop's: a copy is taken to show the caller again what was
+  // on it, and the sysop's screen is blank while the local display is off.
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) {
-      const platform::Cell& cell = p_.screen.At(r, c);
+      const platform::Cell& cell = caller_screen_.At(r, c);
       cells[static_cast<size_t>((r - 1) * 80 + (c - 1))] = static_cast<uint16_t>(cell.ch | (cell.attr << 8));
     }
 }

@@ -1,4 +1,4 @@
-// Colour attributes and the machine report's values on Linux.
+// Colour attributes, the backspace echo and the machine report's values on Linux.
 #include "lintel/sysinfo/machine_services.h"
 
 namespace lintel {
@@ -10,6 +10,19 @@ int MakeAttribute(int foreground, int background) {
 std::pair<int, int> SplitAttribute(int attribute) {
   int fg = attribute % 16 + ((attribute & 128) ? 16 : 0);
   return {fg, (attribute / 16) % 8};
+}
+
+std::pair<int, int> EchoBackspace(platform::LocalScreen& screen) {
+  int row = screen.CursorRow(), column = screen.CursorColumn();
+  if (column > 1) {
+    --column;
+  } else if (row > 1) {
+    --row;
+    column = 80;
+  }
+  screen.PutCell(row, column, ' ', screen.Attribute());
+  screen.Locate(row, column < 80 ? column + 1 : column);
+  return {row, column};
 }
 
 Version DosVersion(const platform::Machine& machine) {

@@ -1,10 +1,12 @@
-// The small machine services that need no door: colour attributes and the machine report.
+// The small machine services that need no door: colour attributes, the backspace echo and the
+// machine report.
 #pragma once
 
 #include <cstdint>
 #include <utility>
 
 #include "platform/environment.h"
+#include "platform/local_screen.h"
 
 namespace lintel {
 
@@ -16,6 +18,11 @@ std::pair<int, int> SplitAttribute(int attribute);
 struct Version {
   int major = 0, minor = 0;
 };
+// A backspace echoed on a screen as the firmware's teletype output does it: the cell left of
+// the cursor (the last of the row above from column 1, none at the top-left) is blanked and
+// the cursor put one cell right of it; returns the row and column of the blanked cell.
+std::pair<int, int> EchoBackspace(platform::LocalScreen& screen);
+
 // The kernel's release stands for the DOS version; a major of 0 counts as 1.
 Version DosVersion(const platform::Machine& machine);
 // There is no Windows host, DesqView or expanded-memory manager under Linux.

@@ -1,0 +1,82 @@
+// Benchmark: what a sysop chat costs per byte the caller types, over the fakes. One megabyte
+// of chat as words (wrapped at every row) and one megabyte without a blank (never wrapped).
+// Prints CPU seconds; it is not a test.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "lintel/door.h"
+#include "support/fakes.h"
+
+namespace {
+
+// A remote caller on the fakes, as a BBS hands one over.
+struct Bench {
+  fakes::FakeClock clock;
+  platform::LocalScreen screen;
+  fakes::NullPresenter presenter;
+  fakes::FakeKeyboard keyboard{clock};
+  fakes::FakeTransportFactory transports{clock};
+  fakes::FakeShell shell;
+  fakes::FakeEnvironment env;
+  fakes::FakeMachine machine;
+  platform::Platform platform;
+  lintel::Door door;
+  explicit Bench(const std::filesystem::path& dir)
+      : platform{clock, screen, presenter, keyboard, transports, shell, env, machine, dir, nullptr},
+        door(platform, {"DOOR.CFG", "/FD"}) {
+    auto& s = door.state();
+    s.LocalMode = 0;
+    s.FossilMode = 1;
+    s.AnsiEnabled = lintel::kTrue;
+    s.ColourEnabled = lintel::kTrue;
+    s.DoorStarted = 1;
+    s.TimeLeftAtEntry = 999;
+    s.TimeLeft = 999;
+    s.InactivityLimit = 15000;
+    s.DoorStartMinute = door.MinuteOfDay();
+    s.LogonMinute = s.DoorStartMinute;
+    door.port().Open(1, s.FossilStatus, 0, 1);
+  }
+  void Caller(const std::string& bytes, int64_t at) {
+    for (char c : bytes) transports.line().incoming.push_back({at, static_cast<unsigned char>(c)});
+  }
+};
+
+// CPU seconds of one chat in which the caller types `typed`, all of it waiting at once; the
+// sysop's Esc comes a minute later, and the caller's Enter ends the prompt after it.
+double ChatSeconds(const std::filesystem::path& dir, const std::string& typed, size_t& sent) {
+  Bench b(dir);
+  b.Caller(typed, 0);
+  b.keyboard.Press("\x1b", 60'000);
+  b.Caller("\r", 61'000);
+  const std::clock_t start = std::clock();
+  b.door.HandleSysopKey(0x4400);  // F10
+  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  sent = b.transports.line().sent.size();
+  return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const size_t bytes = argc > 1 ? static_cast<size_t>(std::atol(argv[1])) : 1u << 20;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "curalex-bench-chat";
+  std::filesystem::create_directories(dir);
+
+  std::string words;
+  while (words.size() < bytes) words += "the quick brown fox jumps over the lazy dog ";
+  words.resize(bytes);
+  const std::string unbroken(bytes, 'x');
+
+  size_t sent = 0;
+  std::printf("chat input of %zu bytes from the caller\n", bytes);
+  const double words_s = ChatSeconds(dir, words, sent);
+  std::printf("words, wrapped at every row: %.3f s CPU (%zu bytes sent)\n", words_s, sent);
+  const double unbroken_s = ChatSeconds(dir, unbroken, sent);
+  std::printf("one word, never wrapped:     %.3f s CPU (%zu bytes sent)\n", unbroken_s, sent);
+  std::filesystem::remove_all(dir);
+  return 0;
+}
