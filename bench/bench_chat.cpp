@@ -19,7 +19,7 @@ struct Bench {
   fakes::NullPresenter presenter;
   fakes::FakeKeyboard keyboard{clock};
   fakes::FakeTransportFactory transports{clock};
-  fakes::FakeShell shell;
+  fakes::FakeShell shell{clock};
   fakes::FakeEnvironment env;
   fakes::FakeMachine machine;
   platform::Platform platform;
