@@ -62,7 +62,7 @@ bool FakeTransport::Send(std::string_view bytes) {
   line_->sent += bytes;
   line_->send_sizes.push_back(bytes.size());
   std::string replies;
-  line_->terminal.Feed(bytes, replies);
+  if (line_->answers_ansi) line_->terminal.Feed(bytes, replies);  // a silent terminal needs no model
   if (bytes == "\x1b[6n") ++line_->probes;
   if (line_->answers_ansi && line_->probes >= line_->answer_after_probes) {
     // The answer comes now, before what the caller types later.
