@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   platform::ProcessEnvironment env;
   platform::LinuxMachine machine;
   platform::LocalScreen screen;
+  platform::RealFileSystem files;
   platform::RealTransportFactory transports(env);
 
   const bool local = lintel::CommandLine::Parse(args).local;
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     if (back) renderer->Invalidate();
   });
 
-  platform::Platform p{clock, screen, *presenter, *keyboard, transports, shell, env, machine,
+  platform::Platform p{clock, screen, *presenter, *keyboard, transports, shell, env, machine, files,
                        std::filesystem::current_path(), &platform::PendingSignal};
   int code = 0;
   {

@@ -1,15 +1,8 @@
 // The medical record file: counting, buffered reads, locked writes and the delete by copying.
 #include "curalex/record_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
-#include "lintel/dropfile/text_file.h"
 #include "lintel/failure.h"
 
 namespace curalex {
@@ -18,29 +11,7 @@ namespace {
 constexpr int64_t kSize = static_cast<int64_t>(IllnessRecord::kSize);
 constexpr int32_t kWindowRecords = 64;
 
-[[noreturn]] void Fail(int err, const std::filesystem::path& path) { lintel::ThrowFileError(err, path); }
-
-void WriteAll(int fd, const char* data, size_t n, int64_t offset, const std::filesystem::path& path) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t w = pwrite(fd, data + done, n - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) Fail(errno, path);
-    done += static_cast<size_t>(w);
-  }
-}
-
-size_t ReadAt(int fd, char* data, size_t n, int64_t offset, const std::filesystem::path& path) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t r = pread(fd, data + done, n - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) Fail(errno, path);
-    if (r == 0) break;
-    done += static_cast<size_t>(r);
-  }
-  return done;
-}
+std::string_view Bytes(const IllnessRecord& record) { return {record.bytes.data(), record.bytes.size()}; }
 }  // namespace
 
 int32_t RecordCountForSize(int64_t bytes) {
@@ -51,28 +22,19 @@ int32_t RecordCountForSize(int64_t bytes) {
 
 void RecordFile::Open() {
   Close();
-  fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) Fail(errno, path_);
+  file_ = files_.Open(path_, platform::OpenMode::ReadWriteCreate);
   Invalidate();
 }
 
 void RecordFile::Close() {
-  if (copy_fd_ >= 0) {
-    close(copy_fd_);
-    copy_fd_ = -1;
-  }
-  if (fd_ >= 0) {
-    close(fd_);
-    fd_ = -1;
-  }
+  copy_.reset();
+  file_.reset();
   Invalidate();
 }
 
 int32_t RecordFile::RecordCount() {
-  if (fd_ < 0) Open();
-  struct stat st {};
-  if (fstat(fd_, &st) != 0) Fail(errno, path_);
-  return RecordCountForSize(st.st_size);
+  if (!file_) Open();
+  return RecordCountForSize(file_->Size());
 }
 
 bool RecordFile::ReadRecord(int32_t n, IllnessRecord& record) { return Read(n, record, true); }
@@ -81,14 +43,18 @@ bool RecordFile::ReadRecordUnlocked(int32_t n, IllnessRecord& record) { return R
 
 bool RecordFile::Read(int32_t n, IllnessRecord& record, bool lock) {
   if (n < 1) throw lintel::RuntimeFailure{lintel::failure::kBadRecordNumber};
-  if (fd_ < 0) Open();
+  if (!file_) Open();
   const int64_t window_end = buffer_first_ + static_cast<int64_t>(buffer_.size()) / kSize;
   if (buffer_first_ == 0 || n < buffer_first_ || n >= window_end) {
     // A shared lock keeps another node's write of a record out of the middle of this read.
     buffer_.resize(static_cast<size_t>(kWindowRecords * kSize));
-    if (lock) flock(fd_, LOCK_SH);
-    size_t got = ReadAt(fd_, buffer_.data(), buffer_.size(), (n - 1) * kSize, path_);
-    if (lock) flock(fd_, LOCK_UN);
+    size_t got = 0;
+    if (lock) {
+      platform::FileLock shared(*file_, platform::LockKind::Shared);
+      got = file_->ReadAt((n - 1) * kSize, buffer_.data(), buffer_.size());
+    } else {
+      got = file_->ReadAt((n - 1) * kSize, buffer_.data(), buffer_.size());
+    }
     buffer_.resize(got);
     buffer_first_ = n;
   }
@@ -100,19 +66,17 @@ bool RecordFile::Read(int32_t n, IllnessRecord& record, bool lock) {
 }
 
 void RecordFile::LockCurrentFile() {
-  if (fd_ < 0) Open();
+  if (!file_) Open();
   for (;;) {
-    if (flock(fd_, LOCK_EX) != 0) Fail(errno, path_);
-    struct stat mine {}, current {};
-    if (fstat(fd_, &mine) == 0 && stat(path_.c_str(), &current) == 0 && mine.st_ino == current.st_ino &&
-        mine.st_dev == current.st_dev)
-      return;
+    file_->Lock(platform::LockKind::Exclusive);
+    const std::optional<platform::FileIdentity> current = files_.IdentityOf(path_);
+    if (current && *current == file_->Identity()) return;
     Open();  // another node put a new file in place: lock that one instead
   }
 }
 
 void RecordFile::Unlock() {
-  if (fd_ >= 0) flock(fd_, LOCK_UN);
+  if (file_) file_->Unlock();
 }
 
 void RecordFile::WriteRecord(int32_t n, const IllnessRecord& record) {
@@ -121,7 +85,12 @@ void RecordFile::WriteRecord(int32_t n, const IllnessRecord& record) {
     Unlock();
     throw lintel::RuntimeFailure{lintel::failure::kBadRecordNumber};
   }
-  WriteAll(fd_, record.bytes.data(), IllnessRecord::kSize, (n - 1) * kSize, path_);
+  try {
+    file_->WriteAt((n - 1) * kSize, Bytes(record));
+  } catch (...) {
+    Unlock();
+    throw;
+  }
   Unlock();
   Invalidate();
 }
@@ -129,7 +98,12 @@ void RecordFile::WriteRecord(int32_t n, const IllnessRecord& record) {
 int32_t RecordFile::AppendRecord(const IllnessRecord& record) {
   LockCurrentFile();
   const int32_t n = RecordCount() + 1;
-  WriteAll(fd_, record.bytes.data(), IllnessRecord::kSize, (n - 1) * kSize, path_);
+  try {
+    file_->WriteAt((n - 1) * kSize, Bytes(record));
+  } catch (...) {
+    Unlock();
+    throw;
+  }
   Unlock();
   Invalidate();
   return n;
@@ -137,51 +111,43 @@ int32_t RecordFile::AppendRecord(const IllnessRecord& record) {
 
 bool RecordFile::CopyWithout(int32_t n) {
   LockCurrentFile();
-  if (copy_fd_ >= 0) close(copy_fd_);
-  copy_fd_ = open(temp_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (copy_fd_ < 0) {
-    int err = errno;
-    Unlock();
-    Fail(err, temp_);
-  }
-  if (RecordCount() < 1) {
-    close(copy_fd_);
-    copy_fd_ = -1;
-    unlink(temp_.c_str());
-    Unlock();
-    return false;
-  }
-  IllnessRecord record;
-  int64_t target = 0;
-  Invalidate();
-  for (int32_t source = 1;; ++source) {
-    if (!ReadRecordUnlocked(source, record)) break;
-    if (source != n) {
-      WriteAll(copy_fd_, record.bytes.data(), IllnessRecord::kSize, target * kSize, temp_);
-      ++target;
+  try {
+    copy_ = files_.Open(temp_, platform::OpenMode::ReadWriteCreate);
+    copy_->Truncate(0);
+    if (RecordCount() < 1) {
+      copy_.reset();
+      files_.Remove(temp_);
+      Unlock();
+      return false;
     }
+    IllnessRecord record;
+    int64_t target = 0;
+    Invalidate();
+    for (int32_t source = 1;; ++source) {
+      if (!ReadRecordUnlocked(source, record)) break;
+      if (source != n) {
+        copy_->WriteAt(target * kSize, Bytes(record));
+        ++target;
+      }
+    }
+    copy_->TakeOwnerAndMode(path_);
+    copy_->Sync();
+  } catch (...) {
+    Unlock();
+    throw;
   }
-  struct stat st {};
-  if (fstat(fd_, &st) == 0) fchmod(copy_fd_, st.st_mode & 07777);
-  if (fsync(copy_fd_) != 0) Fail(errno, temp_);
   return true;
 }
 
 void RecordFile::ReplaceWithCopy() {
-  if (copy_fd_ < 0) return;
-  close(copy_fd_);
-  copy_fd_ = -1;
+  if (!copy_) return;
+  copy_.reset();
   if (before_rename) before_rename();
-  if (rename(temp_.c_str(), path_.c_str()) != 0) {
-    int err = errno;
+  try {
+    files_.Rename(temp_, path_);
+  } catch (...) {
     Unlock();
-    Fail(err, path_);
-  }
-  const std::filesystem::path dir = path_.has_parent_path() ? path_.parent_path() : ".";
-  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
+    throw;
   }
   Unlock();
   Open();

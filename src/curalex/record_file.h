@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "curalex/illness_record.h"
+#include "platform/file_system.h"
 
 namespace curalex {
 
@@ -20,8 +22,8 @@ int32_t RecordCountForSize(int64_t bytes);
 class RecordFile {
  public:
   // path: curalex.dat as resolved in the working directory; temp: cur.$$$ beside it.
-  RecordFile(std::filesystem::path path, std::filesystem::path temp)
-      : path_(std::move(path)), temp_(std::move(temp)) {}
+  RecordFile(platform::FileSystem& files, std::filesystem::path path, std::filesystem::path temp)
+      : files_(files), path_(std::move(path)), temp_(std::move(temp)) {}
   ~RecordFile() { Close(); }
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -29,7 +31,7 @@ class RecordFile {
   // Opens for reading and writing, creating an empty file when there is none.
   void Open();
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return file_ != nullptr; }
   int32_t RecordCount();
   // Fills the record with record n (from 1); missing bytes become zero. False when the record
   // was not complete. n below 1 is a run-time failure.
@@ -56,9 +58,10 @@ class RecordFile {
   bool ReadRecordUnlocked(int32_t n, IllnessRecord& record);
   void Invalidate() { buffer_first_ = 0; buffer_.clear(); }
 
+  platform::FileSystem& files_;
   std::filesystem::path path_, temp_;
-  int fd_ = -1;
-  int copy_fd_ = -1;
+  std::unique_ptr<platform::File> file_;
+  std::unique_ptr<platform::File> copy_;
   // Sequential reads come from this window of whole records.
   std::vector<char> buffer_;
   int32_t buffer_first_ = 0;  // record number of buffer_[0], 0 when empty

@@ -76,6 +76,10 @@ class Door {
 
   // Error trap.
   [[noreturn]] void ErrorTrap(int16_t number, int16_t checkpoint);
+  // The same for a failure that may name its file; the program ends with exit code `code`.
+  [[noreturn]] void ErrorTrap(const RuntimeFailure& failure, int code = exit_code::kCallEnded);
+  // What a module's trap does with a failure caught in its operations.
+  [[noreturn]] void TrapFailure(Module module, const RuntimeFailure& failure);
   // Runs body under a module's trap: a run-time failure inside goes to ErrorTrap.
   template <class F>
   decltype(auto) Trap(Module module, F&& body);
@@ -180,12 +184,9 @@ decltype(auto) Door::Trap(Module module, F&& body) {
   try {
     return body();
   } catch (const RuntimeFailure& f) {
-    if (module == Module::Lintel) {
-      screen().SetAttribute(0x07);
-      screen().SetWindow(1, 25);
-      screen().ClearWindow();
-    }
-    ErrorTrap(f.number, f.checkpoint >= 0 ? f.checkpoint : DefaultCheckpoint(module));
+    TrapFailure(module, f);
+  } catch (const platform::FileError& e) {
+    TrapFailure(module, FailureFromFileError(e));
   }
 }
 

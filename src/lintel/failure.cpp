@@ -3,6 +3,8 @@
 
 #include <cerrno>
 
+#include "platform/file_system.h"
+
 namespace lintel {
 
 std::string_view FailureMessage(int number) {
@@ -65,5 +67,10 @@ int16_t FailureFromErrno(int err) {
 }
 
 void ThrowErrno(int err) { throw RuntimeFailure{FailureFromErrno(err)}; }
+
+RuntimeFailure FailureFromFileError(const platform::FileError& e) {
+  return RuntimeFailure{e.parent_missing ? failure::kPathNotFound : FailureFromErrno(e.error), -1,
+                        e.path.string(), e.error};
+}
 
 }  // namespace lintel

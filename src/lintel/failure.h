@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+struct FileError;
+}
+
 namespace lintel {
 
 // A run-time failure with a number of the failure table. A checkpoint below 0 means that the
@@ -51,5 +55,8 @@ std::string_view FailureMessage(int number);
 // The failure number whose text names an operating-system error.
 int16_t FailureFromErrno(int err);
 [[noreturn]] void ThrowErrno(int err);
+// The one mapping of a failed file operation onto the failure table; the failure keeps the
+// file's path and the system's reason for the log.
+RuntimeFailure FailureFromFileError(const platform::FileError& e);
 
 }  // namespace lintel

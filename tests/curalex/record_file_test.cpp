@@ -15,8 +15,9 @@ using fakes::MakeRecord;
 
 struct RecordFileCase : ::testing::Test {
   fakes::TempDir dir;
+  fakes::RecordingFileSystem files;
   std::filesystem::path dat = dir.path() / "curalex.dat";
-  RecordFile file{dat, dir.path() / "cur.$$$"};
+  RecordFile file{files, dat, dir.path() / "cur.$$$"};
   std::vector<IllnessRecord> three = {MakeRecord("ONE"), MakeRecord("TWO"), MakeRecord("THREE")};
 };
 
@@ -51,7 +52,7 @@ TEST_F(RecordFileCase, OpenMatchesTheNameWithoutRegardToCase) {
   fakes::WriteRecords(dir.path() / "CURALEX.DAT", three);
   fakes::DoorHarness h;
   std::filesystem::rename(dir.path() / "CURALEX.DAT", h.Path("CURALEX.DAT"));
-  RecordFile resolved(h.door.ResolvePath("curalex.dat"), h.door.ResolvePath("cur.$$$"));
+  RecordFile resolved(h.files, h.door.ResolvePath("curalex.dat"), h.door.ResolvePath("cur.$$$"));
   EXPECT_EQ(resolved.RecordCount(), 3);
 }
 
@@ -98,7 +99,7 @@ TEST_F(RecordFileCase, FailureBeforeTheRenameLeavesTheOldFile) {
 }
 
 TEST_F(RecordFileCase, TwoNodesAddingBothKeepTheirRecords) {
-  RecordFile other(dat, dir.path() / "cur.$$$");
+  RecordFile other(files, dat, dir.path() / "cur.$$$");
   file.Open();
   other.Open();
   const int32_t count_seen_by_both = file.RecordCount() + 1;  // both began an add at record 1
@@ -112,7 +113,7 @@ TEST_F(RecordFileCase, TwoNodesAddingBothKeepTheirRecords) {
 
 TEST_F(RecordFileCase, AnAddAfterAnotherNodesDeleteLandsInTheNewFile) {
   fakes::WriteRecords(dat, three);
-  RecordFile other(dat, dir.path() / "cur.$$$");
+  RecordFile other(files, dat, dir.path() / "cur.$$$");
   other.Open();  // still holds the file that the delete is about to replace
   file.Open();
   ASSERT_TRUE(file.CopyWithout(1));
@@ -127,7 +128,7 @@ TEST_F(RecordFileCase, DeleteDuringAnotherNodesScanNeverTearsARecord) {
   std::vector<IllnessRecord> many;
   for (int i = 0; i < 200; ++i) many.push_back(MakeRecord("RECORD " + std::to_string(i)));
   fakes::WriteRecords(dat, many);
-  RecordFile reader(dat, dir.path() / "cur.$$$");
+  RecordFile reader(files, dat, dir.path() / "cur.$$$");
   reader.Open();
   IllnessRecord r;
   int n = 1;
@@ -139,7 +140,7 @@ TEST_F(RecordFileCase, DeleteDuringAnotherNodesScanNeverTearsARecord) {
     EXPECT_EQ(std::string(r.IllnessName()).substr(0, 7 + std::to_string(n - 1).size()), "RECORD " + std::to_string(n - 1));
   EXPECT_EQ(n, 201);  // the reader went on through the file it had open, whole
   // A node that was waiting to write locks the new file, not the one that was replaced.
-  RecordFile late(dat, dir.path() / "cur.$$$");
+  RecordFile late(files, dat, dir.path() / "cur.$$$");
   late.Open();
   EXPECT_EQ(late.RecordCount(), 199);
 }

@@ -49,6 +49,7 @@ struct DoorHarness {
   FakeShell shell;
   FakeEnvironment env;
   FakeMachine machine;
+  RecordingFileSystem files;
   TempDir dir;
   platform::Platform platform;
   lintel::Door door;

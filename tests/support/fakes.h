@@ -124,6 +124,54 @@ class FakeMachine : public platform::Machine {
   platform::MachineFacts facts{6, 1, 4};
 };
 
+// The real file system, recording every change it is asked for, and failing one on demand.
+class RecordingFileSystem : public platform::FileSystem {
+ public:
+  enum class Kind { Replace, WriteAt, Truncate, Append, Rename, Remove, CreateTemporary };
+  struct Change {
+    Kind kind;
+    std::filesystem::path path;
+    int64_t offset = 0;  // WriteAt: where; Truncate: the new length
+    size_t length = 0;   // WriteAt, Replace, Append: how many bytes
+  };
+  // A change of this kind on a file of this name fails with error after `after` bytes of it
+  // were written.
+  struct Fault {
+    Kind kind;
+    std::string filename;
+    int error;
+    size_t after = 0;
+  };
+
+  std::filesystem::path Resolve(const std::filesystem::path& base, std::string_view name) override {
+    return real_.Resolve(base, name);
+  }
+  bool CanRead(const std::filesystem::path& path) override { return real_.CanRead(path); }
+  std::string ReadWhole(const std::filesystem::path& path) override { return real_.ReadWhole(path); }
+  std::unique_ptr<platform::File> Open(const std::filesystem::path& path, platform::OpenMode mode) override;
+  std::unique_ptr<platform::File> CreateTemporary(const std::filesystem::path& beside,
+                                                  std::filesystem::path& name) override;
+  void Replace(const std::filesystem::path& path, std::string_view bytes) override;
+  void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  void Append(const std::filesystem::path& path, std::string_view bytes) override;
+  void Remove(const std::filesystem::path& path) override;
+  std::optional<platform::FileIdentity> IdentityOf(const std::filesystem::path& path) override {
+    return real_.IdentityOf(path);
+  }
+
+  // The changes asked for, in order, and only those (reads are not recorded).
+  std::vector<Change> changes;
+  std::vector<Fault> faults;
+  // Runs before each change is carried out (after it is recorded).
+  std::function<void(const Change&)> before_change;
+
+  // Records a change; the fault that applies to it, if any.
+  const Fault* Note(const Change& change);
+
+ private:
+  platform::RealFileSystem real_;
+};
+
 class NullPresenter : public platform::ScreenPresenter {
  public:
   void Present(const platform::LocalScreen&) override { ++presents; }

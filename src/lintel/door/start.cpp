@@ -39,7 +39,7 @@ void Door::SetLocalValues() {
 void Door::ReadConfiguration(const std::string& path) {
   std::vector<std::string> lines;
   Trap(Module::Lintel, [&] {
-    lines = ReadTextLines(ResolvePath(path));
+    lines = ReadTextLines(p_.files, ResolvePath(path));
     if (lines.size() < 4) throw RuntimeFailure{failure::kInputPastEnd};
   });
   drop_.config = lines;

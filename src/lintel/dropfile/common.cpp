@@ -11,13 +11,13 @@ std::vector<std::string> LoadDropFileLines(Door& door, int16_t location, int cou
   CallState& s = door.state();
   door.RequireDropFile(s.DropFilePath, location);
   door.drop().extra.clear();
-  std::vector<std::string> file = ReadTextLines(door.ResolvePath(s.DropFilePath));
+  std::vector<std::string> file = ReadTextLines(door.platform().files, door.ResolvePath(s.DropFilePath));
   return TableLines(file, count, trim, &door.drop().extra);
 }
 
 void SaveDropFileLines(Door& door, std::vector<std::string> lines) {
   for (const std::string& line : door.drop().extra) lines.push_back(line);
-  WriteTextLinesAtomic(door.ResolvePath(door.state().DropFilePath), lines);
+  door.platform().files.Replace(door.ResolvePath(door.state().DropFilePath), JoinCrLf(lines));
 }
 
 void SetLogonToNow(Door& door) {

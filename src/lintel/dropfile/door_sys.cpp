@@ -121,7 +121,7 @@ void WriteDoorSys(Door& door) {
   if (count == kLines) {
     SaveDropFileLines(door, out);
   } else {
-    WriteTextLinesAtomic(door.ResolvePath(door.state().DropFilePath), out);
+    door.platform().files.Replace(door.ResolvePath(door.state().DropFilePath), JoinCrLf(out));
   }
 }
 

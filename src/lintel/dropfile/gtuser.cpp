@@ -35,7 +35,7 @@ void StartGtuser(Door& door) {
 
   s.DropFileKind = 9;
   door.RequireDropFile(s.DropFilePath, 45);
-  std::vector<std::string> lines = ReadTextLines(door.ResolvePath(s.DropFilePath));
+  std::vector<std::string> lines = ReadTextLines(door.platform().files, door.ResolvePath(s.DropFilePath));
   if (lines.empty()) throw RuntimeFailure{failure::kInputPastEnd, 45};
   const std::string line = Trim(lines[0]);
 

@@ -14,11 +14,6 @@
 //   183 int16 ElapsedToday   185 RegExpiryDate(6)
 #include "lintel/dropfile/pcboard.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "lintel/door.h"
 #include "lintel/dropfile/binary_fields.h"
 #include "lintel/dropfile/registry.h"
@@ -40,17 +35,11 @@ std::string FlagText(int16_t flag) { return flag < 0 ? std::to_string(flag) : " 
 
 std::string FirstChar(const std::string& s) { return s.empty() ? " " : s.substr(0, 1); }
 
-void WriteInPlace(const std::filesystem::path& path, int64_t offset, const std::string& bytes) {
-  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) ThrowFileError(errno, path);
-  ssize_t n = pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-  int err = errno;
-  if (n == static_cast<ssize_t>(bytes.size()) && fsync(fd) == 0) {
-    close(fd);
-    return;
-  }
-  close(fd);
-  ThrowFileError(n < 0 ? err : ENOSPC, path);
+void WriteInPlace(platform::FileSystem& files, const std::filesystem::path& path, int64_t offset,
+                  const std::string& bytes) {
+  const std::unique_ptr<platform::File> file = files.Open(path, platform::OpenMode::ReadWrite);
+  file->WriteAt(offset, bytes);
+  file->Sync();
 }
 }  // namespace
 
@@ -112,7 +101,7 @@ void ReadPcboardDat(Door& door, PcboardKind kind) {
   } else {
     s.PcbDatPath = s.DropFilePath.substr(0, s.DropFilePath.size() - 9) + "PCBOARD.DAT";
   }
-  std::vector<std::string> lines = ReadTextLines(door.ResolvePath(s.PcbDatPath));
+  std::vector<std::string> lines = ReadTextLines(door.platform().files, door.ResolvePath(s.PcbDatPath));
   if (lines.size() < 119) throw RuntimeFailure{failure::kInputPastEnd};
   s.UsersFilePath = lines[28];
   if (s.SysopFlag == " " && LeadingValue(lines[77]) == -1) s.SysopFlag = "X";
@@ -121,7 +110,7 @@ void ReadPcboardDat(Door& door, PcboardKind kind) {
 void ReadUserRecord(Door& door, PcboardKind kind) {
   CallState& s = door.state();
   if (s.UserRecordNumber < 1) throw RuntimeFailure{failure::kBadRecordNumber};
-  const std::string file = ReadWholeFile(door.ResolvePath(s.UsersFilePath));
+  const std::string file = door.platform().files.ReadWhole(door.ResolvePath(s.UsersFilePath));
   const size_t offset = kUserSize * static_cast<size_t>(s.UserRecordNumber - 1);
   if (file.size() < offset + kUserSize) throw RuntimeFailure{failure::kInputPastEnd};
   const std::string rec = file.substr(offset, kUserSize);
@@ -163,7 +152,7 @@ void UpdateUserRecord(Door& door) {
   SetInt16(rec, 113, s.Downloads);
   SetText(rec, 123, 30, s.UserComment);
   SetText(rec, 185, 6, s.RegExpiryDate);
-  WriteInPlace(door.ResolvePath(s.UsersFilePath),
+  WriteInPlace(door.platform().files, door.ResolvePath(s.UsersFilePath),
                static_cast<int64_t>(kUserSize) * (s.UserRecordNumber - 1), rec);
 }
 
@@ -181,14 +170,14 @@ void WritePcboardRecord(Door& door, const std::string& path, bool with_language)
   SetInt16(rec, 63, s.DownloadBytesAllowed / 1024);
   if (with_language) SetText(rec, 80, 4, Trim(s.LanguageExt));
   SetInt16(rec, 109, s.TimeLeft);
-  WriteFileAtomic(door.ResolvePath(path), rec);
+  door.platform().files.Replace(door.ResolvePath(path), rec);
 }
 
 void ReadPcboardSys(Door& door) {
   CallState& s = door.state();
   s.DropFileKind = 1;
   door.RequireDropFile(s.DropFilePath, kLocation);
-  std::string rec = ReadWholeFile(door.ResolvePath(s.DropFilePath));
+  std::string rec = door.platform().files.ReadWhole(door.ResolvePath(s.DropFilePath));
   if (rec.size() < kPcboardSize) rec.resize(kPcboardSize, '\0');
   door.drop().pcboard_sys = rec;
   door.drop().pcboard_sys_path = s.DropFilePath;

@@ -26,7 +26,7 @@ void ReadUsersSys(Door& door) {
   CallState& s = door.state();
   s.DropFileKind = 2;
   const std::string pcboard = s.DropFilePath.substr(0, s.DropFilePath.size() - 9) + "PCBOARD.SYS";
-  std::string rec = ReadWholeFile(door.ResolvePath(pcboard));
+  std::string rec = door.platform().files.ReadWhole(door.ResolvePath(pcboard));
   if (rec.size() < 128) {
     auto& sc = door.screen();
     sc.Beep();
@@ -40,7 +40,7 @@ void ReadUsersSys(Door& door) {
   ReadPcboardDat(door, PcboardKind::UsersSys);
   ReadUserRecord(door, PcboardKind::UsersSys);
 
-  std::string users = ReadWholeFile(door.ResolvePath(s.DropFilePath));
+  std::string users = door.platform().files.ReadWhole(door.ResolvePath(s.DropFilePath));
   if (users.size() < 258) throw RuntimeFailure{failure::kInputPastEnd};
   s.UsersSysVersion = GetInt16(users, 0);
   if (users.size() < RecordSize(s.UsersSysVersion)) throw RuntimeFailure{failure::kInputPastEnd};
@@ -92,7 +92,7 @@ void WriteUsersSys(Door& door) {
   SetByte(users, 236, static_cast<uint8_t>(s.DeleteFlag));
   SetInt32(users, 254, s.MessagesLeft);
   if (RecordSize(s.UsersSysVersion) == 285) SetText(users, 259, 26, s.Alias);
-  WriteFileAtomic(door.ResolvePath(s.DropFilePath), users);
+  door.platform().files.Replace(door.ResolvePath(s.DropFilePath), users);
 }
 
 }  // namespace lintel

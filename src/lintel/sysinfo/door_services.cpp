@@ -1,9 +1,5 @@
 // The machine services that work on the door's platform: delay, big letters, local
 // backspace, the file test and the screen copy.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "lintel/door.h"
 #include "lintel/sysinfo/big_font.h"
 
@@ -58,13 +54,7 @@ std::pair<int, int> Door::LocalBackspace() {
 
 bool Door::FileCanBeOpened(const std::string& name) {
   if (name.empty()) return false;
-  const std::filesystem::path path = ResolvePath(name.substr(0, 79));
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st {};
-  const bool regular = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-  close(fd);
-  return regular;
+  return p_.files.CanRead(ResolvePath(name.substr(0, 79)));
 }
 
 void Door::SaveScreen(SavedScreen& cells, int16_t page, int16_t no_wait) { ScreenCopy(cells, page, no_wait); }
