@@ -34,7 +34,7 @@ TEST(StartDoor, LocalInAnyCaseGivesTheLocalValues) {
     EXPECT_EQ(s.BaudRate, "LOCAL");
     EXPECT_EQ(s.LastCallDate, "122126");
     EXPECT_EQ(s.LogonTime, "11:24");
-    EXPECT_EQ(s.DropFileKind, 0);
+    EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::None);
     EXPECT_EQ(s.DoorStarted, 1);
     EXPECT_EQ(h.transports.opens, 0);
   }
@@ -48,7 +48,7 @@ TEST(StartDoor, APathHoldingTheLettersOfASwitchIsStillAPath) {
   h.door.StartDoor();
   EXPECT_EQ(h.s().UserName, "JOHN DOE");
   EXPECT_EQ(h.s().LocalMode, 0);
-  EXPECT_EQ(h.s().DropFileKind, 3);
+  EXPECT_EQ(h.s().DropFileKind, lintel::DropFileKind::DoorSys);
 }
 
 TEST(CommandLine, SwitchesAreWholeArgumentsInAnyCase) {
@@ -109,7 +109,7 @@ TEST(StartDoor, ConfigurationAndLowerCasePathWithPlaceholders) {
   fakes::WriteFile(h.Path("node2") / "door.sys", CrLf(DoorSys()));
   h.door.StartDoor();
   auto& s = h.s();
-  EXPECT_EQ(s.DropFileKind, 3);
+  EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::DoorSys);
   EXPECT_EQ(s.BbsName, "Test BBS");
   EXPECT_EQ(s.SysopName, "Jane Sysop");
   EXPECT_EQ(s.FirstName, "JOHN");

@@ -67,7 +67,7 @@ TEST(RealFileSystem, TemporaryFilesAreNewAndPrivate) {
 TEST(DoorFiles, AFileShownToACallerWhoHangsUpIsClosed) {
   fakes::DoorHarness h;
   h.ConnectCaller();
-  h.s().DropFileKind = 9;
+  h.s().DropFileKind = lintel::DropFileKind::Gtuser;
   h.Write("BIG.ANS", std::string(4000, 'x'));
   h.transports.line().drop_after_sends = 3;
   const size_t before = OpenDescriptors();

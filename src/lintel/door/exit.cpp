@@ -57,7 +57,7 @@ void Door::EndDoor(std::string choice) {
 void Door::WriteDropFile() {
   const DropFileFormat* format = FindFormatByKind(s_.DropFileKind);
   if (format) {
-    if (format->write) Trap(Module::Putsys, [&] { format->write(*this); });
+    Trap(Module::Putsys, [&] { WriteBack(*format); });
     return;
   }
   auto& sc = p_.screen;

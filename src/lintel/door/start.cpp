@@ -99,7 +99,7 @@ void Door::StartDoor() {
     }
     ReadConfiguration(config_path);
     const DropFileFormat* format = FindFormatByPath(s_.DropFilePath);
-    if (!format || !format->read) {
+    if (!format || format->kind == DropFileKind::Unused) {
       sc.Beep();
       sc.WriteConsole("\r\nConfiguration error!  You must specify the path to one of the following:\r\n");
       sc.WriteConsole("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n");
@@ -107,7 +107,7 @@ void Door::StartDoor() {
       Delay(3);
       EndProgram();
     }
-    Trap(Module::Getsys, [&] { format->read(*this); });
+    ReadDropFile(*format);
   }
 
   if (s_.FirstName.empty() && s_.UserName.find(' ') != std::string::npos)

@@ -9,11 +9,9 @@
 //   226 int16 LastConference   228 int32 TotalDownloadBytes   232 int32 TotalUploadBytes
 //   236 byte DeleteFlag   250 int32 (kept)   254 int32 MessagesLeft
 //   258 alias flag   259 Alias(26)                      (version 1500 and later)
-#include "lintel/door.h"
 #include "lintel/dropfile/binary_fields.h"
 #include "lintel/dropfile/pcboard.h"
-#include "lintel/dropfile/registry.h"
-#include "lintel/dropfile/text_file.h"
+#include "lintel/failure.h"
 #include "lintel/text.h"
 
 namespace lintel {
@@ -22,29 +20,12 @@ namespace {
 size_t RecordSize(int16_t version) { return version < 1500 ? 258 : 285; }
 }  // namespace
 
-void ReadUsersSys(Door& door) {
-  CallState& s = door.state();
-  s.DropFileKind = 2;
-  const std::string pcboard = s.DropFilePath.substr(0, s.DropFilePath.size() - 9) + "PCBOARD.SYS";
-  std::string rec = door.platform().files.ReadWhole(door.ResolvePath(pcboard));
-  if (rec.size() < 128) {
-    auto& sc = door.screen();
-    sc.Beep();
-    sc.WriteConsole("Error reading PCBOARD.SYS");
-    door.Delay(4, true);
-    throw DoorExit{0};
-  }
-  door.drop().pcboard_sys = rec;
-  door.drop().pcboard_sys_path = pcboard;
-  ReadPcboardRecord(door, rec, PcboardKind::UsersSys);
-  ReadPcboardDat(door, PcboardKind::UsersSys);
-  ReadUserRecord(door, PcboardKind::UsersSys);
-
-  std::string users = door.platform().files.ReadWhole(door.ResolvePath(s.DropFilePath));
+void ParseUsersSys(std::string_view bytes, CallState& s, DropFileMemory& kept) {
+  const std::string users(bytes);
   if (users.size() < 258) throw RuntimeFailure{failure::kInputPastEnd};
   s.UsersSysVersion = GetInt16(users, 0);
   if (users.size() < RecordSize(s.UsersSysVersion)) throw RuntimeFailure{failure::kInputPastEnd};
-  door.drop().users_sys = users;
+  kept.users_sys = users;
   s.UserName = GetTrimmed(users, 40, 26);
   s.City = GetTrimmed(users, 66, 25);
   s.Password = GetTrimmed(users, 91, 13);
@@ -68,13 +49,10 @@ void ReadUsersSys(Door& door) {
   if (s.UsersSysVersion >= 1500) s.Alias = GetRaw(users, 258, 1) == "0" ? "" : GetTrimmed(users, 259, 26);
 }
 
-void WriteUsersSys(Door& door) {
-  const CallState& s = door.state();
-  UpdateUserRecord(door);
-  WritePcboardRecord(door, door.drop().pcboard_sys_path, false);
-  std::string users = door.drop().users_sys;
+std::string FormatUsersSys(const CallState& s, const DropFileMemory& kept, const CodecSettings& settings) {
+  std::string users = kept.users_sys;
   SetByte(users, 39, 1);
-  SetText(users, 134, 6, door.HourMinute() + " ");
+  SetText(users, 134, 6, HourMinute(settings.now) + " ");
   SetText(users, 141, 1, s.Protocol.empty() ? " " : s.Protocol.substr(0, 1));
   SetInt16(users, 145, s.SecurityLevel);
   SetSaturatedByte(users, 149, s.PageLength);
@@ -92,7 +70,7 @@ void WriteUsersSys(Door& door) {
   SetByte(users, 236, static_cast<uint8_t>(s.DeleteFlag));
   SetInt32(users, 254, s.MessagesLeft);
   if (RecordSize(s.UsersSysVersion) == 285) SetText(users, 259, 26, s.Alias);
-  door.platform().files.Replace(door.ResolvePath(s.DropFilePath), users);
+  return users;
 }
 
 }  // namespace lintel
