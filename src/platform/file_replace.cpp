@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/file_system_internal.h"
@@ -51,24 +52,88 @@ UniqueFd files::MakeTemporary(const std::filesystem::path& beside, std::filesyst
   return fd;
 }
 
+namespace {
+// Blocks every signal that can be blocked for one scope: a SIGTERM or SIGHUP from the BBS
+// waits until a rewrite in place is whole.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old_);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+// The file a name stands for: a symbolic link's target, followed to its end.
+std::filesystem::path FinalTarget(const std::filesystem::path& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return path;  // a link to nothing yet: written through the link
+  std::filesystem::path target(real);
+  free(real);
+  return target;
+}
+
+// Writes over the old bytes, then cuts the file to the new length and makes it durable.
+void RewriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
+  UniqueFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  if (fd.Get() < 0) files::Throw(path, errno);
+  SignalsBlocked blocked;
+  files::WriteAll(fd.Get(), 0, bytes, path);
+  while (ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0)
+    if (errno != EINTR) files::Throw(path, errno);
+  if (fsync(fd.Get()) != 0) files::Throw(path, errno);
+}
+
+bool FolderWritable(const std::filesystem::path& path) {
+  return faccessat(AT_FDCWD, FolderOf(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+}  // namespace
+
 void RealFileSystem::Replace(const std::filesystem::path& path, std::string_view bytes) {
-  std::filesystem::path temp;
-  UniqueFd fd = files::MakeTemporary(path, temp);
+  const std::filesystem::path target = FinalTarget(path);
   struct stat old {};
-  fchmod(fd.Get(), stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+  const bool exists = stat(target.c_str(), &old) == 0;
+  // A file with other names would lose them to a rename, and a folder the door may not
+  // write to takes no new file: both are rewritten in place.
+  if ((exists && old.st_nlink > 1) || !FolderWritable(target)) return RewriteInPlace(target, bytes);
+  std::filesystem::path temp;
+  UniqueFd fd;
   try {
-    files::WriteAll(fd.Get(), 0, bytes, path);
-    if (fsync(fd.Get()) != 0) files::Throw(path, errno);
-  } catch (...) {
-    unlink(temp.c_str());
+    fd = files::MakeTemporary(target, temp);
+  } catch (const FileError& e) {
+    if (e.error == EACCES || e.error == EPERM || e.error == EROFS) return RewriteInPlace(target, bytes);
     throw;
   }
-  if (rename(temp.c_str(), path.c_str()) != 0) {
-    int err = errno;
+  std::unique_ptr<File> file = files::Wrap(std::move(fd), temp);
+  if (!file->TakeOwnerAndMode(target) && exists) {
+    // The BBS's file must stay the BBS's: when its owner cannot be kept, it is rewritten.
+    file.reset();
     unlink(temp.c_str());
-    files::Throw(path, err);
+    return RewriteInPlace(target, bytes);
   }
-  files::SyncFolderOf(path);
+  try {
+    file->WriteAt(0, bytes);
+    file->Sync();
+  } catch (const FileError& e) {
+    file.reset();
+    unlink(temp.c_str());
+    files::Throw(target, e.error);
+  }
+  file.reset();
+  if (rename(temp.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    unlink(temp.c_str());
+    files::Throw(target, err);
+  }
+  files::SyncFolderOf(target);
 }
 
 }  // namespace platform

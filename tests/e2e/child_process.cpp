@@ -2,6 +2,7 @@
 #include "e2e/child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -43,11 +44,13 @@ struct winsize Window(int rows, int columns) {
 }  // namespace
 
 Child::Child(Kind kind, const std::string& dir, const std::vector<std::string>& args,
-             const std::vector<std::string>& env, int rows, int columns) {
+             const std::vector<std::string>& env, int rows, int columns, User user) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   auto exec = [&] {
+    if (user.gid >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(user.gid)) != 0)) _exit(125);
+    if (user.uid >= 0 && setuid(static_cast<uid_t>(user.uid)) != 0) _exit(125);
     if (chdir(dir.c_str()) != 0) _exit(126);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     execv(argv[0], argv.data());
