@@ -75,6 +75,13 @@ void Application::EditorMenu() {
     door_.ClearScreen(0);
     records_.Close();
     records_.Open();
+    if (!records_.CanWrite()) {
+      // A read-only database still serves callers; the editor has nothing to do with it.
+      Print("The record file is read-only.", 12);
+      door_.LocalLineInput("Press Enter: ");
+      records_.Close();
+      return;
+    }
     Print("There are " + lintel::NumericText(records_.RecordCount()) + " Medical records in DataBase", 12);
     door_.NewLines(1);
     for (const char* line : {"[1] Add New Illness", "[2] Edit a Record Number", "[3] List Medical Records",

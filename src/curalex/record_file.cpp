@@ -1,6 +1,7 @@
 // The medical record file: counting, buffered reads, locked writes and the delete by copying.
 #include "curalex/record_file.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "lintel/failure.h"
@@ -22,19 +23,27 @@ int32_t RecordCountForSize(int64_t bytes) {
 
 void RecordFile::Open() {
   Close();
-  file_ = files_.Open(path_, platform::OpenMode::ReadWriteCreate);
-  Invalidate();
+  try {
+    file_ = files_.Open(path_, platform::OpenMode::Read);
+  } catch (const platform::FileError& e) {
+    if (e.error != ENOENT || e.parent_missing) throw;
+    missing_ = true;
+  }
 }
 
 void RecordFile::Close() {
-  copy_.reset();
+  DropCopy();
   file_.reset();
+  writable_ = false;
+  missing_ = false;
   Invalidate();
 }
 
+bool RecordFile::CanWrite() { return files_.CanWrite(path_); }
+
 int32_t RecordFile::RecordCount() {
-  if (!file_) Open();
-  return RecordCountForSize(file_->Size());
+  if (!IsOpen()) Open();
+  return file_ ? RecordCountForSize(file_->Size()) : 0;
 }
 
 bool RecordFile::ReadRecord(int32_t n, IllnessRecord& record) { return Read(n, record, true); }
@@ -43,13 +52,15 @@ bool RecordFile::ReadRecordUnlocked(int32_t n, IllnessRecord& record) { return R
 
 bool RecordFile::Read(int32_t n, IllnessRecord& record, bool lock) {
   if (n < 1) throw lintel::RuntimeFailure{lintel::failure::kBadRecordNumber};
-  if (!file_) Open();
+  if (!IsOpen()) Open();
   const int64_t window_end = buffer_first_ + static_cast<int64_t>(buffer_.size()) / kSize;
   if (buffer_first_ == 0 || n < buffer_first_ || n >= window_end) {
     // A shared lock keeps another node's write of a record out of the middle of this read.
     buffer_.resize(static_cast<size_t>(kWindowRecords * kSize));
     size_t got = 0;
-    if (lock) {
+    if (!file_) {
+      got = 0;
+    } else if (lock) {
       platform::FileLock shared(*file_, platform::LockKind::Shared);
       got = file_->ReadAt((n - 1) * kSize, buffer_.data(), buffer_.size());
     } else {
@@ -66,12 +77,18 @@ bool RecordFile::Read(int32_t n, IllnessRecord& record, bool lock) {
 }
 
 void RecordFile::LockCurrentFile() {
-  if (!file_) Open();
   for (;;) {
+    if (!file_ || !writable_) {
+      file_.reset();
+      missing_ = false;
+      file_ = files_.Open(path_, platform::OpenMode::ReadWriteCreate);
+      writable_ = true;
+    }
+    Invalidate();
     file_->Lock(platform::LockKind::Exclusive);
     const std::optional<platform::FileIdentity> current = files_.IdentityOf(path_);
     if (current && *current == file_->Identity()) return;
-    Open();  // another node put a new file in place: lock that one instead
+    file_.reset();  // another node put a new file in place: lock that one instead
   }
 }
 
@@ -81,11 +98,8 @@ void RecordFile::Unlock() {
 
 void RecordFile::WriteRecord(int32_t n, const IllnessRecord& record) {
   LockCurrentFile();
-  if (n < 1 || n > RecordCount() + 1) {
-    Unlock();
-    throw lintel::RuntimeFailure{lintel::failure::kBadRecordNumber};
-  }
   try {
+    if (n < 1 || n > RecordCount() + 1) throw lintel::RuntimeFailure{lintel::failure::kBadRecordNumber};
     file_->WriteAt((n - 1) * kSize, Bytes(record));
   } catch (...) {
     Unlock();
@@ -97,10 +111,17 @@ void RecordFile::WriteRecord(int32_t n, const IllnessRecord& record) {
 
 int32_t RecordFile::AppendRecord(const IllnessRecord& record) {
   LockCurrentFile();
-  const int32_t n = RecordCount() + 1;
+  const int64_t before = file_->Size();
+  const int32_t n = RecordCountForSize(before) + 1;
   try {
     file_->WriteAt((n - 1) * kSize, Bytes(record));
-  } catch (...) {
+  } catch (const platform::FileError&) {
+    // A full disk, a write error: cut the file back to what it was, under the same lock, so
+    // no torn record stays behind. The failure is reported as it was.
+    try {
+      file_->Truncate(before);
+    } catch (const platform::FileError&) {
+    }
     Unlock();
     throw;
   }
@@ -109,17 +130,26 @@ int32_t RecordFile::AppendRecord(const IllnessRecord& record) {
   return n;
 }
 
+void RecordFile::DropCopy() {
+  if (!copy_ && copy_path_.empty()) return;
+  copy_.reset();
+  try {
+    files_.Remove(copy_path_);
+  } catch (const platform::FileError&) {
+  }
+  copy_path_.clear();
+}
+
 bool RecordFile::CopyWithout(int32_t n) {
   LockCurrentFile();
   try {
-    copy_ = files_.Open(temp_, platform::OpenMode::ReadWriteCreate);
-    copy_->Truncate(0);
+    DropCopy();
     if (RecordCount() < 1) {
-      copy_.reset();
-      files_.Remove(temp_);
       Unlock();
       return false;
     }
+    // A new file that no planted name or link can stand in for.
+    copy_ = files_.CreateTemporary(temp_, copy_path_);
     IllnessRecord record;
     int64_t target = 0;
     Invalidate();
@@ -133,6 +163,7 @@ bool RecordFile::CopyWithout(int32_t n) {
     copy_->TakeOwnerAndMode(path_);
     copy_->Sync();
   } catch (...) {
+    DropCopy();
     Unlock();
     throw;
   }
@@ -142,10 +173,12 @@ bool RecordFile::CopyWithout(int32_t n) {
 void RecordFile::ReplaceWithCopy() {
   if (!copy_) return;
   copy_.reset();
-  if (before_rename) before_rename();
   try {
-    files_.Rename(temp_, path_);
+    if (before_rename) before_rename();
+    files_.Rename(copy_path_, path_);
+    copy_path_.clear();
   } catch (...) {
+    DropCopy();
     Unlock();
     throw;
   }

@@ -124,6 +124,13 @@ bool RealFileSystem::CanRead(const std::filesystem::path& path) {
   return fstat(fd.Get(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool RealFileSystem::CanWrite(const std::filesystem::path& path) {
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+  if (errno != ENOENT) return false;
+  const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
+  return faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 std::string RealFileSystem::ReadWhole(const std::filesystem::path& path) {
   UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) files::Throw(path, errno);

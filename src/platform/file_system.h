@@ -95,6 +95,8 @@ class FileSystem {
   virtual std::filesystem::path Resolve(const std::filesystem::path& base, std::string_view name) = 0;
   // True when the file can be opened for reading and is not a folder.
   virtual bool CanRead(const std::filesystem::path& path) = 0;
+  // True when the file may be written, or, when there is none, created in its folder.
+  virtual bool CanWrite(const std::filesystem::path& path) = 0;
   virtual std::string ReadWhole(const std::filesystem::path& path) = 0;
   virtual std::unique_ptr<File> Open(const std::filesystem::path& path, OpenMode mode) = 0;
   // A new, empty file in the folder of `beside` that no other name or link shares (made
@@ -120,6 +122,7 @@ class RealFileSystem : public FileSystem {
  public:
   std::filesystem::path Resolve(const std::filesystem::path& base, std::string_view name) override;
   bool CanRead(const std::filesystem::path& path) override;
+  bool CanWrite(const std::filesystem::path& path) override;
   std::string ReadWhole(const std::filesystem::path& path) override;
   std::unique_ptr<File> Open(const std::filesystem::path& path, OpenMode mode) override;
   std::unique_ptr<File> CreateTemporary(const std::filesystem::path& beside,

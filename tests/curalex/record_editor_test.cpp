@@ -169,4 +169,17 @@ TEST_F(Editor, TwoNodesAddingAtOnceKeepBothRecords) {
   EXPECT_EQ(names, (std::vector<std::string>{"SECOND NODE", "FIRST NODE"}));
 }
 
+TEST_F(Editor, AReadOnlyRecordFileSendsTheSysopBackToTheMainMenu) {
+  fakes::WriteRecords(Dat(), Numbered(2));
+  const std::string before = fakes::ReadFile(Dat());
+  h.files.read_only.insert("curalex.dat");
+  Keys("\r");
+  app.RecordEditor();
+  bool shown = false;
+  for (int row = 1; row <= 23; ++row) shown = shown || h.Row(row).find("The record file is read-only.") != std::string::npos;
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(h.keyboard.Empty());
+  EXPECT_EQ(fakes::ReadFile(Dat()), before);
+}
+
 }  // namespace

@@ -30,10 +30,14 @@ TEST_F(RecordFileCase, CountRoundsHalfToEven) {
   EXPECT_EQ(curalex::RecordCountForSize(2770 + 1385), 2);  // exactly half: to the even 2
 }
 
-TEST_F(RecordFileCase, OpenCreatesAMissingFileAndReadsZeroFill) {
+TEST_F(RecordFileCase, AMissingFileIsEmptyUntilTheFirstWriteAndReadsZeroFill) {
   file.Open();
-  EXPECT_TRUE(std::filesystem::exists(dat));
+  EXPECT_FALSE(std::filesystem::exists(dat));  // reading creates nothing
   EXPECT_EQ(file.RecordCount(), 0);
+  IllnessRecord none;
+  EXPECT_FALSE(file.ReadRecord(1, none));
+  EXPECT_EQ(file.AppendRecord(MakeRecord("FIRST")), 1);
+  EXPECT_EQ(fakes::ReadRecords(dat).size(), 1u);
   std::string bytes = std::string(5540, 'x') + std::string(1500, 'y');
   fakes::WriteFile(dat, bytes);
   file.Open();
@@ -143,6 +147,45 @@ TEST_F(RecordFileCase, DeleteDuringAnotherNodesScanNeverTearsARecord) {
   RecordFile late(files, dat, dir.path() / "cur.$$$");
   late.Open();
   EXPECT_EQ(late.RecordCount(), 199);
+}
+
+TEST_F(RecordFileCase, AnAddThatFailsPartWayLeavesTheFileAsItWas) {
+  fakes::WriteRecords(dat, three);
+  const std::string before = fakes::ReadFile(dat);
+  files.faults.push_back({fakes::RecordingFileSystem::Kind::WriteAt, "curalex.dat", ENOSPC, 1000});
+  file.Open();
+  try {
+    file.AppendRecord(MakeRecord("FOUR"));
+    FAIL() << "the add went through";
+  } catch (const platform::FileError& e) {
+    EXPECT_EQ(lintel::FailureFromFileError(e).number, lintel::failure::kDiskFull);
+  }
+  EXPECT_EQ(fakes::ReadFile(dat), before);
+  ASSERT_FALSE(files.changes.empty());
+  EXPECT_EQ(files.changes.back().kind, fakes::RecordingFileSystem::Kind::Truncate);
+  EXPECT_EQ(files.changes.back().offset, 3 * 2770);
+}
+
+TEST_F(RecordFileCase, APlantedCopyNameIsNotFollowed) {
+  fakes::WriteRecords(dat, three);
+  const std::string before = fakes::ReadFile(dat);
+  fakes::WriteFile(dir.path() / "victim", "must stay");
+  std::filesystem::create_symlink(dir.path() / "victim", dir.path() / "cur.$$$");
+  file.Open();
+  ASSERT_TRUE(file.CopyWithout(1));
+  file.ReplaceWithCopy();
+  EXPECT_EQ(fakes::ReadFile(dir.path() / "victim"), "must stay");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "cur.$$$"));
+  EXPECT_EQ(fakes::ReadFile(dat), before.substr(2770));
+}
+
+TEST_F(RecordFileCase, ReadingOpensForReadingOnly) {
+  fakes::WriteRecords(dat, three);
+  file.Open();
+  IllnessRecord r;
+  EXPECT_TRUE(file.ReadRecord(3, r));
+  EXPECT_EQ(file.RecordCount(), 3);
+  for (const auto& [name, mode] : files.opens) EXPECT_EQ(mode, platform::OpenMode::Read) << name;
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ const RecordingFileSystem::Fault* RecordingFileSystem::Note(const Change& change
 
 std::unique_ptr<platform::File> RecordingFileSystem::Open(const std::filesystem::path& path,
                                                          platform::OpenMode mode) {
+  opens.push_back({path.filename().string(), mode});
   return std::make_unique<RecordingFile>(*this, real_.Open(path, mode));
 }
 

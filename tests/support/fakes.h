@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,9 @@ class RecordingFileSystem : public platform::FileSystem {
     return real_.Resolve(base, name);
   }
   bool CanRead(const std::filesystem::path& path) override { return real_.CanRead(path); }
+  bool CanWrite(const std::filesystem::path& path) override {
+    return !read_only.count(path.filename().string()) && real_.CanWrite(path);
+  }
   std::string ReadWhole(const std::filesystem::path& path) override { return real_.ReadWhole(path); }
   std::unique_ptr<platform::File> Open(const std::filesystem::path& path, platform::OpenMode mode) override;
   std::unique_ptr<platform::File> CreateTemporary(const std::filesystem::path& beside,
@@ -161,6 +165,10 @@ class RecordingFileSystem : public platform::FileSystem {
 
   // The changes asked for, in order, and only those (reads are not recorded).
   std::vector<Change> changes;
+  // Every open, by file name, with its mode.
+  std::vector<std::pair<std::string, platform::OpenMode>> opens;
+  // Names of files that count as not writable.
+  std::set<std::string> read_only;
   std::vector<Fault> faults;
   // Runs before each change is carried out (after it is recorded).
   std::function<void(const Change&)> before_change;
