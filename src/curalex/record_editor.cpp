@@ -151,13 +151,21 @@ void Application::EditRecord() {
   }
   records_.Open();
   records_.ReadRecord(n, record_);
+  // The record as read: the save finds it again even if another node moved it meanwhile.
+  const IllnessRecord as_read = record_;
+  records_.Close();
   ShowRecord();
   record_.Blank();
   EnterFields(false);
   door_.ClearScreen(0);
-  records_.WriteRecord(n, record_);
+  const RecordFile::Saved saved = records_.SaveEdit(n, as_read, record_);
   sc.WriteConsole("\r\nSaving...");
   records_.Close();
+  if (saved.appended) {
+    // Nothing typed is lost: the sysop is told where it went.
+    sc.WriteConsole("\r\nRecord changed by another node: saved as record " + std::to_string(saved.number) + ".\r\n");
+    door_.LocalLineInput("Press Enter: ");
+  }
 }
 
 void Application::EnterFields(bool add) {

@@ -111,6 +111,46 @@ void RecordFile::WriteRecord(int32_t n, const IllnessRecord& record) {
 
 int32_t RecordFile::AppendRecord(const IllnessRecord& record) {
   LockCurrentFile();
+  int32_t n = 0;
+  try {
+    n = AppendLocked(record);
+  } catch (...) {
+    Unlock();
+    throw;
+  }
+  Unlock();
+  Invalidate();
+  return n;
+}
+
+RecordFile::Saved RecordFile::SaveEdit(int32_t n, const IllnessRecord& as_read, const IllnessRecord& edited) {
+  LockCurrentFile();
+  Saved saved{0, false};
+  try {
+    // The count and the records compared are taken under the lock the write is made under.
+    const int32_t count = RecordCount();
+    IllnessRecord now;
+    auto holds_read = [&](int32_t k) { return ReadRecordUnlocked(k, now) && now.bytes == as_read.bytes; };
+    int32_t at = n >= 1 && n <= count && holds_read(n) ? n : 0;
+    for (int32_t k = 1; at == 0 && k <= count; ++k)
+      if (holds_read(k)) at = k;
+    if (at > 0) {
+      file_->WriteAt((at - 1) * kSize, Bytes(edited));
+      saved = {at, false};
+    } else {
+      saved = {AppendLocked(edited), true};
+    }
+  } catch (...) {
+    Unlock();
+    Invalidate();
+    throw;
+  }
+  Unlock();
+  Invalidate();
+  return saved;
+}
+
+int32_t RecordFile::AppendLocked(const IllnessRecord& record) {
   const int64_t before = file_->Size();
   const int32_t n = RecordCountForSize(before) + 1;
   try {
@@ -122,11 +162,8 @@ int32_t RecordFile::AppendRecord(const IllnessRecord& record) {
       file_->Truncate(before);
     } catch (const platform::FileError&) {
     }
-    Unlock();
     throw;
   }
-  Unlock();
-  Invalidate();
   return n;
 }
 

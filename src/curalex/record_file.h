@@ -45,6 +45,15 @@ class RecordFile {
   // Appends the record at the end of the file as it is now; returns its number. An append
   // that fails part way leaves the file as it was before it.
   int32_t AppendRecord(const IllnessRecord& record);
+  // Saves an edit of record n, read earlier as as_read, without overwriting another record:
+  // under the write lock, record n if it still holds the bytes read, else the first record
+  // that does (another node deleted one before it), else a new record at the end (another
+  // node deleted or changed it). Returns where the edit went.
+  struct Saved {
+    int32_t number;
+    bool appended;
+  };
+  Saved SaveEdit(int32_t n, const IllnessRecord& as_read, const IllnessRecord& edited);
   // The copy of every complete record but n, in a new file. Returns false (and changes
   // nothing) when the file holds no record.
   bool CopyWithout(int32_t n);
@@ -58,6 +67,8 @@ class RecordFile {
   // current name: reopened when another node replaced the file since it was opened.
   void LockCurrentFile();
   void Unlock();
+  // Under the exclusive lock already held: appends, cutting a failed append back.
+  int32_t AppendLocked(const IllnessRecord& record);
   void DropCopy();
   bool Read(int32_t n, IllnessRecord& record, bool lock);
   // Under the exclusive lock already held.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "lintel/failure.h"
 #include "support/door_harness.h"
 #include "support/records.h"
@@ -186,6 +188,51 @@ TEST_F(RecordFileCase, ReadingOpensForReadingOnly) {
   EXPECT_TRUE(file.ReadRecord(3, r));
   EXPECT_EQ(file.RecordCount(), 3);
   for (const auto& [name, mode] : files.opens) EXPECT_EQ(mode, platform::OpenMode::Read) << name;
+}
+
+TEST_F(RecordFileCase, AnEditFindsItsRecordOrIsAdded) {
+  struct Case {
+    const char* what;
+    std::function<void(RecordFile&)> other_node;
+    RecordFile::Saved saved;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"nothing happened", [](RecordFile&) {}, {3, false}, {"ONE", "TWO", "EDIT"}},
+      {"an earlier record deleted",
+       [](RecordFile& other) {
+         other.CopyWithout(1);
+         other.ReplaceWithCopy();
+       },
+       {2, false}, {"TWO", "EDIT"}},
+      {"the record changed", [](RecordFile& other) { other.WriteRecord(3, MakeRecord("CHANGED")); }, {4, true},
+       {"ONE", "TWO", "CHANGED", "EDIT"}},
+      {"the record deleted",
+       [](RecordFile& other) {
+         other.CopyWithout(3);
+         other.ReplaceWithCopy();
+       },
+       {3, true}, {"ONE", "TWO", "EDIT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::WriteRecords(dat, three);
+    file.Open();
+    IllnessRecord as_read;
+    ASSERT_TRUE(file.ReadRecord(3, as_read));
+    file.Close();
+    RecordFile other(files, dat, dir.path() / "cur.$$$");
+    other.Open();
+    c.other_node(other);
+    const RecordFile::Saved saved = file.SaveEdit(3, as_read, MakeRecord("EDIT"));
+    EXPECT_EQ(saved.number, c.saved.number);
+    EXPECT_EQ(saved.appended, c.saved.appended);
+    std::vector<std::string> names;
+    for (const IllnessRecord& r : fakes::ReadRecords(dat)) {
+      std::string name(r.IllnessName());
+      names.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
+    }
+    EXPECT_EQ(names, c.names);
+  }
 }
 
 }  // namespace
