@@ -54,12 +54,18 @@ TEST_F(Format, DorinfoNodeFromTheNameAndPortLine) {
 }
 
 TEST_F(Format, DorinfoRateWithoutABlankAndTwelveLines) {
-  std::vector<std::string> lines = Dorinfo("COM1", "2400");
-  lines.resize(12);
-  Load("DORINFO1.DEF", lines, lintel::ParseDorinfo);
-  EXPECT_EQ(h.s().BaudRate, "");
-  EXPECT_EQ(h.s().DteRate, "");
-  EXPECT_EQ(Written("DORINFO1.DEF", lintel::FormatDorinfo).size(), 12u);
+  // A bare number is the rate, as some BBSes write it; other text without a blank is none.
+  for (auto [line, rate] : std::vector<std::pair<std::string, std::string>>{{"57600", "57600"}, {"2400", "2400"}, {"FAST", ""}}) {
+    DoorHarness d;
+    std::vector<std::string> lines = Dorinfo("COM1", line);
+    lines.resize(12);
+    fakes::Parse(d, "DORINFO1.DEF", CrLf(lines), lintel::ParseDorinfo);
+    EXPECT_EQ(d.s().BaudRate, rate) << line;
+    EXPECT_EQ(d.s().DteRate, rate) << line;
+    const std::vector<std::string> out = Lines(fakes::Format(d, lintel::FormatDorinfo));
+    ASSERT_EQ(out.size(), 12u) << line;
+    EXPECT_EQ(out[4], line);  // line 5 as read
+  }
 }
 
 std::vector<std::string> Callinfo() {

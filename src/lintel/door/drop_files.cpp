@@ -1,9 +1,13 @@
 // The drop file's files: read in their order at start-up and written back at exit, each
 // through its codec. Failures go to the readers' trap; the writers' trap is the exit's.
+#include <algorithm>
+#include <cctype>
+
 #include "lintel/door.h"
 #include "lintel/dropfile/formats.h"
 #include "lintel/dropfile/pcboard.h"
 #include "lintel/dropfile/registry.h"
+#include "lintel/text.h"
 
 namespace lintel {
 
@@ -55,7 +59,8 @@ void Door::ReadPcboardFiles(bool users_sys) {
     if (record.size() < kPcboardSysSize) {
       auto& sc = p_.screen;
       sc.Beep();
-      sc.WriteConsole("Error reading PCBOARD.SYS");
+      // On a line of its own, not after the start-up report's last words.
+      sc.WriteConsole(std::string(sc.CursorColumn() > 1 ? "\r\n" : "") + "Error reading PCBOARD.SYS\r\n");
       Delay(4, true);
       throw DoorExit{0};
     }
@@ -74,7 +79,19 @@ void Door::ReadPcboardFiles(bool users_sys) {
   if (users_sys) ParseUsersSys(p_.files.ReadWhole(ResolvePath(s_.DropFilePath)), s_, drop_);
 }
 
-std::filesystem::path Door::UserFilePath() { return ResolvePath(s_.UsersFilePath); }
+std::filesystem::path Door::UserFilePath() {
+  // PCBOARD.DAT may name the user file as DOS had it (C:\PCB\MAIN\USERS): the drive goes,
+  // the backslashes become slashes, and the name is matched without regard to case.
+  std::string name = Trim(s_.UsersFilePath);
+  if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') name = name.substr(2);
+  std::replace(name.begin(), name.end(), '\\', '/');
+  const std::filesystem::path path = ResolvePath(name);
+  if (p_.files.CanRead(path)) return path;
+  // Moved from the DOS drive: the file of that name beside PCBOARD.DAT.
+  const std::string last = name.substr(name.find_last_of('/') + 1);
+  const std::filesystem::path beside = p_.files.Resolve(ResolvePath(s_.PcbDatPath).parent_path(), last);
+  return !last.empty() && p_.files.CanRead(beside) ? beside : path;
+}
 
 void Door::WriteUserRecord() {
   const std::unique_ptr<platform::File> users = p_.files.Open(UserFilePath(), platform::OpenMode::ReadWrite);

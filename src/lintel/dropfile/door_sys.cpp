@@ -115,6 +115,9 @@ std::string FormatDoorSys(const CallState& s, const DropFileMemory& kept, const 
   const std::vector<std::string>& lines = kept.lines;
   int count = 32;
   if (!lines[33].empty()) count = lines[34].empty() ? 33 : kLines;
+  // A file that had lines after 52 gets all 52 back and then those lines, whatever lines 33
+  // and 34 hold: the short forms would lose what the BBS wrote.
+  if (!kept.extra.empty()) count = kLines;
   std::vector<std::string> out = WriteLineTable(Table(), s, lines, count);
   return count == kLines ? TextWithExtra(out, kept) : JoinCrLf(out);
 }

@@ -22,7 +22,11 @@ const LineTable& Table() {
       // The port check runs once line 5 has given the rate, so a bad port makes it LOCAL.
       {5, ReadThenKept([](CallState& s, const std::string& l) {
          size_t blank = l.find(' ');
-         if (blank != std::string::npos) s.BaudRate = l.substr(0, blank);
+         if (blank != std::string::npos) {
+           s.BaudRate = l.substr(0, blank);
+         } else if (!l.empty() && l.find_first_not_of("0123456789") == std::string::npos) {
+           s.BaudRate = l;  // a bare rate ("57600"), as some BBSes write it
+         }
          ApplyPortCheck(s);
        })},
       {6, Kept()},

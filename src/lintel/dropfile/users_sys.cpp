@@ -24,7 +24,9 @@ void ParseUsersSys(std::string_view bytes, CallState& s, DropFileMemory& kept) {
   const std::string users(bytes);
   if (users.size() < 258) throw RuntimeFailure{failure::kInputPastEnd};
   s.UsersSysVersion = GetInt16(users, 0);
-  if (users.size() < RecordSize(s.UsersSysVersion)) throw RuntimeFailure{failure::kInputPastEnd};
+  // Some BBSes mark the file 1500 or later but write only the 258 bytes before the alias:
+  // it is read (and written back) at the size it has, with an empty alias.
+  const bool with_alias = s.UsersSysVersion >= 1500 && users.size() >= RecordSize(s.UsersSysVersion);
   kept.users_sys = users;
   s.UserName = GetTrimmed(users, 40, 26);
   s.City = GetTrimmed(users, 66, 25);
@@ -46,7 +48,7 @@ void ParseUsersSys(std::string_view bytes, CallState& s, DropFileMemory& kept) {
   s.TotalUploadBytes = GetInt32(users, 232);
   s.DeleteFlag = GetByte(users, 236);
   s.MessagesLeft = GetInt32(users, 254);
-  if (s.UsersSysVersion >= 1500) s.Alias = GetRaw(users, 258, 1) == "0" ? "" : GetTrimmed(users, 259, 26);
+  s.Alias = with_alias && GetRaw(users, 258, 1) != "0" ? GetTrimmed(users, 259, 26) : "";
 }
 
 std::string FormatUsersSys(const CallState& s, const DropFileMemory& kept, const CodecSettings& settings) {
@@ -69,7 +71,7 @@ std::string FormatUsersSys(const CallState& s, const DropFileMemory& kept, const
   SetInt32(users, 232, s.TotalUploadBytes);
   SetByte(users, 236, static_cast<uint8_t>(s.DeleteFlag));
   SetInt32(users, 254, s.MessagesLeft);
-  if (RecordSize(s.UsersSysVersion) == 285) SetText(users, 259, 26, s.Alias);
+  if (RecordSize(s.UsersSysVersion) == 285 && users.size() >= 285) SetText(users, 259, 26, s.Alias);
   return users;
 }
 

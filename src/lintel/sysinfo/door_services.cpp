@@ -54,7 +54,8 @@ std::pair<int, int> Door::LocalBackspace() {
 
 bool Door::FileCanBeOpened(const std::string& name) {
   if (name.empty()) return false;
-  return p_.files.CanRead(ResolvePath(name.substr(0, 79)));
+  // The whole name: the cut at 79 characters was a limit of DOS, not of the BBS's paths.
+  return p_.files.CanRead(ResolvePath(name));
 }
 
 void Door::SaveScreen(SavedScreen& cells, int16_t page, int16_t no_wait) { ScreenCopy(cells, page, no_wait); }
