@@ -12,7 +12,9 @@ namespace {
 constexpr int64_t kSize = static_cast<int64_t>(IllnessRecord::kSize);
 constexpr int32_t kWindowRecords = 64;
 
-std::string_view Bytes(const IllnessRecord& record) { return {record.bytes.data(), record.bytes.size()}; }
+std::string_view Bytes(const IllnessRecord& record) {
+  return {record.bytes.data(), record.bytes.size()};
+}
 }  // namespace
 
 int32_t RecordCountForSize(int64_t bytes) {
@@ -48,7 +50,9 @@ int32_t RecordFile::RecordCount() {
 
 bool RecordFile::ReadRecord(int32_t n, IllnessRecord& record) { return Read(n, record, true); }
 
-bool RecordFile::ReadRecordUnlocked(int32_t n, IllnessRecord& record) { return Read(n, record, false); }
+bool RecordFile::ReadRecordUnlocked(int32_t n, IllnessRecord& record) {
+  return Read(n, record, false);
+}
 
 bool RecordFile::Read(int32_t n, IllnessRecord& record, bool lock) {
   if (n < 1) throw lintel::RuntimeFailure{lintel::failure::kBadRecordNumber};
@@ -70,7 +74,8 @@ bool RecordFile::Read(int32_t n, IllnessRecord& record, bool lock) {
     buffer_first_ = n;
   }
   const size_t start = static_cast<size_t>((n - buffer_first_) * kSize);
-  const size_t have = buffer_.size() > start ? std::min<size_t>(buffer_.size() - start, IllnessRecord::kSize) : 0;
+  const size_t have =
+      buffer_.size() > start ? std::min<size_t>(buffer_.size() - start, IllnessRecord::kSize) : 0;
   std::memcpy(record.bytes.data(), buffer_.data() + start, have);
   std::memset(record.bytes.data() + have, 0, IllnessRecord::kSize - have);
   return have == IllnessRecord::kSize;
@@ -99,7 +104,8 @@ void RecordFile::Unlock() {
 void RecordFile::WriteRecord(int32_t n, const IllnessRecord& record) {
   LockCurrentFile();
   try {
-    if (n < 1 || n > RecordCount() + 1) throw lintel::RuntimeFailure{lintel::failure::kBadRecordNumber};
+    if (n < 1 || n > RecordCount() + 1)
+      throw lintel::RuntimeFailure{lintel::failure::kBadRecordNumber};
     file_->WriteAt((n - 1) * kSize, Bytes(record));
   } catch (...) {
     Unlock();
@@ -123,14 +129,17 @@ int32_t RecordFile::AppendRecord(const IllnessRecord& record) {
   return n;
 }
 
-RecordFile::Saved RecordFile::SaveEdit(int32_t n, const IllnessRecord& as_read, const IllnessRecord& edited) {
+RecordFile::Saved RecordFile::SaveEdit(int32_t n, const IllnessRecord& as_read,
+                                       const IllnessRecord& edited) {
   LockCurrentFile();
   Saved saved{0, false};
   try {
     // The count and the records compared are taken under the lock the write is made under.
     const int32_t count = RecordCount();
     IllnessRecord now;
-    auto holds_read = [&](int32_t k) { return ReadRecordUnlocked(k, now) && now.bytes == as_read.bytes; };
+    auto holds_read = [&](int32_t k) {
+      return ReadRecordUnlocked(k, now) && now.bytes == as_read.bytes;
+    };
     int32_t at = n >= 1 && n <= count && holds_read(n) ? n : 0;
     for (int32_t k = 1; at == 0 && k <= count; ++k)
       if (holds_read(k)) at = k;

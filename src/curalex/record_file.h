@@ -73,7 +73,10 @@ class RecordFile {
   bool Read(int32_t n, IllnessRecord& record, bool lock);
   // Under the exclusive lock already held.
   bool ReadRecordUnlocked(int32_t n, IllnessRecord& record);
-  void Invalidate() { buffer_first_ = 0; buffer_.clear(); }
+  void Invalidate() {
+    buffer_first_ = 0;
+    buffer_.clear();
+  }
 
   platform::FileSystem& files_;
   std::filesystem::path path_, temp_;

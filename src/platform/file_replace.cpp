@@ -109,7 +109,8 @@ void RealFileSystem::Replace(const std::filesystem::path& path, std::string_view
   try {
     fd = files::MakeTemporary(target, temp);
   } catch (const FileError& e) {
-    if (e.error == EACCES || e.error == EPERM || e.error == EROFS) return RewriteInPlace(target, bytes);
+    if (e.error == EACCES || e.error == EPERM || e.error == EROFS)
+      return RewriteInPlace(target, bytes);
     throw;
   }
   std::unique_ptr<File> file = files::Wrap(std::move(fd), temp);

@@ -58,7 +58,8 @@ class RealFile : public File {
   size_t ReadAt(int64_t offset, char* data, size_t size) override {
     size_t done = 0;
     while (done < size) {
-      ssize_t n = pread(fd_.Get(), data + done, size - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+      ssize_t n = pread(fd_.Get(), data + done, size - done,
+                        static_cast<off_t>(offset + static_cast<int64_t>(done)));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) files::Throw(path_, errno);
       if (n == 0) break;
@@ -66,7 +67,9 @@ class RealFile : public File {
     }
     return done;
   }
-  void WriteAt(int64_t offset, std::string_view bytes) override { files::WriteAll(fd_.Get(), offset, bytes, path_); }
+  void WriteAt(int64_t offset, std::string_view bytes) override {
+    files::WriteAll(fd_.Get(), offset, bytes, path_);
+  }
   int64_t Size() override {
     struct stat st {};
     if (fstat(fd_.Get(), &st) != 0) files::Throw(path_, errno);
@@ -95,7 +98,8 @@ class RealFile : public File {
     if (stat(of.c_str(), &st) != 0) return fchmod(fd_.Get(), 0644) == 0;
     fchmod(fd_.Get(), st.st_mode & 07777);
     struct stat mine {};
-    if (fstat(fd_.Get(), &mine) == 0 && mine.st_uid == st.st_uid && mine.st_gid == st.st_gid) return true;
+    if (fstat(fd_.Get(), &mine) == 0 && mine.st_uid == st.st_uid && mine.st_gid == st.st_gid)
+      return true;
     if (fchown(fd_.Get(), st.st_uid, st.st_gid) != 0) return false;
     // A change of owner clears the set-id bits: put the mode back as it was.
     fchmod(fd_.Get(), st.st_mode & 07777);
@@ -113,7 +117,8 @@ std::unique_ptr<File> files::Wrap(UniqueFd fd, const std::filesystem::path& path
   return std::make_unique<RealFile>(std::move(fd), path);
 }
 
-std::filesystem::path RealFileSystem::Resolve(const std::filesystem::path& base, std::string_view name) {
+std::filesystem::path RealFileSystem::Resolve(const std::filesystem::path& base,
+                                              std::string_view name) {
   return ResolvePath(base, name);
 }
 

@@ -92,7 +92,8 @@ class FileSystem {
   // an absolute name), an exact match first, then one that differs only in case. A
   // component that matches nothing is kept as written, so a missing final component is
   // created with the name the program gives it.
-  virtual std::filesystem::path Resolve(const std::filesystem::path& base, std::string_view name) = 0;
+  virtual std::filesystem::path Resolve(const std::filesystem::path& base,
+                                        std::string_view name) = 0;
   // True when the file can be opened for reading and is not a folder.
   virtual bool CanRead(const std::filesystem::path& path) = 0;
   // True when the file may be written, or, when there is none, created in its folder.

@@ -54,16 +54,19 @@ TEST(RealBbs, PortLinesOfDigitsAlone) {
     std::string line;
     int16_t port;  // -1: a run-time failure
     int16_t local;
-  } cases[] = {{"1", 1, 0}, {"2", 2, 0}, {"0", 0, 1}, {"16", 0, 1}, {"COM3", 3, 0}, {"", -1, 0}, {"C1", -1, 0}};
+  } cases[] = {{"1", 1, 0},    {"2", 2, 0}, {"0", 0, 1},  {"16", 0, 1},
+               {"COM3", 3, 0}, {"", -1, 0}, {"C1", -1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     std::vector<std::string> callinfo(36, "");
     callinfo[0] = "JOHN DOE";
     callinfo[1] = "3";
     callinfo[28] = c.line;
-    const std::vector<std::string> dorinfo = {"BBS", "A", "B", c.line, "2400 BAUD", "0", "JOHN", "DOE", "X", "1", "30", "45"};
+    const std::vector<std::string> dorinfo = {"BBS",  "A",   "B", c.line, "2400 BAUD", "0",
+                                              "JOHN", "DOE", "X", "1",    "30",        "45"};
     for (auto [name, lines, parse, format, port_line] :
-         std::vector<std::tuple<std::string, std::vector<std::string>, lintel::ParseFn, lintel::FormatFn, size_t>>{
+         std::vector<std::tuple<std::string, std::vector<std::string>, lintel::ParseFn,
+                                lintel::FormatFn, size_t>>{
              {"CALLINFO.BBS", callinfo, lintel::ParseCallinfo, lintel::FormatCallinfo, 28},
              {"DORINFO1.DEF", dorinfo, lintel::ParseDorinfo, lintel::FormatDorinfo, 3}}) {
       DoorHarness h;
@@ -81,7 +84,8 @@ TEST(RealBbs, PortLinesOfDigitsAlone) {
 }
 
 TEST(RealBbs, DoorSysLinesAfter52AreKeptWhateverLines33And34Hold) {
-  for (auto [line33, line34] : std::vector<std::pair<std::string, std::string>>{{"", ""}, {"X", ""}, {"", "Y"}, {"X", "Y"}}) {
+  for (auto [line33, line34] : std::vector<std::pair<std::string, std::string>>{
+           {"", ""}, {"X", ""}, {"", "Y"}, {"X", "Y"}}) {
     DoorHarness h;
     std::vector<std::string> lines(52, "");
     lines[0] = "COM1:";
@@ -135,7 +139,8 @@ TEST_F(DosUserPath, AMissingUserFileStillFailsThroughTheTrap) {
   Dat("C:\\PCB\\MAIN\\NOPE");
   EXPECT_EQ(fakes::ExitCode([&] { fakes::ReadDropFile(h); }), 0);
   const std::string log = h.Read("LINTEL.ERR");
-  EXPECT_NE(log.find("ERROR #  76  in Line 20 "), std::string::npos) << log;  // the DOS folder is not there
+  EXPECT_NE(log.find("ERROR #  76  in Line 20 "), std::string::npos)
+      << log;  // the DOS folder is not there
   EXPECT_NE(log.find("  /PCB/MAIN/NOPE: No such file or directory\r\n"), std::string::npos) << log;
 }
 

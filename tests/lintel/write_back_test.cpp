@@ -39,10 +39,10 @@ void ReadThenWriteBack(DoorHarness& h, const std::string& drop) {
 TEST(WriteBack, ATextFormatIsOneReplace) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> formats = {
       {"DOOR.SYS", {"COM1:", "2400"}},
-      {"CALLINFO.BBS", {"JOHN DOE", "3", "", "", "", "", "", "", "", "", "", "",
-                                                            "", "", "", "", "", "", "", "", "", "", "", "", "",
-                                                            "", "", "", "COM1"}},
-      {"DORINFO1.DEF", {"BBS", "A", "B", "COM1", "2400 BAUD", "0", "JOHN", "DOE", "X", "1", "30", "45"}},
+      {"CALLINFO.BBS", {"JOHN DOE", "3", "", "", "", "", "", "", "", "", "", "", "", "",    "",
+                        "",         "",  "", "", "", "", "", "", "", "", "", "", "", "COM1"}},
+      {"DORINFO1.DEF",
+       {"BBS", "A", "B", "COM1", "2400 BAUD", "0", "JOHN", "DOE", "X", "1", "30", "45"}},
       {"SFDOORS.DAT", {"1", "JOHN DOE", "PW", "JOHN", "2400", "1", "45"}},
       {"TRIBBS.SYS", {"1", "JOHN DOE", "PW", "30", "N", "Y", "45"}},
   };
@@ -57,7 +57,8 @@ TEST(WriteBack, ATextFormatIsOneReplace) {
   userinfo.Write("DOOR.SYS", CrLf({"COM1:", "2400"}));
   userinfo.Write("USERINFO.DAT", CrLf({"JOHN DOE", "2400"}));
   ReadThenWriteBack(userinfo, "USERINFO.DAT");
-  ExpectChanges(userinfo, {{Kind::Replace, "USERINFO.DAT"}});  // DOOR.SYS is not the door's to write
+  ExpectChanges(userinfo,
+                {{Kind::Replace, "USERINFO.DAT"}});  // DOOR.SYS is not the door's to write
 }
 
 TEST(WriteBack, GtuserIsReadOnly) {
@@ -81,7 +82,9 @@ TEST(WriteBack, PcboardFilesAreTheUserRecordInPlaceAndTheirOwnReplaces) {
   users.Write("USERS", fakes::UserRecord('\x11') + fakes::UserRecord('\x22'));
   users.Write("USERS.SYS", fakes::UsersSys(1499));
   ReadThenWriteBack(users, "USERS.SYS");
-  ExpectChanges(users, {{Kind::WriteAt, "USERS", 400}, {Kind::Replace, "PCBOARD.SYS"}, {Kind::Replace, "USERS.SYS"}});
+  ExpectChanges(users, {{Kind::WriteAt, "USERS", 400},
+                        {Kind::Replace, "PCBOARD.SYS"},
+                        {Kind::Replace, "USERS.SYS"}});
 }
 
 }  // namespace

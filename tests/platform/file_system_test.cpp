@@ -2,7 +2,6 @@
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
-
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -7,7 +7,9 @@
 
 namespace lintel {
 
-void Door::ErrorTrap(int16_t number, int16_t checkpoint) { ErrorTrap(RuntimeFailure{number, checkpoint}); }
+void Door::ErrorTrap(int16_t number, int16_t checkpoint) {
+  ErrorTrap(RuntimeFailure{number, checkpoint});
+}
 
 void Door::ErrorTrap(const RuntimeFailure& failure, int code) {
   ending_ = true;
@@ -27,12 +29,14 @@ void Door::ErrorTrap(const RuntimeFailure& failure, int code) {
   sc.Print("  Aborting.......");
   sc.Locate(21, 1);
   Delay(2, true);
-  std::vector<std::string> lines = {"Lintel: ERROR # " + PrintForm(number) + " in Line" + PrintForm(checkpoint) +
-                                    " ON " + DateText() + " AT " + TimeText()};
+  std::vector<std::string> lines = {"Lintel: ERROR # " + PrintForm(number) + " in Line" +
+                                    PrintForm(checkpoint) + " ON " + DateText() + " AT " +
+                                    TimeText()};
   // The file and the system's reason, so the sysop can see what went wrong.
   if (!failure.path.empty())
-    lines.push_back("  " + failure.path + ": " +
-                    (failure.os_error != 0 ? std::string(std::strerror(failure.os_error)) : message));
+    lines.push_back(
+        "  " + failure.path + ": " +
+        (failure.os_error != 0 ? std::string(std::strerror(failure.os_error)) : message));
   AppendToErrorLog(lines);
   p_.presenter.Present(sc);
   throw DoorExit{code};
@@ -47,7 +51,8 @@ void Door::TrapFailure(Module module, const RuntimeFailure& f) {
   RuntimeFailure located = f;
   if (located.checkpoint < 0) located.checkpoint = DefaultCheckpoint(module);
   // A write-back that failed shows in the exit code: the BBS did not get the caller's data.
-  ErrorTrap(located, module == Module::Putsys ? exit_code::kWriteBackFailed : exit_code::kCallEnded);
+  ErrorTrap(located,
+            module == Module::Putsys ? exit_code::kWriteBackFailed : exit_code::kCallEnded);
 }
 
 }  // namespace lintel

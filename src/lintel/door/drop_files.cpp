@@ -60,7 +60,8 @@ void Door::ReadPcboardFiles(bool users_sys) {
       auto& sc = p_.screen;
       sc.Beep();
       // On a line of its own, not after the start-up report's last words.
-      sc.WriteConsole(std::string(sc.CursorColumn() > 1 ? "\r\n" : "") + "Error reading PCBOARD.SYS\r\n");
+      sc.WriteConsole(std::string(sc.CursorColumn() > 1 ? "\r\n" : "") +
+                      "Error reading PCBOARD.SYS\r\n");
       Delay(4, true);
       throw DoorExit{0};
     }
@@ -71,7 +72,8 @@ void Door::ReadPcboardFiles(bool users_sys) {
   ParsePcboardDat(p_.files.ReadWhole(ResolvePath(s_.PcbDatPath)), s_);
 
   const int64_t offset = UserRecordOffset(s_.UserRecordNumber);
-  const std::unique_ptr<platform::File> users = p_.files.Open(UserFilePath(), platform::OpenMode::Read);
+  const std::unique_ptr<platform::File> users =
+      p_.files.Open(UserFilePath(), platform::OpenMode::Read);
   std::string user_record(kUserRecordSize, '\0');
   user_record.resize(users->ReadAt(offset, user_record.data(), kUserRecordSize));
   ParseUserRecord(user_record, kind, s_, drop_);
@@ -83,18 +85,21 @@ std::filesystem::path Door::UserFilePath() {
   // PCBOARD.DAT may name the user file as DOS had it (C:\PCB\MAIN\USERS): the drive goes,
   // the backslashes become slashes, and the name is matched without regard to case.
   std::string name = Trim(s_.UsersFilePath);
-  if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') name = name.substr(2);
+  if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
+    name = name.substr(2);
   std::replace(name.begin(), name.end(), '\\', '/');
   const std::filesystem::path path = ResolvePath(name);
   if (p_.files.CanRead(path)) return path;
   // Moved from the DOS drive: the file of that name beside PCBOARD.DAT.
   const std::string last = name.substr(name.find_last_of('/') + 1);
-  const std::filesystem::path beside = p_.files.Resolve(ResolvePath(s_.PcbDatPath).parent_path(), last);
+  const std::filesystem::path beside =
+      p_.files.Resolve(ResolvePath(s_.PcbDatPath).parent_path(), last);
   return !last.empty() && p_.files.CanRead(beside) ? beside : path;
 }
 
 void Door::WriteUserRecord() {
-  const std::unique_ptr<platform::File> users = p_.files.Open(UserFilePath(), platform::OpenMode::ReadWrite);
+  const std::unique_ptr<platform::File> users =
+      p_.files.Open(UserFilePath(), platform::OpenMode::ReadWrite);
   users->WriteAt(UserRecordOffset(s_.UserRecordNumber), FormatUserRecord(s_, drop_));
   users->Sync();
 }
@@ -103,7 +108,8 @@ void Door::WriteBack(const DropFileFormat& format) {
   switch (format.staging) {
     case Staging::OneFile:
     case Staging::Userinfo:
-      if (format.format) p_.files.Replace(ResolvePath(s_.DropFilePath), format.format(s_, drop_, Settings()));
+      if (format.format)
+        p_.files.Replace(ResolvePath(s_.DropFilePath), format.format(s_, drop_, Settings()));
       break;
     case Staging::Pcboard:
       WriteUserRecord();

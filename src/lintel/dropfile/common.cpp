@@ -7,15 +7,20 @@
 
 namespace lintel {
 
-std::string HourMinute(const platform::LocalTime& t) { return TwoDigits(t.hour) + ":" + TwoDigits(t.minute); }
+std::string HourMinute(const platform::LocalTime& t) {
+  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute);
+}
 
-int16_t MinuteOfDay(const platform::LocalTime& t) { return static_cast<int16_t>(t.hour * 60 + t.minute); }
+int16_t MinuteOfDay(const platform::LocalTime& t) {
+  return static_cast<int16_t>(t.hour * 60 + t.minute);
+}
 
 std::string MmDdYy(const platform::LocalTime& t) {
   return TwoDigits(t.month) + "-" + TwoDigits(t.day) + "-" + TwoDigits(t.year % 100);
 }
 
-std::vector<std::string> TextTable(std::string_view bytes, int count, bool trim, DropFileMemory& kept) {
+std::vector<std::string> TextTable(std::string_view bytes, int count, bool trim,
+                                   DropFileMemory& kept) {
   kept.extra.clear();
   const std::vector<std::string> file = SplitTextLines(std::string(bytes));
   kept.file_lines = file.size();

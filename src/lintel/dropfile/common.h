@@ -11,7 +11,8 @@ namespace lintel {
 
 // Lines 1 to count of the text (blank beyond its end), trimmed when asked; the lines after
 // count are kept for the write-back.
-std::vector<std::string> TextTable(std::string_view bytes, int count, bool trim, DropFileMemory& kept);
+std::vector<std::string> TextTable(std::string_view bytes, int count, bool trim,
+                                   DropFileMemory& kept);
 // The lines and then the lines kept from beyond the table, each ended by CR LF.
 std::string TextWithExtra(std::vector<std::string> lines, const DropFileMemory& kept);
 // LogonTime = the time as hh:mm, LogonMinute from it.

@@ -19,7 +19,8 @@ std::vector<std::string> SplitTextLines(std::string data) {
   return lines;
 }
 
-std::vector<std::string> ReadTextLines(platform::FileSystem& files, const std::filesystem::path& path) {
+std::vector<std::string> ReadTextLines(platform::FileSystem& files,
+                                       const std::filesystem::path& path) {
   return SplitTextLines(files.ReadWhole(path));
 }
 

@@ -13,7 +13,8 @@ namespace lintel {
 // a line end counts; a ^Z ends the text).
 std::vector<std::string> SplitTextLines(std::string data);
 // The lines of a file; a failure to read it is the file system's.
-std::vector<std::string> ReadTextLines(platform::FileSystem& files, const std::filesystem::path& path);
+std::vector<std::string> ReadTextLines(platform::FileSystem& files,
+                                       const std::filesystem::path& path);
 // The lines, each ended by CR LF.
 std::string JoinCrLf(const std::vector<std::string>& lines);
 
