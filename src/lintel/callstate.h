@@ -25,6 +25,9 @@ enum class DropFileKind : int16_t {
   Tribbs = 10,
 };
 
+// The two kinds that carry the PCBoard files (and their sysop flag).
+constexpr bool IsPcboardKind(DropFileKind k) { return k == DropFileKind::PcboardSys || k == DropFileKind::UsersSys; }
+
 struct CallState {
   std::string DropFilePath;
   lintel::DropFileKind DropFileKind = lintel::DropFileKind::None;

@@ -25,7 +25,7 @@ void Door::HandleSysopKey(int code) {
     ToggleHelpLine();
   };
   auto flip_sysop_flag = [&](const char* value) {
-    if (s_.DropFileKind == DropFileKind::PcboardSys || s_.DropFileKind == DropFileKind::UsersSys) s_.SysopFlag = s_.SysopFlag == value ? " " : value;
+    if (IsPcboardKind(s_.DropFileKind)) s_.SysopFlag = s_.SysopFlag == value ? " " : value;
     if (s_.LocalDisplay == kTrue) UpdateStatusLine();
   };
   switch (code) {
