@@ -144,7 +144,16 @@ RecordFile::Saved RecordFile::SaveEdit(int32_t n, const IllnessRecord& as_read,
     for (int32_t k = 1; at == 0 && k <= count; ++k)
       if (holds_read(k)) at = k;
     if (at > 0) {
-      file_->WriteAt((at - 1) * kSize, Bytes(edited));
+      try {
+        file_->WriteAt((at - 1) * kSize, Bytes(edited));
+      } catch (const platform::FileError&) {
+        // A write that failed part way: the record goes back to what it held.
+        try {
+          file_->WriteAt((at - 1) * kSize, Bytes(as_read));
+        } catch (const platform::FileError&) {
+        }
+        throw;
+      }
       saved = {at, false};
     } else {
       saved = {AppendLocked(edited), true};

@@ -26,7 +26,9 @@ enum class DropFileKind : int16_t {
 };
 
 // The two kinds that carry the PCBoard files (and their sysop flag).
-constexpr bool IsPcboardKind(DropFileKind k) { return k == DropFileKind::PcboardSys || k == DropFileKind::UsersSys; }
+constexpr bool IsPcboardKind(DropFileKind k) {
+  return k == DropFileKind::PcboardSys || k == DropFileKind::UsersSys;
+}
 
 struct CallState {
   std::string DropFilePath;
