@@ -235,4 +235,15 @@ TEST_F(RecordFileCase, AnEditFindsItsRecordOrIsAdded) {
   }
 }
 
+TEST_F(RecordFileCase, AnEditThatFailsPartWayLeavesTheRecordAsItWas) {
+  fakes::WriteRecords(dat, three);
+  const std::string before = fakes::ReadFile(dat);
+  file.Open();
+  IllnessRecord as_read;
+  ASSERT_TRUE(file.ReadRecord(2, as_read));
+  files.faults.push_back({fakes::RecordingFileSystem::Kind::WriteAt, "curalex.dat", EIO, 1000});
+  EXPECT_THROW(file.SaveEdit(2, as_read, MakeRecord("EDIT")), platform::FileError);
+  EXPECT_EQ(fakes::ReadFile(dat), before);
+}
+
 }  // namespace
