@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lintel/door.h"
+#include "platform/file_system.h"
 #include "support/fakes.h"
 
 namespace {
@@ -22,10 +23,11 @@ struct Bench {
   fakes::FakeShell shell{clock};
   fakes::FakeEnvironment env;
   fakes::FakeMachine machine;
+  platform::RealFileSystem files;
   platform::Platform platform;
   lintel::Door door;
   explicit Bench(const std::filesystem::path& dir)
-      : platform{clock, screen, presenter, keyboard, transports, shell, env, machine, dir, nullptr},
+      : platform{clock, screen, presenter, keyboard, transports, shell, env, machine, files, dir, nullptr},
         door(platform, {"DOOR.CFG", "/FD"}) {
     auto& s = door.state();
     s.LocalMode = 0;

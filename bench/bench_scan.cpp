@@ -28,11 +28,12 @@ struct Bench {
   fakes::FakeShell shell{clock};
   fakes::FakeEnvironment env;
   fakes::FakeMachine machine;
+  platform::RealFileSystem files;
   platform::Platform platform;
   lintel::Door door;
   curalex::Application app;
   explicit Bench(const std::filesystem::path& dir)
-      : platform{clock, screen, presenter, keyboard, transports, shell, env, machine, dir, nullptr},
+      : platform{clock, screen, presenter, keyboard, transports, shell, env, machine, files, dir, nullptr},
         door(platform, {"LOCAL"}),
         app(door) {
     auto& s = door.state();

@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   platform::ProcessEnvironment env;
   platform::LinuxMachine machine;
   platform::LocalScreen screen;
+  platform::RealFileSystem files;
   const lintel::CommandLine command_line = lintel::CommandLine::Parse(args);
   platform::LocalKeyboard* sysop_keys = nullptr;
   SysopInterrupt interrupt(sysop_keys);
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
     if (back) renderer->Invalidate();
   });
 
-  platform::Platform p{clock, screen, *presenter, *keyboard, transports, shell, env, machine,
+  platform::Platform p{clock, screen, *presenter, *keyboard, transports, shell, env, machine, files,
                        std::filesystem::current_path(), &platform::PendingSignal};
   p.setup = &reporter;
   int code = lintel::exit_code::kCallEnded;

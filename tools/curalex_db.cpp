@@ -11,9 +11,10 @@ int main(int argc, char** argv) {
                  "       curalex-db dump curalex.dat SOURCE.txt\n");
     return 2;
   }
+  platform::RealFileSystem files;
   std::vector<std::string> problems = std::string(argv[1]) == "build"
-                                          ? curalex::BuildDatabase(argv[2], argv[3])
-                                          : curalex::DumpDatabase(argv[2], argv[3]);
+                                          ? curalex::BuildDatabase(files, argv[2], argv[3])
+                                          : curalex::DumpDatabase(files, argv[2], argv[3]);
   for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
   return problems.empty() ? 0 : 1;
 }

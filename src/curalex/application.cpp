@@ -24,7 +24,7 @@ const char* const kDisclaimer[] = {
 Application::Application(lintel::Door& door)
     : door_(door),
       s_(door.state()),
-      records_(door.ResolvePath("curalex.dat"), door.ResolvePath("cur.$$$")) {}
+      records_(door.platform().files, door.ResolvePath("curalex.dat"), door.ResolvePath("cur.$$$")) {}
 
 void Application::PrintInColour(int16_t colour) {
   const int16_t new_line = StayOnLine ? 0 : 1;
@@ -89,22 +89,29 @@ void Application::StartUp() {
 }
 
 void Application::Run() {
+  lintel::RuntimeFailure failure{0};
   try {
     StartUp();
     MainMenu();
   } catch (const lintel::RuntimeFailure& f) {
-    if (!handler_installed_) {
-      // Before the application's handler is in place the framework's trap reports it.
-      door_.ErrorTrap(f, f.checkpoint >= 0 ? f.checkpoint : 1);
-    }
-    ErrorHandler(f);
+    failure = f;
+  } catch (const platform::FileError& e) {
+    failure = lintel::FailureFromFileError(e);
   }
+  if (!handler_installed_) {
+    // Before the application's handler is in place the framework's trap reports it.
+    if (failure.checkpoint < 0) failure.checkpoint = 1;
+    door_.ErrorTrap(failure);
+  }
+  ErrorHandler(failure);
 }
 
 void Application::ErrorHandler(const lintel::RuntimeFailure& f) {
   records_.Close();
   if (!door_.command_line().qemm) door_.AppendToErrorLog(door_.SystemReport());
-  door_.ErrorTrap(f, 0);
+  lintel::RuntimeFailure in_application = f;
+  in_application.checkpoint = 0;
+  door_.ErrorTrap(in_application);
 }
 
 void Application::ReturnToBbs() {

@@ -2,10 +2,9 @@
 #include "curalex/database_source.h"
 
 #include <array>
+#include <cstring>
 
 #include "curalex/record_file.h"
-#include "lintel/dropfile/text_file.h"
-#include "lintel/failure.h"
 #include "lintel/text.h"
 
 namespace curalex {
@@ -112,25 +111,32 @@ std::string FormatSource(const std::vector<IllnessRecord>& records) {
   return out;
 }
 
-std::vector<std::string> BuildDatabase(const std::string& source_path, const std::string& dat_path) {
+namespace {
+// The file and the system's reason, as the tool reports a file it could not read or write.
+std::string FileProblem(const platform::FileError& e) { return e.path.string() + ": " + std::strerror(e.error); }
+}  // namespace
+
+std::vector<std::string> BuildDatabase(platform::FileSystem& files, const std::string& source_path,
+                                       const std::string& dat_path) {
   try {
-    ParsedSource parsed = ParseSource(lintel::ReadWholeFile(source_path));
+    ParsedSource parsed = ParseSource(files.ReadWhole(source_path));
     if (!parsed.problems.empty()) {
       for (std::string& p : parsed.problems) p = source_path + ": " + p;
       return parsed.problems;
     }
     std::string bytes;
     for (const IllnessRecord& r : parsed.records) bytes.append(r.bytes.data(), r.bytes.size());
-    lintel::WriteFileAtomic(dat_path, bytes);
+    files.Replace(dat_path, bytes);
     return {};
-  } catch (const lintel::RuntimeFailure& f) {
-    return {std::string(lintel::FailureMessage(f.number))};
+  } catch (const platform::FileError& e) {
+    return {FileProblem(e)};
   }
 }
 
-std::vector<std::string> DumpDatabase(const std::string& dat_path, const std::string& source_path) {
+std::vector<std::string> DumpDatabase(platform::FileSystem& files, const std::string& dat_path,
+                                      const std::string& source_path) {
   try {
-    const std::string bytes = lintel::ReadWholeFile(dat_path);
+    const std::string bytes = files.ReadWhole(dat_path);
     std::vector<IllnessRecord> records;
     std::vector<std::string> problems;
     for (size_t at = 0; at + IllnessRecord::kSize <= bytes.size(); at += IllnessRecord::kSize) {
@@ -147,10 +153,10 @@ std::vector<std::string> DumpDatabase(const std::string& dat_path, const std::st
       problems.push_back(dat_path + ": ends with a partial record of " +
                          std::to_string(bytes.size() % IllnessRecord::kSize) + " bytes");
     if (!problems.empty()) return problems;
-    lintel::WriteFileAtomic(source_path, FormatSource(records));
+    files.Replace(source_path, FormatSource(records));
     return {};
-  } catch (const lintel::RuntimeFailure& f) {
-    return {std::string(lintel::FailureMessage(f.number))};
+  } catch (const platform::FileError& e) {
+    return {FileProblem(e)};
   }
 }
 

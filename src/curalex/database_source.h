@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "curalex/illness_record.h"
+#include "platform/file_system.h"
 
 namespace curalex {
 
@@ -32,7 +33,9 @@ std::string FormatSource(const std::vector<IllnessRecord>& records);
 
 // Each returns the problems found; on any problem nothing is written. The output is written
 // to a temporary file and renamed into place.
-std::vector<std::string> BuildDatabase(const std::string& source_path, const std::string& dat_path);
-std::vector<std::string> DumpDatabase(const std::string& dat_path, const std::string& source_path);
+std::vector<std::string> BuildDatabase(platform::FileSystem& files, const std::string& source_path,
+                                       const std::string& dat_path);
+std::vector<std::string> DumpDatabase(platform::FileSystem& files, const std::string& dat_path,
+                                      const std::string& source_path);
 
 }  // namespace curalex

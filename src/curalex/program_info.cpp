@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "lintel/door.h"
+#include "platform/file_system.h"
 #include "platform/local_screen.h"
 #include "platform/system_services.h"
 #include "platform/terminal_keyboard.h"
@@ -102,10 +103,10 @@ std::optional<int> RunWithoutCall(const std::vector<std::string>& args) {
   NoShell no_shell;
   // The sysop runs /CHECK at a shell: every problem goes to standard error.
   platform::StandardStreamsReporter reporter(true);
-  platform::Platform p{clock,   screen,   no_screen,
-                       no_keys, no_lines, no_shell,
-                       env,     machine,  std::filesystem::current_path(),
-                       nullptr, &reporter};
+  platform::RealFileSystem files;
+  platform::Platform p{clock,   screen,   no_screen, no_keys,
+                       no_lines, no_shell, env,       machine,
+                       files,   std::filesystem::current_path(), nullptr, &reporter};
   return CheckSetUp(p, args);
 }
 

@@ -75,6 +75,13 @@ void Application::EditorMenu() {
     door_.ClearScreen(0);
     records_.Close();
     records_.Open();
+    if (!records_.CanWrite()) {
+      // A read-only database still serves callers; the editor has nothing to do with it.
+      Print("The record file is read-only.", 12);
+      door_.LocalLineInput("Press Enter: ", kPauseWidth);
+      records_.Close();
+      return;
+    }
     Print("There are " + lintel::NumericText(records_.RecordCount()) + " Medical records in DataBase", 12);
     door_.NewLines(1);
     for (const char* line : {"[1] Add New Illness", "[2] Edit a Record Number", "[3] List Medical Records",
@@ -145,13 +152,21 @@ void Application::EditRecord() {
   }
   records_.Open();
   records_.ReadRecord(n, record_);
+  // The record as read: the save finds it again even if another node moved it meanwhile.
+  const IllnessRecord as_read = record_;
+  records_.Close();
   ShowRecord();
   record_.Blank();
   EnterFields(false);
   door_.ClearScreen(0);
-  records_.WriteRecord(n, record_);
+  const RecordFile::Saved saved = records_.SaveEdit(n, as_read, record_);
   sc.WriteConsole("\r\nSaving...");
   records_.Close();
+  if (saved.appended) {
+    // Nothing typed is lost: the sysop is told where it went.
+    sc.WriteConsole("\r\nRecord changed by another node: saved as record " + std::to_string(saved.number) + ".\r\n");
+    door_.LocalLineInput("Press Enter: ", kPauseWidth);
+  }
 }
 
 void Application::EnterFields(bool add) {

@@ -1,15 +1,9 @@
 // The medical record file: counting, buffered reads, locked writes and the delete by copying.
 #include "curalex/record_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
-#include "lintel/dropfile/text_file.h"
 #include "lintel/failure.h"
 
 namespace curalex {
@@ -18,28 +12,8 @@ namespace {
 constexpr int64_t kSize = static_cast<int64_t>(IllnessRecord::kSize);
 constexpr int32_t kWindowRecords = 64;
 
-[[noreturn]] void Fail(int err, const std::filesystem::path& path) { lintel::ThrowFileError(err, path); }
-
-void WriteAll(int fd, const char* data, size_t n, int64_t offset, const std::filesystem::path& path) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t w = pwrite(fd, data + done, n - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) Fail(errno, path);
-    done += static_cast<size_t>(w);
-  }
-}
-
-size_t ReadAt(int fd, char* data, size_t n, int64_t offset, const std::filesystem::path& path) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t r = pread(fd, data + done, n - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) Fail(errno, path);
-    if (r == 0) break;
-    done += static_cast<size_t>(r);
-  }
-  return done;
+std::string_view Bytes(const IllnessRecord& record) {
+  return {record.bytes.data(), record.bytes.size()};
 }
 }  // namespace
 
@@ -51,137 +25,217 @@ int32_t RecordCountForSize(int64_t bytes) {
 
 void RecordFile::Open() {
   Close();
-  fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) Fail(errno, path_);
-  Invalidate();
+  try {
+    file_ = files_.Open(path_, platform::OpenMode::Read);
+  } catch (const platform::FileError& e) {
+    if (e.error != ENOENT || e.parent_missing) throw;
+    missing_ = true;
+  }
 }
 
 void RecordFile::Close() {
-  if (copy_fd_ >= 0) {
-    close(copy_fd_);
-    copy_fd_ = -1;
-  }
-  if (fd_ >= 0) {
-    close(fd_);
-    fd_ = -1;
-  }
+  DropCopy();
+  file_.reset();
+  writable_ = false;
+  missing_ = false;
   Invalidate();
 }
 
+bool RecordFile::CanWrite() { return files_.CanWrite(path_); }
+
 int32_t RecordFile::RecordCount() {
-  if (fd_ < 0) Open();
-  struct stat st {};
-  if (fstat(fd_, &st) != 0) Fail(errno, path_);
-  return RecordCountForSize(st.st_size);
+  if (!IsOpen()) Open();
+  return file_ ? RecordCountForSize(file_->Size()) : 0;
 }
 
 bool RecordFile::ReadRecord(int32_t n, IllnessRecord& record) { return Read(n, record, true); }
 
-bool RecordFile::ReadRecordUnlocked(int32_t n, IllnessRecord& record) { return Read(n, record, false); }
+bool RecordFile::ReadRecordUnlocked(int32_t n, IllnessRecord& record) {
+  return Read(n, record, false);
+}
 
 bool RecordFile::Read(int32_t n, IllnessRecord& record, bool lock) {
   if (n < 1) throw lintel::RuntimeFailure{lintel::failure::kBadRecordNumber};
-  if (fd_ < 0) Open();
+  if (!IsOpen()) Open();
   const int64_t window_end = buffer_first_ + static_cast<int64_t>(buffer_.size()) / kSize;
   if (buffer_first_ == 0 || n < buffer_first_ || n >= window_end) {
     // A shared lock keeps another node's write of a record out of the middle of this read.
     buffer_.resize(static_cast<size_t>(kWindowRecords * kSize));
-    if (lock) flock(fd_, LOCK_SH);
-    size_t got = ReadAt(fd_, buffer_.data(), buffer_.size(), (n - 1) * kSize, path_);
-    if (lock) flock(fd_, LOCK_UN);
+    size_t got = 0;
+    if (!file_) {
+      got = 0;
+    } else if (lock) {
+      platform::FileLock shared(*file_, platform::LockKind::Shared);
+      got = file_->ReadAt((n - 1) * kSize, buffer_.data(), buffer_.size());
+    } else {
+      got = file_->ReadAt((n - 1) * kSize, buffer_.data(), buffer_.size());
+    }
     buffer_.resize(got);
     buffer_first_ = n;
   }
   const size_t start = static_cast<size_t>((n - buffer_first_) * kSize);
-  const size_t have = buffer_.size() > start ? std::min<size_t>(buffer_.size() - start, IllnessRecord::kSize) : 0;
+  const size_t have =
+      buffer_.size() > start ? std::min<size_t>(buffer_.size() - start, IllnessRecord::kSize) : 0;
   std::memcpy(record.bytes.data(), buffer_.data() + start, have);
   std::memset(record.bytes.data() + have, 0, IllnessRecord::kSize - have);
   return have == IllnessRecord::kSize;
 }
 
 void RecordFile::LockCurrentFile() {
-  if (fd_ < 0) Open();
   for (;;) {
-    if (flock(fd_, LOCK_EX) != 0) Fail(errno, path_);
-    struct stat mine {}, current {};
-    if (fstat(fd_, &mine) == 0 && stat(path_.c_str(), &current) == 0 && mine.st_ino == current.st_ino &&
-        mine.st_dev == current.st_dev)
-      return;
-    Open();  // another node put a new file in place: lock that one instead
+    if (!file_ || !writable_) {
+      file_.reset();
+      missing_ = false;
+      file_ = files_.Open(path_, platform::OpenMode::ReadWriteCreate);
+      writable_ = true;
+    }
+    Invalidate();
+    file_->Lock(platform::LockKind::Exclusive);
+    const std::optional<platform::FileIdentity> current = files_.IdentityOf(path_);
+    if (current && *current == file_->Identity()) return;
+    file_.reset();  // another node put a new file in place: lock that one instead
   }
 }
 
 void RecordFile::Unlock() {
-  if (fd_ >= 0) flock(fd_, LOCK_UN);
+  if (file_) file_->Unlock();
 }
 
 void RecordFile::WriteRecord(int32_t n, const IllnessRecord& record) {
   LockCurrentFile();
-  if (n < 1 || n > RecordCount() + 1) {
+  try {
+    if (n < 1 || n > RecordCount() + 1)
+      throw lintel::RuntimeFailure{lintel::failure::kBadRecordNumber};
+    file_->WriteAt((n - 1) * kSize, Bytes(record));
+  } catch (...) {
     Unlock();
-    throw lintel::RuntimeFailure{lintel::failure::kBadRecordNumber};
+    throw;
   }
-  WriteAll(fd_, record.bytes.data(), IllnessRecord::kSize, (n - 1) * kSize, path_);
   Unlock();
   Invalidate();
 }
 
 int32_t RecordFile::AppendRecord(const IllnessRecord& record) {
   LockCurrentFile();
-  const int32_t n = RecordCount() + 1;
-  WriteAll(fd_, record.bytes.data(), IllnessRecord::kSize, (n - 1) * kSize, path_);
+  int32_t n = 0;
+  try {
+    n = AppendLocked(record);
+  } catch (...) {
+    Unlock();
+    throw;
+  }
   Unlock();
   Invalidate();
   return n;
 }
 
+RecordFile::Saved RecordFile::SaveEdit(int32_t n, const IllnessRecord& as_read,
+                                       const IllnessRecord& edited) {
+  LockCurrentFile();
+  Saved saved{0, false};
+  try {
+    // The count and the records compared are taken under the lock the write is made under.
+    const int32_t count = RecordCount();
+    IllnessRecord now;
+    auto holds_read = [&](int32_t k) {
+      return ReadRecordUnlocked(k, now) && now.bytes == as_read.bytes;
+    };
+    int32_t at = n >= 1 && n <= count && holds_read(n) ? n : 0;
+    for (int32_t k = 1; at == 0 && k <= count; ++k)
+      if (holds_read(k)) at = k;
+    if (at > 0) {
+      try {
+        file_->WriteAt((at - 1) * kSize, Bytes(edited));
+      } catch (const platform::FileError&) {
+        // A write that failed part way: the record goes back to what it held.
+        try {
+          file_->WriteAt((at - 1) * kSize, Bytes(as_read));
+        } catch (const platform::FileError&) {
+        }
+        throw;
+      }
+      saved = {at, false};
+    } else {
+      saved = {AppendLocked(edited), true};
+    }
+  } catch (...) {
+    Unlock();
+    Invalidate();
+    throw;
+  }
+  Unlock();
+  Invalidate();
+  return saved;
+}
+
+int32_t RecordFile::AppendLocked(const IllnessRecord& record) {
+  const int64_t before = file_->Size();
+  const int32_t n = RecordCountForSize(before) + 1;
+  try {
+    file_->WriteAt((n - 1) * kSize, Bytes(record));
+  } catch (const platform::FileError&) {
+    // A full disk, a write error: cut the file back to what it was, under the same lock, so
+    // no torn record stays behind. The failure is reported as it was.
+    try {
+      file_->Truncate(before);
+    } catch (const platform::FileError&) {
+    }
+    throw;
+  }
+  return n;
+}
+
+void RecordFile::DropCopy() {
+  if (!copy_ && copy_path_.empty()) return;
+  copy_.reset();
+  try {
+    files_.Remove(copy_path_);
+  } catch (const platform::FileError&) {
+  }
+  copy_path_.clear();
+}
+
 bool RecordFile::CopyWithout(int32_t n) {
   LockCurrentFile();
-  if (copy_fd_ >= 0) close(copy_fd_);
-  copy_fd_ = open(temp_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (copy_fd_ < 0) {
-    int err = errno;
-    Unlock();
-    Fail(err, temp_);
-  }
-  if (RecordCount() < 1) {
-    close(copy_fd_);
-    copy_fd_ = -1;
-    unlink(temp_.c_str());
-    Unlock();
-    return false;
-  }
-  IllnessRecord record;
-  int64_t target = 0;
-  Invalidate();
-  for (int32_t source = 1;; ++source) {
-    if (!ReadRecordUnlocked(source, record)) break;
-    if (source != n) {
-      WriteAll(copy_fd_, record.bytes.data(), IllnessRecord::kSize, target * kSize, temp_);
-      ++target;
+  try {
+    DropCopy();
+    if (RecordCount() < 1) {
+      Unlock();
+      return false;
     }
+    // A new file that no planted name or link can stand in for.
+    copy_ = files_.CreateTemporary(temp_, copy_path_);
+    IllnessRecord record;
+    int64_t target = 0;
+    Invalidate();
+    for (int32_t source = 1;; ++source) {
+      if (!ReadRecordUnlocked(source, record)) break;
+      if (source != n) {
+        copy_->WriteAt(target * kSize, Bytes(record));
+        ++target;
+      }
+    }
+    copy_->TakeOwnerAndMode(path_);
+    copy_->Sync();
+  } catch (...) {
+    DropCopy();
+    Unlock();
+    throw;
   }
-  struct stat st {};
-  if (fstat(fd_, &st) == 0) fchmod(copy_fd_, st.st_mode & 07777);
-  if (fsync(copy_fd_) != 0) Fail(errno, temp_);
   return true;
 }
 
 void RecordFile::ReplaceWithCopy() {
-  if (copy_fd_ < 0) return;
-  close(copy_fd_);
-  copy_fd_ = -1;
-  if (before_rename) before_rename();
-  if (rename(temp_.c_str(), path_.c_str()) != 0) {
-    int err = errno;
+  if (!copy_) return;
+  copy_.reset();
+  try {
+    if (before_rename) before_rename();
+    files_.Rename(copy_path_, path_);
+    copy_path_.clear();
+  } catch (...) {
+    DropCopy();
     Unlock();
-    Fail(err, path_);
-  }
-  const std::filesystem::path dir = path_.has_parent_path() ? path_.parent_path() : ".";
-  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
+    throw;
   }
   Unlock();
   Open();

@@ -10,11 +10,29 @@ namespace lintel {
 constexpr int16_t kTrue = -1;
 constexpr int16_t kFalse = 0;
 
+// The drop-file format of the call; the numbers are those of the BBS packages' door kits.
+enum class DropFileKind : int16_t {
+  None = 0,  // no drop file (a local start)
+  PcboardSys = 1,
+  UsersSys = 2,
+  DoorSys = 3,
+  Callinfo = 4,
+  Unused = 5,  // never set
+  Dorinfo = 6,
+  Sfdoors = 7,
+  Userinfo = 8,
+  Gtuser = 9,
+  Tribbs = 10,
+};
+
+// The two kinds that carry the PCBoard files (and their sysop flag).
+constexpr bool IsPcboardKind(DropFileKind k) {
+  return k == DropFileKind::PcboardSys || k == DropFileKind::UsersSys;
+}
+
 struct CallState {
   std::string DropFilePath;
-  int16_t DropFileKind = 0;  // 1 PCBOARD.SYS, 2 USERS.SYS, 3 DOOR.SYS, 4 CALLINFO.BBS,
-                             // 6 DORINFOx.DEF, 7 SFDOORS.DAT, 8 USERINFO.DAT, 9 GTUSER.BBS,
-                             // 10 TRIBBS.SYS; 0 no drop file
+  lintel::DropFileKind DropFileKind = lintel::DropFileKind::None;
   std::string UserName, FirstName, LastName;
   std::string City, Password, HomePhone, DataPhone, BirthDate, Alias;
   int32_t SecurityLevel = 0;

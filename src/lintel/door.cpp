@@ -2,14 +2,8 @@
 // system report and the sysop's local line input.
 #include "lintel/door.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "lintel/sysinfo/machine_services.h"
 #include "lintel/text.h"
-#include "platform/paths.h"
 
 namespace lintel {
 
@@ -17,7 +11,7 @@ Door::Door(platform::Platform& platform, std::vector<std::string> args)
     : p_(platform), port_(platform.transports), command_line_(CommandLine::Parse(args)) {}
 
 std::filesystem::path Door::ResolvePath(std::string_view name) const {
-  return platform::ResolvePath(p_.work_dir, name);
+  return p_.files.Resolve(p_.work_dir, name);
 }
 
 std::string Door::DateText() {
@@ -38,14 +32,12 @@ std::string Door::HourMinute() {
 void Door::AppendToErrorLog(const std::vector<std::string>& lines) {
   if (command_line_.check) return;  // /CHECK creates no file
   // A failure while the log is written is not caught again: the log is best effort.
-  const std::filesystem::path path = ResolvePath("LINTEL.ERR");
-  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return;
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
-  ssize_t written = write(fd, bytes.data(), bytes.size());
-  (void)written;
-  close(fd);
+  try {
+    p_.files.Append(ResolvePath("LINTEL.ERR"), bytes);
+  } catch (const platform::FileError&) {
+  }
 }
 
 std::vector<std::string> Door::SystemReport() {
@@ -83,8 +75,7 @@ void Door::RequireDropFileFailed(const std::string& path, int16_t location, int 
   sc.Print("Error reading System File!!");
   Delay(4, true);
   ErrorTrap(RuntimeFailure{failure::kFileNotFound, location, ResolvePath(path).string(), 0,
-                           DropFileReason(err)},
-            location);
+                           DropFileReason(err)});
 }
 
 std::string Door::LocalLineInput(const std::string& prompt, size_t width) {

@@ -11,6 +11,8 @@
 
 #include "lintel/callstate.h"
 #include "lintel/door/command_line.h"
+#include "lintel/dropfile/codec.h"
+#include "lintel/dropfile/memory.h"
 #include "lintel/failure.h"
 #include "lintel/serial/caller_keys.h"
 #include "lintel/serial/serial_port.h"
@@ -24,16 +26,7 @@ enum class Module { Lintel, Display, Boxit, Lines, Clreol, Getsys, Putsys, Appli
 // A copy of the local screen: 80 x 25 cells, character in the low byte, attribute in the high.
 using SavedScreen = std::array<uint16_t, 2000>;
 
-// What the drop-file readers keep for the write-back.
-struct DropFileMemory {
-  std::vector<std::string> lines;  // the table's lines as read (1-based: lines[0] unused)
-  std::vector<std::string> extra;  // lines after the table's last, written back as read
-  std::string pcboard_sys;         // the PCBOARD.SYS record and whatever follows it
-  std::string user_record;         // the caller's 400-byte record in the BBS user file
-  std::string users_sys;           // the USERS.SYS record and whatever follows it
-  std::string pcboard_sys_path;
-  std::vector<std::string> config; // the door configuration file
-};
+struct DropFileFormat;
 
 class Door {
  public:
@@ -83,8 +76,11 @@ class Door {
 
   // Error trap.
   [[noreturn]] void ErrorTrap(int16_t number, int16_t checkpoint);
-  // The same for a failure that may name its file and reason: the log's second line.
-  [[noreturn]] void ErrorTrap(const RuntimeFailure& f, int16_t checkpoint);
+  // The same for a failure that may name its file and reason (the log's second line); the
+  // program ends with exit code `code`, or by default the code of the phase it failed in.
+  [[noreturn]] void ErrorTrap(const RuntimeFailure& failure, int code = -1);
+  // What a module's trap does with a failure caught in its operations.
+  [[noreturn]] void TrapFailure(Module module, const RuntimeFailure& failure);
   // Runs body under a module's trap: a run-time failure inside goes to ErrorTrap.
   template <class F>
   decltype(auto) Trap(Module module, F&& body);
@@ -138,6 +134,10 @@ class Door {
     ShowFile(n);
   }
   void RequireDropFile(const std::string& path, int16_t location);
+  // The drop file's files read in their order and parsed, under the readers' trap.
+  void ReadDropFile(const DropFileFormat& format);
+  // The drop file's files written back in their order (nothing for a read-only format).
+  void WriteBack(const DropFileFormat& format);
 
   // Files by DOS names, matched without regard to case in the working directory.
   std::filesystem::path ResolvePath(std::string_view name) const;
@@ -200,6 +200,12 @@ class Door {
   void DrawHelpBlock();
   std::string ShadowText(int row, int first, int last, uint8_t& last_attr);
   void WriteDropFile();
+  CodecSettings Settings();
+  // The existence check, then the file's bytes.
+  std::string ReadDropBytes(const std::string& path, int16_t location);
+  void ReadPcboardFiles(bool users_sys);
+  std::filesystem::path UserFilePath();
+  void WriteUserRecord();
   [[noreturn]] void EndProgram();
   [[noreturn]] void RequireDropFileFailed(const std::string& path, int16_t location, int err);
 
@@ -242,12 +248,9 @@ decltype(auto) Door::Trap(Module module, F&& body) {
   try {
     return body();
   } catch (const RuntimeFailure& f) {
-    if (module == Module::Lintel) {
-      screen().SetAttribute(0x07);
-      screen().SetWindow(1, 25);
-      screen().ClearWindow();
-    }
-    ErrorTrap(f, f.checkpoint >= 0 ? f.checkpoint : DefaultCheckpoint(module));
+    TrapFailure(module, f);
+  } catch (const platform::FileError& e) {
+    TrapFailure(module, FailureFromFileError(e));
   }
 }
 

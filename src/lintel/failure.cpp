@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_system.h"
+
 namespace lintel {
 
 std::string_view FailureMessage(int number) {
@@ -72,5 +74,10 @@ std::string FailureReason(const RuntimeFailure& f) {
 }
 
 void ThrowErrno(int err) { throw RuntimeFailure{FailureFromErrno(err)}; }
+
+RuntimeFailure FailureFromFileError(const platform::FileError& e) {
+  return RuntimeFailure{e.parent_missing ? failure::kPathNotFound : FailureFromErrno(e.error), -1,
+                        e.path.string(), e.error};
+}
 
 }  // namespace lintel

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+struct FileError;
+}
+
 namespace lintel {
 
 // A run-time failure with a number of the failure table. A checkpoint below 0 means that the
@@ -56,5 +60,8 @@ std::string FailureReason(const RuntimeFailure& f);
 // The failure number whose text names an operating-system error.
 int16_t FailureFromErrno(int err);
 [[noreturn]] void ThrowErrno(int err);
+// The one mapping of a failed file operation onto the failure table; the failure keeps the
+// file's path and the system's reason for the log.
+RuntimeFailure FailureFromFileError(const platform::FileError& e);
 
 }  // namespace lintel

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/environment.h"
+#include "platform/file_system.h"
 #include "platform/keyboard.h"
 #include "platform/local_screen.h"
 #include "platform/setup_reporter.h"
@@ -29,6 +30,7 @@ struct Platform {
   Shell& shell;
   Environment& env;
   Machine& machine;
+  FileSystem& files;
   std::filesystem::path work_dir;  // the door's working directory
   // Ends the door in order when the process was told to stop (SIGINT, SIGTERM) or hung up.
   int (*pending_signal)() = nullptr;

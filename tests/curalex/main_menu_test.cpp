@@ -49,7 +49,7 @@ TEST_F(Call, StartUpToTheMenuAndOutWithE) {
   EXPECT_NE(text.find("Diagnose Illness"), std::string::npos);
   EXPECT_NE(text.find("Thank you for using Tarnwick's Curalex "), std::string::npos);
   EXPECT_NE(text.find("Please wait while Test BBS reloads."), std::string::npos);
-  EXPECT_EQ(h.s().DropFileKind, 3);
+  EXPECT_EQ(h.s().DropFileKind, lintel::DropFileKind::DoorSys);
   EXPECT_NE(h.Read("DOOR.SYS").find("JOHN DOE"), std::string::npos);
 }
 

@@ -188,4 +188,57 @@ TEST_F(Editor, TwoNodesAddingAtOnceKeepBothRecords) {
   EXPECT_EQ(names, (std::vector<std::string>{"SECOND NODE", "FIRST NODE"}));
 }
 
+TEST_F(Editor, AReadOnlyRecordFileSendsTheSysopBackToTheMainMenu) {
+  fakes::WriteRecords(Dat(), Numbered(2));
+  const std::string before = fakes::ReadFile(Dat());
+  h.files.read_only.insert("curalex.dat");
+  Keys("\r");
+  app.RecordEditor();
+  bool shown = false;
+  for (int row = 1; row <= 23; ++row) shown = shown || h.Row(row).find("The record file is read-only.") != std::string::npos;
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(h.keyboard.Empty());
+  EXPECT_EQ(fakes::ReadFile(Dat()), before);
+}
+
+// Two nodes: the sysop of one edits record 5 while the other node deletes record 2.
+TEST_F(Editor, AnEditSavedAfterAnotherNodesDeleteChangesOnlyItsRecord) {
+  const std::vector<IllnessRecord> seven = Numbered(7);
+  fakes::WriteRecords(Dat(), seven);
+  Keys("2\r5\rxx");
+  h.keyboard.Then([&] {
+    curalex::RecordFile other(h.files, Dat(), h.Path("cur.$$$"));
+    other.Open();
+    ASSERT_TRUE(other.CopyWithout(2));
+    other.ReplaceWithCopy();
+  });
+  Keys(Fields("edited") + "5\r");
+  app.RecordEditor();
+  const std::vector<IllnessRecord> after = Stored();
+  ASSERT_EQ(after.size(), 6u);
+  const std::vector<IllnessRecord> expected = {seven[0], seven[2], seven[3], after[3], seven[5], seven[6]};
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (i != 3) {
+      EXPECT_EQ(after[i].bytes, expected[i].bytes) << i;
+    }
+  }
+  EXPECT_EQ(Name(after[3]), "EDITED");
+
+  // The edited record changed on the other node: the edit is added, and the sysop told.
+  fakes::WriteRecords(Dat(), seven);
+  Keys("2\r5\rxx");
+  h.keyboard.Then([&] {
+    curalex::RecordFile other(h.files, Dat(), h.Path("cur.$$$"));
+    other.WriteRecord(5, MakeRecord("CHANGED ELSEWHERE"));
+  });
+  std::string shown;
+  h.screen.SetConsoleTap([&](std::string_view bytes) { shown += bytes; });
+  Keys(Fields("edited") + "\r5\r");
+  app.RecordEditor();
+  EXPECT_NE(shown.find("Record changed by another node: saved as record 8."), std::string::npos);
+  ASSERT_EQ(Stored().size(), 8u);
+  EXPECT_EQ(Name(Stored()[4]), "CHANGED ELSEWHERE");
+  EXPECT_EQ(Name(Stored()[7]), "EDITED");
+}
+
 }  // namespace

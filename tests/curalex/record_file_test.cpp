@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "lintel/failure.h"
 #include "support/door_harness.h"
 #include "support/records.h"
@@ -15,8 +17,9 @@ using fakes::MakeRecord;
 
 struct RecordFileCase : ::testing::Test {
   fakes::TempDir dir;
+  fakes::RecordingFileSystem files;
   std::filesystem::path dat = dir.path() / "curalex.dat";
-  RecordFile file{dat, dir.path() / "cur.$$$"};
+  RecordFile file{files, dat, dir.path() / "cur.$$$"};
   std::vector<IllnessRecord> three = {MakeRecord("ONE"), MakeRecord("TWO"), MakeRecord("THREE")};
 };
 
@@ -55,10 +58,14 @@ TEST(IllnessRecord, AccessOutsideTheRecordOrItsFieldIsARunTimeFailure) {
   EXPECT_EQ(r.Prevention(8).substr(0, 11), "LAST EIGHTY");
 }
 
-TEST_F(RecordFileCase, OpenCreatesAMissingFileAndReadsZeroFill) {
+TEST_F(RecordFileCase, AMissingFileIsEmptyUntilTheFirstWriteAndReadsZeroFill) {
   file.Open();
-  EXPECT_TRUE(std::filesystem::exists(dat));
+  EXPECT_FALSE(std::filesystem::exists(dat));  // reading creates nothing
   EXPECT_EQ(file.RecordCount(), 0);
+  IllnessRecord none;
+  EXPECT_FALSE(file.ReadRecord(1, none));
+  EXPECT_EQ(file.AppendRecord(MakeRecord("FIRST")), 1);
+  EXPECT_EQ(fakes::ReadRecords(dat).size(), 1u);
   std::string bytes = std::string(5540, 'x') + std::string(1500, 'y');
   fakes::WriteFile(dat, bytes);
   file.Open();
@@ -77,7 +84,7 @@ TEST_F(RecordFileCase, OpenMatchesTheNameWithoutRegardToCase) {
   fakes::WriteRecords(dir.path() / "CURALEX.DAT", three);
   fakes::DoorHarness h;
   std::filesystem::rename(dir.path() / "CURALEX.DAT", h.Path("CURALEX.DAT"));
-  RecordFile resolved(h.door.ResolvePath("curalex.dat"), h.door.ResolvePath("cur.$$$"));
+  RecordFile resolved(h.files, h.door.ResolvePath("curalex.dat"), h.door.ResolvePath("cur.$$$"));
   EXPECT_EQ(resolved.RecordCount(), 3);
 }
 
@@ -124,7 +131,7 @@ TEST_F(RecordFileCase, FailureBeforeTheRenameLeavesTheOldFile) {
 }
 
 TEST_F(RecordFileCase, TwoNodesAddingBothKeepTheirRecords) {
-  RecordFile other(dat, dir.path() / "cur.$$$");
+  RecordFile other(files, dat, dir.path() / "cur.$$$");
   file.Open();
   other.Open();
   const int32_t count_seen_by_both = file.RecordCount() + 1;  // both began an add at record 1
@@ -138,7 +145,7 @@ TEST_F(RecordFileCase, TwoNodesAddingBothKeepTheirRecords) {
 
 TEST_F(RecordFileCase, AnAddAfterAnotherNodesDeleteLandsInTheNewFile) {
   fakes::WriteRecords(dat, three);
-  RecordFile other(dat, dir.path() / "cur.$$$");
+  RecordFile other(files, dat, dir.path() / "cur.$$$");
   other.Open();  // still holds the file that the delete is about to replace
   file.Open();
   ASSERT_TRUE(file.CopyWithout(1));
@@ -153,7 +160,7 @@ TEST_F(RecordFileCase, DeleteDuringAnotherNodesScanNeverTearsARecord) {
   std::vector<IllnessRecord> many;
   for (int i = 0; i < 200; ++i) many.push_back(MakeRecord("RECORD " + std::to_string(i)));
   fakes::WriteRecords(dat, many);
-  RecordFile reader(dat, dir.path() / "cur.$$$");
+  RecordFile reader(files, dat, dir.path() / "cur.$$$");
   reader.Open();
   IllnessRecord r;
   int n = 1;
@@ -165,9 +172,104 @@ TEST_F(RecordFileCase, DeleteDuringAnotherNodesScanNeverTearsARecord) {
     EXPECT_EQ(std::string(r.IllnessName()).substr(0, 7 + std::to_string(n - 1).size()), "RECORD " + std::to_string(n - 1));
   EXPECT_EQ(n, 201);  // the reader went on through the file it had open, whole
   // A node that was waiting to write locks the new file, not the one that was replaced.
-  RecordFile late(dat, dir.path() / "cur.$$$");
+  RecordFile late(files, dat, dir.path() / "cur.$$$");
   late.Open();
   EXPECT_EQ(late.RecordCount(), 199);
+}
+
+TEST_F(RecordFileCase, AnAddThatFailsPartWayLeavesTheFileAsItWas) {
+  fakes::WriteRecords(dat, three);
+  const std::string before = fakes::ReadFile(dat);
+  files.faults.push_back({fakes::RecordingFileSystem::Kind::WriteAt, "curalex.dat", ENOSPC, 1000});
+  file.Open();
+  try {
+    file.AppendRecord(MakeRecord("FOUR"));
+    FAIL() << "the add went through";
+  } catch (const platform::FileError& e) {
+    EXPECT_EQ(lintel::FailureFromFileError(e).number, lintel::failure::kDiskFull);
+  }
+  EXPECT_EQ(fakes::ReadFile(dat), before);
+  ASSERT_FALSE(files.changes.empty());
+  EXPECT_EQ(files.changes.back().kind, fakes::RecordingFileSystem::Kind::Truncate);
+  EXPECT_EQ(files.changes.back().offset, 3 * 2770);
+}
+
+TEST_F(RecordFileCase, APlantedCopyNameIsNotFollowed) {
+  fakes::WriteRecords(dat, three);
+  const std::string before = fakes::ReadFile(dat);
+  fakes::WriteFile(dir.path() / "victim", "must stay");
+  std::filesystem::create_symlink(dir.path() / "victim", dir.path() / "cur.$$$");
+  file.Open();
+  ASSERT_TRUE(file.CopyWithout(1));
+  file.ReplaceWithCopy();
+  EXPECT_EQ(fakes::ReadFile(dir.path() / "victim"), "must stay");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "cur.$$$"));
+  EXPECT_EQ(fakes::ReadFile(dat), before.substr(2770));
+}
+
+TEST_F(RecordFileCase, ReadingOpensForReadingOnly) {
+  fakes::WriteRecords(dat, three);
+  file.Open();
+  IllnessRecord r;
+  EXPECT_TRUE(file.ReadRecord(3, r));
+  EXPECT_EQ(file.RecordCount(), 3);
+  for (const auto& [name, mode] : files.opens) EXPECT_EQ(mode, platform::OpenMode::Read) << name;
+}
+
+TEST_F(RecordFileCase, AnEditFindsItsRecordOrIsAdded) {
+  struct Case {
+    const char* what;
+    std::function<void(RecordFile&)> other_node;
+    RecordFile::Saved saved;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"nothing happened", [](RecordFile&) {}, {3, false}, {"ONE", "TWO", "EDIT"}},
+      {"an earlier record deleted",
+       [](RecordFile& other) {
+         other.CopyWithout(1);
+         other.ReplaceWithCopy();
+       },
+       {2, false}, {"TWO", "EDIT"}},
+      {"the record changed", [](RecordFile& other) { other.WriteRecord(3, MakeRecord("CHANGED")); }, {4, true},
+       {"ONE", "TWO", "CHANGED", "EDIT"}},
+      {"the record deleted",
+       [](RecordFile& other) {
+         other.CopyWithout(3);
+         other.ReplaceWithCopy();
+       },
+       {3, true}, {"ONE", "TWO", "EDIT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::WriteRecords(dat, three);
+    file.Open();
+    IllnessRecord as_read;
+    ASSERT_TRUE(file.ReadRecord(3, as_read));
+    file.Close();
+    RecordFile other(files, dat, dir.path() / "cur.$$$");
+    other.Open();
+    c.other_node(other);
+    const RecordFile::Saved saved = file.SaveEdit(3, as_read, MakeRecord("EDIT"));
+    EXPECT_EQ(saved.number, c.saved.number);
+    EXPECT_EQ(saved.appended, c.saved.appended);
+    std::vector<std::string> names;
+    for (const IllnessRecord& r : fakes::ReadRecords(dat)) {
+      std::string name(r.IllnessName());
+      names.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
+    }
+    EXPECT_EQ(names, c.names);
+  }
+}
+
+TEST_F(RecordFileCase, AnEditThatFailsPartWayLeavesTheRecordAsItWas) {
+  fakes::WriteRecords(dat, three);
+  const std::string before = fakes::ReadFile(dat);
+  file.Open();
+  IllnessRecord as_read;
+  ASSERT_TRUE(file.ReadRecord(2, as_read));
+  files.faults.push_back({fakes::RecordingFileSystem::Kind::WriteAt, "curalex.dat", EIO, 1000});
+  EXPECT_THROW(file.SaveEdit(2, as_read, MakeRecord("EDIT")), platform::FileError);
+  EXPECT_EQ(fakes::ReadFile(dat), before);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "e2e/child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -62,11 +63,13 @@ struct winsize Window(int rows, int columns) {
 
 Child::Child(Kind kind, const std::string& dir, const std::vector<std::string>& args,
              const std::vector<std::string>& env, int rows, int columns,
-             const std::function<bool()>& in_child) {
+             const std::function<bool()>& in_child, User user) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   auto exec = [&] {
+    if (user.gid >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(user.gid)) != 0)) _exit(125);
+    if (user.uid >= 0 && setuid(static_cast<uid_t>(user.uid)) != 0) _exit(125);
     if (chdir(dir.c_str()) != 0) _exit(126);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     if (in_child && !in_child()) _exit(125);

@@ -10,17 +10,24 @@
 
 namespace e2e {
 
+// A user to run as (a BBS that runs its doors as another user): uid and gid, -1 for ours.
+struct RunAs {
+  int uid = -1, gid = -1;
+};
+
 class Child {
  public:
   // Pipes: the caller on standard I/O and no terminal; Pty: one pty for everything;
   // PipesAndPty: the caller on standard I/O and the sysop at a pty (the controlling terminal);
+  // Daemon: as Pipes, with standard error on a pipe of its own, as a BBS daemon logs it;
   // Tcp: the caller on a TCP connection over loopback as standard I/O, no terminal.
   enum class Kind { Pipes, Pty, PipesAndPty, Daemon, Tcp };
-  // Daemon: as Pipes, with standard error on a pipe of its own, as a BBS daemon logs it.
+  using User = RunAs;
   // in_child runs in the child before the program starts; false ends the child with 125.
+  // user: whom the door runs as.
   Child(Kind kind, const std::string& dir, const std::vector<std::string>& args,
         const std::vector<std::string>& env = {}, int rows = 25, int columns = 80,
-        const std::function<bool()>& in_child = nullptr);
+        const std::function<bool()>& in_child = nullptr, User user = {});
   ~Child();
   // Reads until text has appeared in the output (true) or the time is up (false).
   bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(20));

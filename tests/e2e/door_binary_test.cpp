@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -240,6 +242,93 @@ TEST(DoorBinary, OneCallPerTextFormat) {
     const std::string left = out[f.time_left_line - 1];
     EXPECT_TRUE(left.find("45") != std::string::npos || left.find("44") != std::string::npos) << f.name << left;
   }
+}
+
+// The write-back keeps the BBS's file the BBS's.
+struct stat Stat(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+TEST(DoorBinary, ASymlinkedDoorSysHasItsTargetUpdatedAndStaysALink) {
+  DoorDirectory d;
+  Configure(d, "DOOR.SYS");
+  std::filesystem::create_directory(d.dir.path() / "bbs");
+  d.Write("bbs/door.sys", CrLf(DoorSysLines()));
+  std::filesystem::create_symlink("bbs/door.sys", d.Path("DOOR.SYS"));
+  Caller c(d);
+  EXPECT_EQ(c.CallAndLeave(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(d.Path("DOOR.SYS")));
+  const std::vector<std::string> lines = SplitCrLf(d.Read("bbs/door.sys"));
+  ASSERT_EQ(lines.size(), 52u);
+  EXPECT_EQ(lines[2], "0");  // the empty line 3 written back as its number: the file was rewritten
+}
+
+const struct passwd* Nobody() { return getpwnam("nobody"); }
+
+TEST(DoorBinary, ADoorSysOfAnotherUserKeepsItsOwner) {
+  if (geteuid() != 0 || !Nobody()) GTEST_SKIP() << "needs root and the user nobody";
+  DoorDirectory d;
+  Configure(d, "DOOR.SYS");
+  d.Write("DOOR.SYS", CrLf(DoorSysLines()));
+  ASSERT_EQ(chown(d.Path("DOOR.SYS").c_str(), Nobody()->pw_uid, Nobody()->pw_gid), 0);
+  ASSERT_EQ(chmod(d.Path("DOOR.SYS").c_str(), 0640), 0);
+  Caller c(d);
+  EXPECT_EQ(c.CallAndLeave(), 0);
+  EXPECT_EQ(Stat(d.Path("DOOR.SYS")).st_uid, Nobody()->pw_uid);
+  EXPECT_EQ(Stat(d.Path("DOOR.SYS")).st_gid, Nobody()->pw_gid);
+  EXPECT_EQ(Stat(d.Path("DOOR.SYS")).st_mode & 07777, 0640u);
+  EXPECT_EQ(SplitCrLf(d.Read("DOOR.SYS"))[2], "0");
+}
+
+// A node folder the door may not write to, the door run as nobody from a copy of the binary
+// that nobody can reach.
+struct NobodysCall {
+  DoorDirectory d;
+  fakes::TempDir bin;
+  std::string binary = (bin.path() / "curalex").string();
+  NobodysCall() {
+    std::filesystem::copy_file(CURALEX_BINARY, binary);
+    chmod(bin.path().c_str(), 0755);
+    chmod(binary.c_str(), 0755);
+    Configure(d, "DOOR.SYS");
+    d.Write("DOOR.SYS", CrLf(DoorSysLines()));
+  }
+  void ReadOnlyFolder() { chmod(d.dir.path().c_str(), 0555); }
+  int Run() {
+    Caller c(d, Child::Kind::Pipes, binary, {static_cast<int>(Nobody()->pw_uid), static_cast<int>(Nobody()->pw_gid)});
+    return c.CallAndLeave();
+  }
+};
+
+TEST(DoorBinary, AWritableDoorSysInAReadOnlyFolderIsRewrittenInPlace) {
+  if (geteuid() != 0 || !Nobody()) GTEST_SKIP() << "needs root and the user nobody";
+  NobodysCall call;
+  chmod(call.d.Path("DOOR.SYS").c_str(), 0666);
+  const ino_t before = Stat(call.d.Path("DOOR.SYS")).st_ino;
+  call.ReadOnlyFolder();
+  EXPECT_EQ(call.Run(), 0);
+  EXPECT_EQ(Stat(call.d.Path("DOOR.SYS")).st_ino, before);
+  const std::vector<std::string> lines = SplitCrLf(call.d.Read("DOOR.SYS"));
+  ASSERT_EQ(lines.size(), 52u);
+  EXPECT_EQ(lines[2], "0");
+  EXPECT_FALSE(std::filesystem::exists(call.d.Path("LINTEL.ERR")));
+}
+
+TEST(DoorBinary, ADoorSysThatCannotBeWrittenIsLoggedAndShowsInTheExitCode) {
+  if (geteuid() != 0 || !Nobody()) GTEST_SKIP() << "needs root and the user nobody";
+  NobodysCall call;
+  chmod(call.d.Path("DOOR.SYS").c_str(), 0444);
+  call.d.Write("LINTEL.ERR", "");
+  chmod(call.d.Path("LINTEL.ERR").c_str(), 0666);
+  call.ReadOnlyFolder();
+  EXPECT_EQ(call.Run(), 3);
+  const std::vector<std::string> log = SplitCrLf(call.d.Read("LINTEL.ERR"));
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].substr(0, 37), "Lintel: ERROR #  70  in Line 180  ON ");
+  EXPECT_EQ(log[1], "  " + call.d.Path("DOOR.SYS") + ": Permission denied");
+  EXPECT_EQ(call.d.Read("DOOR.SYS"), CrLf(DoorSysLines()));  // left as the BBS wrote it
 }
 
 }  // namespace

@@ -57,6 +57,16 @@ Caller::Caller(DoorDirectory& dir, Child::Kind kind, std::vector<std::string> ar
                const std::vector<std::string>& env)
     : d(dir), door(kind, dir.dir.path().string(), WithProgram(std::move(args)), env) {}
 
+Caller::Caller(DoorDirectory& dir, Child::Kind kind, const std::string& binary, Child::User user)
+    : d(dir), door(kind, dir.dir.path().string(), {binary, "door.cfg", "/FD"}, {}, 25, 80, nullptr, user) {}
+
+int Caller::CallAndLeave() {
+  ToTheMenu();
+  if (::testing::Test::HasFatalFailure()) return -1;
+  door.Send("e");
+  return door.Wait();
+}
+
 void ToTheMenu(Child& door, const std::function<void()>& between_prompts, bool utf8) {
   ASSERT_TRUE(door.WaitFor("\x1b[6n")) << door.output();
   door.Send("\x1b[1;1R");

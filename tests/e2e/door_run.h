@@ -46,6 +46,10 @@ struct Caller {
   explicit Caller(DoorDirectory& dir, Child::Kind kind = Child::Kind::Pipes,
                   std::vector<std::string> args = {"door.cfg", "/FD"},
                   const std::vector<std::string>& env = {});
+  // A BBS call (door.cfg /FD) by another copy of the program, run as another user.
+  Caller(DoorDirectory& dir, Child::Kind kind, const std::string& binary, Child::User user);
+  // To the menu and out again with the goodbye; the exit code.
+  int CallAndLeave();
   void ToTheMenu(const std::function<void()>& between_prompts = nullptr, bool utf8 = false) {
     e2e::ToTheMenu(door, between_prompts, utf8);
   }

@@ -1,8 +1,9 @@
 // DOOR.SYS: reading every line into the call state and writing it back.
 #include <gtest/gtest.h>
 
-#include "lintel/dropfile/registry.h"
+#include "lintel/dropfile/formats.h"
 #include "support/door_harness.h"
+#include "support/drop_files.h"
 
 namespace {
 
@@ -20,20 +21,15 @@ std::vector<std::string> FullDoorSys() {
 struct DoorSysCase : ::testing::Test {
   DoorHarness h;
   void Load(const std::vector<std::string>& lines) {
-    h.Write("DOOR.SYS", CrLf(lines));
-    h.s().DropFilePath = "DOOR.SYS";
-    lintel::ReadDoorSys(h.door);
+    fakes::Parse(h, "DOOR.SYS", CrLf(lines), lintel::ParseDoorSys);
   }
-  std::vector<std::string> Written() {
-    lintel::WriteDoorSys(h.door);
-    return fakes::SplitCrLf(h.Read("DOOR.SYS"));
-  }
+  std::vector<std::string> Written() { return fakes::SplitCrLf(fakes::Format(h, lintel::FormatDoorSys)); }
 };
 
 TEST_F(DoorSysCase, ReadsEveryField) {
   Load(FullDoorSys());
   auto& s = h.s();
-  EXPECT_EQ(s.DropFileKind, 3);
+  EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::DoorSys);
   EXPECT_EQ(s.ComPort, 2);
   EXPECT_EQ(s.BaudRate, "14400");
   EXPECT_EQ(s.NodeNumber, 3);
@@ -89,14 +85,11 @@ TEST_F(DoorSysCase, PortLineForms) {
     DoorHarness d;
     std::vector<std::string> lines = FullDoorSys();
     lines[0] = c.line;
-    d.Write("DOOR.SYS", CrLf(lines));
-    d.s().DropFilePath = "DOOR.SYS";
-    lintel::ReadDoorSys(d.door);
+    fakes::Parse(d, "DOOR.SYS", CrLf(lines), lintel::ParseDoorSys);
     EXPECT_EQ(d.s().ComPort, c.port) << c.line;
     EXPECT_EQ(d.s().LocalMode, c.local) << c.line;
     EXPECT_EQ(d.s().BaudRate, c.local ? "LOCAL" : "14400") << c.line;
-    lintel::WriteDoorSys(d.door);
-    EXPECT_EQ(d.Read("DOOR.SYS").substr(0, c.written_port.size() + 9), c.written_port + "\r\n14400\r\n") << c.line;
+    EXPECT_EQ(fakes::Format(d, lintel::FormatDoorSys).substr(0, c.written_port.size() + 9), c.written_port + "\r\n14400\r\n") << c.line;
   }
 }
 
@@ -112,14 +105,11 @@ TEST_F(DoorSysCase, GraphicsFlagsAndKeptLines) {
     lines[19] = c.graphics;
     lines[5] = "y";
     lines[2] = "N";
-    d.Write("DOOR.SYS", CrLf(lines));
-    d.s().DropFilePath = "DOOR.SYS";
-    lintel::ReadDoorSys(d.door);
+    fakes::Parse(d, "DOOR.SYS", CrLf(lines), lintel::ParseDoorSys);
     EXPECT_EQ(d.s().ColourEnabled, c.colour);
     EXPECT_EQ(d.s().LocalDisplay, 0);  // lower-case y counts as N
     d.s().TimeLeft = 12;
-    lintel::WriteDoorSys(d.door);
-    std::string out = d.Read("DOOR.SYS");
+    std::string out = fakes::Format(d, lintel::FormatDoorSys);
     EXPECT_NE(out.find("\r\n0\r\n3\r\n19200\r\nN\r\n"), std::string::npos);  // line 3 of N is 0
     EXPECT_NE(out.find("\r\n3600\r\n12\r\n" + c.written + "\r\n"), std::string::npos);  // line 18 kept
   }
@@ -137,9 +127,7 @@ TEST_F(DoorSysCase, LinesAfterTheTableAreKept) {
 }
 
 TEST_F(DoorSysCase, LfOnlyAndFinalLineWithoutEnd) {
-  h.Write("DOOR.SYS", "COM1:\n2400\r\n3\n4");
-  h.s().DropFilePath = "DOOR.SYS";
-  lintel::ReadDoorSys(h.door);
+  fakes::Parse(h, "DOOR.SYS", "COM1:\n2400\r\n3\n4", lintel::ParseDoorSys);
   EXPECT_EQ(h.s().BaudRate, "2400");
   EXPECT_EQ(h.s().NodeNumber, 4);
 }
@@ -149,7 +137,7 @@ TEST_F(DoorSysCase, ShortPortLineFailsThroughTheTrap) {
   lines[0] = "C1";
   h.Write("DOOR.SYS", CrLf(lines));
   h.s().DropFilePath = "DOOR.SYS";
-  EXPECT_EQ(fakes::ExitCode([&] { lintel::ReadDoorSys(h.door); }), lintel::exit_code::kSetupFailed);
+  EXPECT_EQ(fakes::ExitCode([&] { fakes::ReadDropFile(h); }), lintel::exit_code::kSetupFailed);
   EXPECT_NE(h.Read("LINTEL.ERR").find("ERROR #  5  in Line 30 "), std::string::npos);
 }
 

@@ -37,8 +37,21 @@ TEST(ErrorTrap, ModuleTrapTakesItsCheckpoint) {
   EXPECT_EQ(fakes::ExitCode([&] {
               h.door.Trap(lintel::Module::Putsys, [] { throw lintel::RuntimeFailure{61}; });
             }),
-            lintel::exit_code::kSetupFailed);
+            lintel::exit_code::kWriteBackFailed);
   EXPECT_NE(h.Read("LINTEL.ERR").find("ERROR #  61  in Line 180 "), std::string::npos);
+}
+
+TEST(ErrorTrap, AFileFailureNamesTheFileAndTheReason) {
+  DoorHarness h;
+  EXPECT_EQ(fakes::ExitCode([&] {
+              h.door.Trap(lintel::Module::Getsys, [] { throw platform::FileError{"/bbs/node3/DOOR.SYS", ENOENT}; });
+            }),
+            lintel::exit_code::kSetupFailed);
+  const std::string log = h.Read("LINTEL.ERR");
+  EXPECT_NE(log.find("ERROR #  53  in Line 20  ON 12-21-2026 AT 11:24:36\r\n"
+                     "  /bbs/node3/DOOR.SYS: No such file or directory\r\n"),
+            std::string::npos)
+      << log;
 }
 
 // A failure in the application: curalex.dat cannot be opened while the caller diagnoses.

@@ -3,6 +3,7 @@
 
 #include "lintel/dropfile/registry.h"
 #include "support/door_harness.h"
+#include "support/drop_files.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ struct Exit : ::testing::Test {
     h.ConnectCaller(false, false);
     h.s().DoorName = "Tarnwick's Curalex ";
     h.s().BbsName = "  Test BBS ";
-    h.s().DropFileKind = 9;
+    h.s().DropFileKind = lintel::DropFileKind::Gtuser;
   }
 };
 
@@ -46,7 +47,7 @@ TEST_F(Exit, LongDoorNamePadsOneButShowsInFull) {
 TEST_F(Exit, NoShowsNothingAndStillWritesBack) {
   h.Write("DOOR.SYS", CrLf({"COM1:", "2400"}));
   h.s().DropFilePath = "DOOR.SYS";
-  lintel::ReadDoorSys(h.door);
+  fakes::ReadDropFile(h);
   h.TakeSent();
   EXPECT_EQ(fakes::ExitCode([&] { h.door.EndDoor("N"); }), 0);
   EXPECT_EQ(h.TakeSent(), "");
@@ -56,7 +57,7 @@ TEST_F(Exit, NoShowsNothingAndStillWritesBack) {
 TEST_F(Exit, CarrierLostDuringTheGoodbyeStillWritesBack) {
   h.Write("DOOR.SYS", CrLf({"COM1:", "2400"}));
   h.s().DropFilePath = "DOOR.SYS";
-  lintel::ReadDoorSys(h.door);
+  fakes::ReadDropFile(h);
   h.transports.line().drop_after_sends = 1;
   EXPECT_EQ(fakes::ExitCode([&] { h.door.EndDoor("Y"); }), 0);
   EXPECT_EQ(fakes::SplitCrLf(h.Read("DOOR.SYS")).size(), 32u);  // rewritten, not left as it was
@@ -77,7 +78,7 @@ TEST_F(Exit, ReadOnlyKindWritesNothingAndUnknownKindShowsTheError) {
 TEST_F(Exit, LocalCommandLineReturnsToDosWithoutWriteBack) {
   DoorHarness local("LOCAL");
   local.LocalCaller();
-  local.s().DropFileKind = 3;
+  local.s().DropFileKind = lintel::DropFileKind::DoorSys;
   EXPECT_EQ(fakes::ExitCode([&] { local.door.EndDoor("Y"); }), 0);
   EXPECT_NE(local.Row(2).find("Returning you to DOS"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(local.Path("DOOR.SYS")));

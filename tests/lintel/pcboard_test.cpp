@@ -7,6 +7,7 @@
 #include "lintel/dropfile/pcboard.h"
 #include "lintel/dropfile/registry.h"
 #include "support/door_harness.h"
+#include "support/drop_files.h"
 #include "support/pcboard_fixtures.h"
 
 namespace {
@@ -32,9 +33,9 @@ struct Pcboard : ::testing::Test {
 };
 
 TEST_F(Pcboard, ReadsTheRecordAndTheUserFile) {
-  lintel::ReadPcboardSys(h.door);
+  fakes::ReadDropFile(h);
   auto& s = h.s();
-  EXPECT_EQ(s.DropFileKind, 1);
+  EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::PcboardSys);
   EXPECT_EQ(s.LocalDisplay, 0);
   EXPECT_EQ(s.PrinterOn, lintel::kTrue);
   EXPECT_EQ(s.ErrorCorrected, lintel::kTrue);
@@ -64,12 +65,12 @@ TEST_F(Pcboard, FlagsGraphicsAndTheSysopFlagOfLine78) {
   Put(rec, 11, "7");
   h.Write("PCBOARD.SYS", rec);
   h.Write("PCBOARD.DAT", CrLf(PcboardDat("-1")));
-  lintel::ReadPcboardSys(h.door);
+  fakes::ReadDropFile(h);
   EXPECT_EQ(h.s().LocalDisplay, 0);
   EXPECT_EQ(h.s().GraphicsField, "N");
   EXPECT_EQ(h.s().ColourEnabled, 0);
   EXPECT_EQ(h.s().SysopFlag, "X");
-  lintel::WritePcboardSys(h.door);
+  fakes::WriteBack(h);
   const std::string out = h.Read("PCBOARD.SYS");
   EXPECT_EQ(out.substr(0, 2), " 0");
   EXPECT_EQ(out.substr(8, 1), "X");
@@ -77,12 +78,12 @@ TEST_F(Pcboard, FlagsGraphicsAndTheSysopFlagOfLine78) {
 }
 
 TEST_F(Pcboard, RoundTripChangesOnlyTheWrittenFields) {
-  lintel::ReadPcboardSys(h.door);
+  fakes::ReadDropFile(h);
   h.s().TimeLeft = 40;
   h.s().MinutesUsed = 35;
   h.s().LocalDisplay = lintel::kTrue;
   h.s().SecurityLevel = 21;
-  lintel::WritePcboardSys(h.door);
+  fakes::WriteBack(h);
   std::string expected = PcboardSys();
   Put(expected, 0, "-1");
   lintel::SetInt16(expected, 54, 35);
@@ -98,18 +99,18 @@ TEST_F(Pcboard, BytesAfterTheRecordAreWrittenBackUnchanged) {
   std::string users = UsersSys(1500) + "USERS.SYS TAIL";
   h.Write("USERS.SYS", users);
   h.s().DropFilePath = "USERS.SYS";
-  lintel::ReadUsersSys(h.door);
-  lintel::WriteUsersSys(h.door);
+  fakes::ReadDropFile(h);
+  fakes::WriteBack(h);
   EXPECT_EQ(h.Read("PCBOARD.SYS").substr(128), "TAIL OF A NEWER BBS");
   EXPECT_EQ(h.Read("USERS.SYS").substr(285), "USERS.SYS TAIL");
 }
 
 TEST_F(Pcboard, LevelsAndPageLengthsBeyondAByteAreHeldAtItsBounds) {
-  lintel::ReadPcboardSys(h.door);
+  fakes::ReadDropFile(h);
   for (auto [level, stored] : std::vector<std::pair<int32_t, uint8_t>>{{300, 255}, {-5, 0}, {255, 255}}) {
     h.s().SecurityLevel = level;
     h.s().PageLength = static_cast<int16_t>(level);
-    lintel::WritePcboardSys(h.door);
+    fakes::WriteBack(h);
     const std::string users = h.Read("USERS");
     EXPECT_EQ(static_cast<uint8_t>(users[400 + 107]), stored);
     EXPECT_EQ(static_cast<uint8_t>(users[400 + 110]), stored);
@@ -122,7 +123,7 @@ TEST_F(Pcboard, DatesAndPcbdat) {
   h.env.vars["PCBDAT"] = "OTHER.DAT";
   h.Write("OTHER.DAT", CrLf(PcboardDat("-1")));
   h.Write("PCBOARD.DAT", "");
-  lintel::ReadPcboardSys(h.door);
+  fakes::ReadDropFile(h);
   EXPECT_EQ(h.s().PcbDatPath, "OTHER.DAT");
   EXPECT_EQ(h.s().SysopFlag, "X");
 }
@@ -132,7 +133,7 @@ TEST_F(Pcboard, FailuresAndEarlyEnds) {
   lintel::SetInt16(rec, 23, 0);
   h.Write("PCBOARD.SYS", rec);
   EXPECT_EQ(fakes::ExitCode([&] {
-              h.door.Trap(lintel::Module::Getsys, [&] { lintel::ReadPcboardSys(h.door); });
+              h.door.Trap(lintel::Module::Getsys, [&] { fakes::ReadDropFile(h); });
             }),
             lintel::exit_code::kSetupFailed);
   EXPECT_NE(h.Read("LINTEL.ERR").find("ERROR #  63 "), std::string::npos);
@@ -142,7 +143,7 @@ TEST_F(Pcboard, FailuresAndEarlyEnds) {
   Put(no_rate, 18, "     ");
   empty_rate.Write("PCBOARD.SYS", no_rate);
   empty_rate.s().DropFilePath = "PCBOARD.SYS";
-  EXPECT_EQ(fakes::ExitCode([&] { lintel::ReadPcboardSys(empty_rate.door); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { fakes::ReadDropFile(empty_rate); }), 0);
   EXPECT_FALSE(std::filesystem::exists(empty_rate.Path("LINTEL.ERR")));
   EXPECT_EQ(empty_rate.Read("PCBOARD.SYS"), no_rate);
 }
@@ -160,14 +161,14 @@ struct UsersSysCase : Pcboard {
   void Load(int16_t version) {
     h.Write("USERS.SYS", UsersSys(version));
     h.s().DropFilePath = "USERS.SYS";
-    lintel::ReadUsersSys(h.door);
+    fakes::ReadDropFile(h);
   }
 };
 
 TEST_F(UsersSysCase, TwoSizesByVersion) {
   for (int16_t version : {1499, 1500}) {
     Load(version);
-    EXPECT_EQ(h.s().DropFileKind, 2);
+    EXPECT_EQ(h.s().DropFileKind, lintel::DropFileKind::UsersSys);
     EXPECT_EQ(h.s().UserName, "JANE ROE");  // zero padding trimmed away
     EXPECT_EQ(h.s().Password, "PW");
     EXPECT_EQ(h.s().ExpertMode, "Y");
@@ -178,7 +179,7 @@ TEST_F(UsersSysCase, TwoSizesByVersion) {
     EXPECT_EQ(h.s().Password, "PW");
     h.s().SysopTimeAdjust = -5;
     h.s().TimeLeft = 40;
-    lintel::WriteUsersSys(h.door);
+    fakes::WriteBack(h);
     const std::string out = h.Read("USERS.SYS");
     ASSERT_EQ(out.size(), version < 1500 ? 258u : 285u);
     EXPECT_EQ(out[39], 1);
@@ -201,7 +202,7 @@ TEST_F(UsersSysCase, MinutesTodayStopAtTheFieldsBounds) {
     Load(1500);
     h.s().ElapsedToday = elapsed;
     h.s().SysopTimeAdjust = adjust;
-    lintel::WriteUsersSys(h.door);
+    fakes::WriteBack(h);
     EXPECT_EQ(lintel::GetInt16(h.Read("USERS.SYS"), 220), stored) << elapsed << " " << adjust;
   }
 }
@@ -211,7 +212,7 @@ TEST_F(UsersSysCase, AliasTakenUnlessTheFlagIsZero) {
   Put(u, 258, "1");
   h.Write("USERS.SYS", u);
   h.s().DropFilePath = "USERS.SYS";
-  lintel::ReadUsersSys(h.door);
+  fakes::ReadDropFile(h);
   EXPECT_EQ(h.s().Alias, "OLDALIAS");
 }
 
@@ -219,12 +220,55 @@ TEST_F(UsersSysCase, ShortPcboardSysEndsTheSetUpWithItsMessageLogged) {
   h.Write("PCBOARD.SYS", std::string(100, ' '));
   h.Write("USERS.SYS", UsersSys(1499));
   h.s().DropFilePath = "USERS.SYS";
-  EXPECT_EQ(fakes::ExitCode([&] { lintel::ReadUsersSys(h.door); }), lintel::exit_code::kSetupFailed);
+  EXPECT_EQ(fakes::ExitCode([&] { fakes::ReadDropFile(h); }), lintel::exit_code::kSetupFailed);
   EXPECT_NE(h.Row(1).find("Error reading PCBOARD.SYS"), std::string::npos);
   EXPECT_EQ(h.screen.Bells(), 1);
   EXPECT_NEAR(h.clock.ms(), 3955, 60);
   EXPECT_EQ(h.Read("LINTEL.ERR"), "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Error reading PCBOARD.SYS\r\n  " +
                                       h.Path("PCBOARD.SYS").string() + ": holds 100 bytes; its record has 128\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The binary codecs alone: bytes in, fields out, bytes back, without a file.
+TEST(PcboardCodecs, EachFileRoundTripsOnItsOwn) {
+  lintel::CallState s;
+  lintel::DropFileMemory kept;
+  const std::string pcboard = PcboardSys() + "TAIL";
+  lintel::ParsePcboardSys(pcboard, lintel::PcboardKind::PcboardSys, s, kept);
+  EXPECT_EQ(s.UserName, "JOHN DOE");
+  EXPECT_EQ(s.UserRecordNumber, 2);
+  s.TimeLeft = s.TimeLeftAtEntry;
+  EXPECT_EQ(lintel::FormatPcboardSys(s, kept, true), pcboard);  // nothing changed, nothing moves
+
+  const std::string user = UserRecord('\x22');
+  lintel::ParseUserRecord(user, lintel::PcboardKind::PcboardSys, s, kept);
+  EXPECT_EQ(s.City, "SPRINGFIELD");
+  EXPECT_EQ(s.SecurityLevel, 20);
+  EXPECT_EQ(lintel::FormatUserRecord(s, kept), user);
+  EXPECT_EQ(lintel::UserRecordOffset(2), 400);
+  EXPECT_THROW(lintel::UserRecordOffset(0), lintel::RuntimeFailure);
+  EXPECT_THROW(lintel::ParseUserRecord(user.substr(0, 399), lintel::PcboardKind::PcboardSys, s, kept),
+               lintel::RuntimeFailure);
+
+  lintel::ParsePcboardDat(CrLf(PcboardDat("-1")), s);
+  EXPECT_EQ(s.UsersFilePath, "USERS");
+  EXPECT_EQ(s.SysopFlag, "X");
+  EXPECT_EQ(lintel::PcboardDatPath("/BBS/PCBOARD.SYS", lintel::PcboardKind::PcboardSys, std::nullopt), "/BBS/PCBOARD.DAT");
+  EXPECT_EQ(lintel::PcboardDatPath("/BBS/USERS.SYS", lintel::PcboardKind::UsersSys, ""), "/BBS/PCBOARD.DAT");
+  EXPECT_EQ(lintel::PcboardDatPath("/BBS/USERS.SYS", lintel::PcboardKind::UsersSys, "X.DAT"), "X.DAT");
+
+  const std::string users = UsersSys(1500);
+  lintel::ParseUsersSys(users, s, kept);
+  EXPECT_EQ(s.UserName, "JANE ROE");
+  lintel::CodecSettings at_noon;
+  at_noon.now = {2026, 12, 21, 12, 5, 0};
+  const std::string out = lintel::FormatUsersSys(s, kept, at_noon);
+  ASSERT_EQ(out.size(), users.size());
+  EXPECT_EQ(out.substr(134, 6), "12:05 ");
+  EXPECT_EQ(out.substr(0, 39), users.substr(0, 39));
 }
 
 }  // namespace

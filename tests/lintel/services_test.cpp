@@ -76,10 +76,14 @@ TEST(MachineServices, FileCanBeOpened) {
   EXPECT_FALSE(h.door.FileCanBeOpened(""));
   EXPECT_FALSE(h.door.FileCanBeOpened("missing.ans"));
   EXPECT_FALSE(h.door.FileCanBeOpened(h.dir.path().string()));  // a directory is no file
-  // Only the first 79 characters of the name are used.
+  // The whole name is used, however long: no cut at 79 characters.
   const std::string name(79, 'N');
   h.Write(name, "x");
-  EXPECT_TRUE(h.door.FileCanBeOpened(name + "IGNORED"));
+  EXPECT_FALSE(h.door.FileCanBeOpened(name + "IGNORED"));
+  const std::string folder(60, 'D'), deep = folder + "/" + std::string(40, 'f');
+  std::filesystem::create_directory(h.Path(folder));
+  h.Write(deep, "x");
+  EXPECT_TRUE(h.door.FileCanBeOpened(deep));
 }
 
 TEST(MachineServices, LocalBackspace) {

@@ -4,6 +4,7 @@
 
 #include "lintel/dropfile/registry.h"
 #include "support/door_harness.h"
+#include "support/drop_files.h"
 #include "support/pcboard_fixtures.h"
 
 namespace {
@@ -169,7 +170,7 @@ TEST(SetupFailure, FailuresAfterStartUpKeepTheirExitCodes) {
   write_back.ConnectCaller();
   write_back.Write("DOOR.SYS", CrLf({"COM1:", "2400"}));
   write_back.s().DropFilePath = "DOOR.SYS";
-  lintel::ReadDoorSys(write_back.door);
+  fakes::ReadDropFile(write_back);
   write_back.s().DropFilePath = "GONE/DOOR.SYS";  // its folder went away during the call
   EXPECT_EQ(fakes::ExitCode([&] { write_back.door.EndDoor("N"); }),
             lintel::exit_code::kWriteBackFailed);

@@ -34,7 +34,7 @@ TEST(StartDoor, LocalInAnyCaseGivesTheLocalValues) {
     EXPECT_EQ(s.BaudRate, "LOCAL");
     EXPECT_EQ(s.LastCallDate, "122126");
     EXPECT_EQ(s.LogonTime, "11:24");
-    EXPECT_EQ(s.DropFileKind, 0);
+    EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::None);
     EXPECT_EQ(s.DoorStarted, 1);
     EXPECT_EQ(h.transports.opens, 0);
   }
@@ -48,7 +48,7 @@ TEST(StartDoor, APathHoldingTheLettersOfASwitchIsStillAPath) {
   h.door.StartDoor();
   EXPECT_EQ(h.s().UserName, "JOHN DOE");
   EXPECT_EQ(h.s().LocalMode, 0);
-  EXPECT_EQ(h.s().DropFileKind, 3);
+  EXPECT_EQ(h.s().DropFileKind, lintel::DropFileKind::DoorSys);
 }
 
 TEST(CommandLine, SwitchesAreWholeArgumentsInAnyCase) {
@@ -133,7 +133,7 @@ TEST(StartDoor, ConfigurationAndLowerCasePathWithPlaceholders) {
   fakes::WriteFile(h.Path("node2") / "door.sys", CrLf(DoorSys()));
   h.door.StartDoor();
   auto& s = h.s();
-  EXPECT_EQ(s.DropFileKind, 3);
+  EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::DoorSys);
   EXPECT_EQ(s.BbsName, "Test BBS");
   EXPECT_EQ(s.SysopName, "Jane Sysop");
   EXPECT_EQ(s.FirstName, "JOHN");
@@ -153,7 +153,7 @@ TEST(StartDoor, NodeFromTheCommandLineFillsEveryPlaceholder) {
                    CrLf({"BBS", "JANE", "SYSOP", "COM1", "2400 BAUD,N,8,1", "0", "JOHN", "DOE", "CITY", "1", "30", "45"}));
   h.door.StartDoor();
   EXPECT_EQ(h.s().DropFilePath, "NODE3/DORINFO3.DEF");
-  EXPECT_EQ(h.s().DropFileKind, 6);
+  EXPECT_EQ(h.s().DropFileKind, lintel::DropFileKind::Dorinfo);
   EXPECT_EQ(h.s().NodeNumber, 3);
   EXPECT_TRUE(h.reporter.problems.empty());
 
@@ -178,7 +178,7 @@ TEST(StartDoor, DropSwitchOverridesLineOne) {
   fakes::WriteFile(h.Path("node5") / "door.sys", CrLf(DoorSys()));
   h.door.StartDoor();
   EXPECT_EQ(h.s().DropFilePath, "NODE5/DOOR.SYS");
-  EXPECT_EQ(h.s().DropFileKind, 3);
+  EXPECT_EQ(h.s().DropFileKind, lintel::DropFileKind::DoorSys);
   EXPECT_EQ(h.s().BbsName, "Test BBS");  // the other lines still come from the file
 }
 
@@ -187,7 +187,7 @@ TEST(StartDoor, UnknownSwitchIsWarnedAboutAndIgnored) {
   Configure(h, "door.sys");
   h.Write("DOOR.SYS", CrLf(DoorSys()));
   h.door.StartDoor();
-  EXPECT_EQ(h.s().DropFileKind, 3);
+  EXPECT_EQ(h.s().DropFileKind, lintel::DropFileKind::DoorSys);
   const std::vector<std::string> warnings = {"Lintel: SETUP ON 12-21-2026 AT 11:24:35  Unknown switch /PORT=2 ignored",
                                              "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Unknown switch {node} ignored"};
   EXPECT_EQ(h.Read("LINTEL.ERR"), CrLf(warnings));

@@ -101,7 +101,7 @@ TEST_F(StatusCase, NodeTimesOnNameAndMinutesFields) {
 }
 
 TEST_F(StatusCase, HelpBlockByKindAndToggleMarks) {
-  h.s().DropFileKind = 1;
+  h.s().DropFileKind = lintel::DropFileKind::PcboardSys;
   h.s().PrinterOn = lintel::kTrue;
   h.door.ToggleHelpLine();
   EXPECT_EQ(h.s().HelpShown, 1);
@@ -113,7 +113,7 @@ TEST_F(StatusCase, HelpBlockByKindAndToggleMarks) {
   h.door.ToggleHelpLine();
   EXPECT_EQ(h.s().HelpShown, 0);
   EXPECT_EQ(Field(25, 60, 9), "HOME=Help");
-  h.s().DropFileKind = 3;
+  h.s().DropFileKind = lintel::DropFileKind::DoorSys;
   h.door.ToggleHelpLine();
   EXPECT_EQ(Field(24, 3, 17), " \x18 = Add Time    ");
 }

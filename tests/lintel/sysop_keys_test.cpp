@@ -12,7 +12,7 @@ struct SysopKeys : ::testing::Test {
   DoorHarness h;
   void SetUp() override {
     h.ConnectCaller();
-    h.s().DropFileKind = 9;
+    h.s().DropFileKind = lintel::DropFileKind::Gtuser;
     h.s().SecurityLevel = 10;
     h.s().DoorName = "Curalex ";
   }
@@ -81,10 +81,10 @@ TEST_F(SysopKeys, TogglesShowTheHelpBlockEachTime) {
 }
 
 TEST_F(SysopKeys, SysopFlagOnlyForThePcboardKinds) {
-  h.s().DropFileKind = 3;
+  h.s().DropFileKind = lintel::DropFileKind::DoorSys;
   Key(0x2D);
   EXPECT_EQ(h.s().SysopFlag, " ");
-  h.s().DropFileKind = 1;
+  h.s().DropFileKind = lintel::DropFileKind::PcboardSys;
   Key(0x2D);
   EXPECT_EQ(h.s().SysopFlag, "X");
   EXPECT_EQ(h.Row(24).substr(73, 1), "X");

@@ -1,8 +1,9 @@
 // DORINFOx.DEF, CALLINFO.BBS, SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS and TRIBBS.SYS.
 #include <gtest/gtest.h>
 
-#include "lintel/dropfile/registry.h"
+#include "lintel/dropfile/formats.h"
 #include "support/door_harness.h"
+#include "support/drop_files.h"
 
 namespace {
 
@@ -13,14 +14,11 @@ std::vector<std::string> Lines(const std::string& text) { return fakes::SplitCrL
 
 struct Format : ::testing::Test {
   DoorHarness h;
-  void Load(const std::string& name, const std::vector<std::string>& lines, void (*read)(lintel::Door&)) {
-    h.Write(name, CrLf(lines));
-    h.s().DropFilePath = name;
-    read(h.door);
+  void Load(const std::string& name, const std::vector<std::string>& lines, lintel::ParseFn parse) {
+    fakes::Parse(h, name, CrLf(lines), parse);
   }
-  std::vector<std::string> Written(const std::string& name, void (*write)(lintel::Door&)) {
-    write(h.door);
-    return Lines(h.Read(name));
+  std::vector<std::string> Written(const std::string&, lintel::FormatFn format) {
+    return Lines(fakes::Format(h, format));
   }
 };
 
@@ -29,9 +27,9 @@ std::vector<std::string> Dorinfo(const std::string& port = "COM2", const std::st
 }
 
 TEST_F(Format, DorinfoNodeFromTheNameAndPortLine) {
-  Load("DORINFO4.DEF", Dorinfo(), lintel::ReadDorinfo);
+  Load("DORINFO4.DEF", Dorinfo(), lintel::ParseDorinfo);
   auto& s = h.s();
-  EXPECT_EQ(s.DropFileKind, 6);
+  EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::Dorinfo);
   EXPECT_EQ(s.NodeNumber, 4);
   EXPECT_EQ(s.ComPort, 2);
   EXPECT_EQ(s.BaudRate, "2400");
@@ -45,26 +43,29 @@ TEST_F(Format, DorinfoNodeFromTheNameAndPortLine) {
   std::vector<std::string> expected = Dorinfo();
   expected[10] = " 30";
   expected[11] = " 40";
-  EXPECT_EQ(Written("DORINFO4.DEF", lintel::WriteDorinfo), expected);
+  EXPECT_EQ(Written("DORINFO4.DEF", lintel::FormatDorinfo), expected);
 
   DoorHarness other;
-  other.Write("DORINFOA.DEF", CrLf(Dorinfo("COM0", "38400")));
-  other.s().DropFilePath = "DORINFOA.DEF";
-  lintel::ReadDorinfo(other.door);
+    fakes::Parse(other, "DORINFOA.DEF", CrLf(Dorinfo("COM0", "38400")), lintel::ParseDorinfo);
   EXPECT_EQ(other.s().NodeNumber, 1);
   EXPECT_EQ(other.s().LocalMode, 1);
   EXPECT_EQ(other.s().BaudRate, "LOCAL");
-  lintel::WriteDorinfo(other.door);
-  EXPECT_EQ(Lines(other.Read("DORINFOA.DEF"))[3], "COM0");
+  EXPECT_EQ(Lines(fakes::Format(other, lintel::FormatDorinfo))[3], "COM0");
 }
 
 TEST_F(Format, DorinfoRateWithoutABlankAndTwelveLines) {
-  std::vector<std::string> lines = Dorinfo("COM1", "2400");
-  lines.resize(12);
-  Load("DORINFO1.DEF", lines, lintel::ReadDorinfo);
-  EXPECT_EQ(h.s().BaudRate, "");
-  EXPECT_EQ(h.s().DteRate, "");
-  EXPECT_EQ(Written("DORINFO1.DEF", lintel::WriteDorinfo).size(), 12u);
+  // A bare number is the rate, as some BBSes write it; other text without a blank is none.
+  for (auto [line, rate] : std::vector<std::pair<std::string, std::string>>{{"57600", "57600"}, {"2400", "2400"}, {"FAST", ""}}) {
+    DoorHarness d;
+    std::vector<std::string> lines = Dorinfo("COM1", line);
+    lines.resize(12);
+    fakes::Parse(d, "DORINFO1.DEF", CrLf(lines), lintel::ParseDorinfo);
+    EXPECT_EQ(d.s().BaudRate, rate) << line;
+    EXPECT_EQ(d.s().DteRate, rate) << line;
+    const std::vector<std::string> out = Lines(fakes::Format(d, lintel::FormatDorinfo));
+    ASSERT_EQ(out.size(), 12u) << line;
+    EXPECT_EQ(out[4], line);  // line 5 as read
+  }
 }
 
 std::vector<std::string> Callinfo() {
@@ -90,9 +91,9 @@ std::vector<std::string> Callinfo() {
 }
 
 TEST_F(Format, CallinfoRateCodesDatesAndLine33) {
-  Load("CALLINFO.BBS", Callinfo(), lintel::ReadCallinfo);
+  Load("CALLINFO.BBS", Callinfo(), lintel::ParseCallinfo);
   auto& s = h.s();
-  EXPECT_EQ(s.DropFileKind, 4);
+  EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::Callinfo);
   EXPECT_EQ(s.BaudRate, "9600");
   EXPECT_EQ(s.LastCallDate, "12-24-93");
   EXPECT_EQ(s.LogonTime, "10:30");
@@ -101,7 +102,7 @@ TEST_F(Format, CallinfoRateCodesDatesAndLine33) {
   EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
   s.TimeLeft = 45;
   s.MinutesUsed = 5;
-  std::vector<std::string> out = Written("CALLINFO.BBS", lintel::WriteCallinfo);
+  std::vector<std::string> out = Written("CALLINFO.BBS", lintel::FormatCallinfo);
   ASSERT_EQ(out.size(), 36u);
   std::vector<std::string> expected = Callinfo();
   for (size_t number_line : {14, 15, 16, 23, 25, 26}) expected[number_line - 1] = "0";  // empty numbers
@@ -114,23 +115,20 @@ TEST_F(Format, CallinfoLocalAndHeldRates) {
     DoorHarness d;
     std::vector<std::string> l = Callinfo();
     l[1] = code;
-    d.Write("CALLINFO.BBS", CrLf(l));
-    d.s().DropFilePath = "CALLINFO.BBS";
-    lintel::ReadCallinfo(d.door);
+        fakes::Parse(d, "CALLINFO.BBS", CrLf(l), lintel::ParseCallinfo);
     EXPECT_EQ(d.s().BaudRate, rate);
     EXPECT_EQ(d.s().LocalMode, local);
-    lintel::WriteCallinfo(d.door);
-    EXPECT_EQ(Lines(d.Read("CALLINFO.BBS"))[1], code);
+    EXPECT_EQ(Lines(fakes::Format(d, lintel::FormatCallinfo))[1], code);
   }
 }
 
 TEST_F(Format, ShortCallinfoKeepsNodeOneAndIsWrittenWhole) {
   std::vector<std::string> l = Callinfo();
   l.resize(30);
-  Load("CALLINFO.BBS", l, lintel::ReadCallinfo);
+  Load("CALLINFO.BBS", l, lintel::ParseCallinfo);
   EXPECT_EQ(h.s().NodeNumber, 1);
   EXPECT_EQ(h.s().DteRate, "");
-  std::vector<std::string> out = Written("CALLINFO.BBS", lintel::WriteCallinfo);
+  std::vector<std::string> out = Written("CALLINFO.BBS", lintel::FormatCallinfo);
   ASSERT_EQ(out.size(), 36u);
   EXPECT_EQ(out[30], "");
   EXPECT_EQ(out[34], "1");
@@ -160,16 +158,16 @@ std::vector<std::string> Sfdoors() {
 }
 
 TEST_F(Format, SfdoorsRatesLogonTimeAndAnsi) {
-  Load("SFDOORS.DAT", Sfdoors(), lintel::ReadSfdoors);
+  Load("SFDOORS.DAT", Sfdoors(), lintel::ParseSfdoors);
   auto& s = h.s();
-  EXPECT_EQ(s.DropFileKind, 7);
+  EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::Sfdoors);
   EXPECT_EQ(s.BaudRate, "2400");
   EXPECT_EQ(s.LogonTime, "14:30");
   EXPECT_EQ(s.AnsiEnabled, lintel::kTrue);
   EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
   EXPECT_EQ(s.LastCallDate, "12-21-26");
   s.TimeLeft = 45;
-  std::vector<std::string> out = Written("SFDOORS.DAT", lintel::WriteSfdoors);
+  std::vector<std::string> out = Written("SFDOORS.DAT", lintel::FormatSfdoors);
   std::vector<std::string> expected = Sfdoors();
   expected.resize(32);
   EXPECT_EQ(out, expected);  // line 16 as the BBS wrote it, line 10 as read, 32 lines
@@ -178,13 +176,10 @@ TEST_F(Format, SfdoorsRatesLogonTimeAndAnsi) {
   std::vector<std::string> l = Sfdoors();
   l[4] = "0";
   l[14] = "36060";
-  local.Write("SFDOORS.DAT", CrLf(l));
-  local.s().DropFilePath = "SFDOORS.DAT";
-  lintel::ReadSfdoors(local.door);
+    fakes::Parse(local, "SFDOORS.DAT", CrLf(l), lintel::ParseSfdoors);
   EXPECT_EQ(local.s().BaudRate, "LOCAL");
   EXPECT_EQ(local.s().LogonTime, "10:1");
-  lintel::WriteSfdoors(local.door);
-  EXPECT_EQ(Lines(local.Read("SFDOORS.DAT"))[4], "0");
+  EXPECT_EQ(Lines(fakes::Format(local, lintel::FormatSfdoors))[4], "0");
 }
 
 TEST_F(Format, UserinfoReplacesWhatDoorSysGave) {
@@ -197,9 +192,11 @@ TEST_F(Format, UserinfoReplacesWhatDoorSysGave) {
   h.Write("DOOR.SYS", CrLf(door));
   std::vector<std::string> info = {"INFO NAME", "14400", "a", "b", "N", "09:15 xx", "c", "50", "d", "4",
                                    "5", "e", "6", "f", "ALIAS", "N", "7", "8", " 12/01/93 "};
-  Load("USERINFO.DAT", info, lintel::StartUserinfo);
+  h.Write("USERINFO.DAT", CrLf(info));
+  h.s().DropFilePath = "USERINFO.DAT";
+  fakes::ReadDropFile(h);
   auto& s = h.s();
-  EXPECT_EQ(s.DropFileKind, 8);
+  EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::Userinfo);
   EXPECT_EQ(s.UserName, "INFO NAME");
   EXPECT_EQ(s.BaudRate, "14400");
   EXPECT_EQ(s.ErrorCorrected, 0);
@@ -212,21 +209,21 @@ TEST_F(Format, UserinfoReplacesWhatDoorSysGave) {
   expected[7] = "44";
   expected[18] = "12/01/93";
   // Line 16 is kept as the BBS wrote it, whatever the way out.
-  EXPECT_EQ(Written("USERINFO.DAT", lintel::WriteUserinfo), expected);
+  EXPECT_EQ(Written("USERINFO.DAT", lintel::FormatUserinfo), expected);
 
   DoorHarness missing;
   missing.Write("USERINFO.DAT", CrLf(info));
   missing.s().DropFilePath = "USERINFO.DAT";
-  EXPECT_EQ(fakes::ExitCode([&] { lintel::StartUserinfo(missing.door); }), lintel::exit_code::kSetupFailed);
+  EXPECT_EQ(fakes::ExitCode([&] { fakes::ReadDropFile(missing); }), lintel::exit_code::kSetupFailed);
   EXPECT_NE(missing.Read("LINTEL.ERR").find("ERROR #  53  in Line 30 "), std::string::npos);
 }
 
 TEST_F(Format, GtuserFields) {
   h.door.drop().config = {"GTUSER.BBS", "BBS", "A", "B", "3", "0"};
   h.clock.SetTime(0, 10, 0);
-  Load("GTUSER.BBS", {"B JOHN ; x 19200,14400 ANSI 12-20-93 60 45 z 23:50"}, lintel::StartGtuser);
+  Load("GTUSER.BBS", {"B JOHN ; x 19200,14400 ANSI 12-20-93 60 45 z 23:50"}, lintel::ParseGtuser);
   auto& s = h.s();
-  EXPECT_EQ(s.DropFileKind, 9);
+  EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::Gtuser);
   EXPECT_EQ(s.SecurityLevel, 51);
   EXPECT_EQ(s.UserName, "JOHN  ");
   EXPECT_EQ(s.DteRate, "19200");
@@ -240,9 +237,7 @@ TEST_F(Format, GtuserFields) {
 
   for (auto [line, level] : std::vector<std::pair<std::string, int>>{{"#", 63}, {"0", 62}, {"z", 1}, {"A", 52}}) {
     DoorHarness d;
-    d.Write("GTUSER.BBS", line + " A B C LOCAL X 1 2 3 10:00\r\n");
-    d.s().DropFilePath = "GTUSER.BBS";
-    lintel::StartGtuser(d.door);
+    fakes::Parse(d, "GTUSER.BBS", line + " A B C LOCAL X 1 2 3 10:00\r\n", lintel::ParseGtuser);
     EXPECT_EQ(d.s().SecurityLevel, level);
     EXPECT_EQ(d.s().LocalMode, 1);
   }
@@ -268,7 +263,7 @@ TEST_F(Format, GtuserTimeLeftStaysInItsField) {
     d.Write("GTUSER.BBS",
             "A JOHN DOE x 2400 ANSI 12-20-93 " + c.a + " " + c.b + " z " + c.logon + "\r\n");
     d.s().DropFilePath = "GTUSER.BBS";
-    lintel::StartGtuser(d.door);
+    fakes::ReadDropFile(d);
     EXPECT_EQ(d.s().TimeLeftAtEntry, c.time_left) << c.a << " " << c.b << " " << c.logon;
   }
 }
@@ -278,8 +273,7 @@ TEST_F(Format, BrokenGtuserFailsThroughTheTrap) {
     DoorHarness d;
     d.Write("GTUSER.BBS", content);
     d.s().DropFilePath = "GTUSER.BBS";
-    EXPECT_EQ(fakes::ExitCode([&] { d.door.Trap(lintel::Module::Getsys, [&] { lintel::StartGtuser(d.door); }); }),
-              lintel::exit_code::kSetupFailed);
+    EXPECT_EQ(fakes::ExitCode([&] { fakes::ReadDropFile(d); }), lintel::exit_code::kSetupFailed);
     EXPECT_NE(d.Read("LINTEL.ERR").find(" in Line 45 "), std::string::npos);
   }
 }
@@ -290,9 +284,9 @@ std::vector<std::string> Tribbs() {
 }
 
 TEST_F(Format, TribbsNamesAndLocalRates) {
-  Load("TRIBBS.SYS", Tribbs(), lintel::ReadTribbs);
+  Load("TRIBBS.SYS", Tribbs(), lintel::ParseTribbs);
   auto& s = h.s();
-  EXPECT_EQ(s.DropFileKind, 10);
+  EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::Tribbs);
   EXPECT_EQ(s.FirstName, "JOHN");
   EXPECT_EQ(s.ExpertMode, "N");
   EXPECT_EQ(s.AnsiEnabled, lintel::kTrue);
@@ -302,7 +296,7 @@ TEST_F(Format, TribbsNamesAndLocalRates) {
   s.AnsiEnabled = 0;  // the plain goodbye of the main menu
   std::vector<std::string> expected = Tribbs();
   expected[4] = "N";
-  EXPECT_EQ(Written("TRIBBS.SYS", lintel::WriteTribbs), expected);
+  EXPECT_EQ(Written("TRIBBS.SYS", lintel::FormatTribbs), expected);
 
   DoorHarness local;
   local.s().SysopFirstName = "OLD";
@@ -311,16 +305,13 @@ TEST_F(Format, TribbsNamesAndLocalRates) {
   l[12] = "0";
   l[13] = "0";
   l[17] = "SYSOP";
-  local.Write("TRIBBS.SYS", CrLf(l));
-  local.s().DropFilePath = "TRIBBS.SYS";
-  lintel::ReadTribbs(local.door);
+    fakes::Parse(local, "TRIBBS.SYS", CrLf(l), lintel::ParseTribbs);
   EXPECT_EQ(local.s().FirstName, "");
   EXPECT_EQ(local.s().BaudRate, "LOCAL");
   EXPECT_EQ(local.s().DteRate, "LOCAL");
   EXPECT_EQ(local.s().SysopName, "SYSOP");
   EXPECT_EQ(local.s().SysopFirstName, "OLD");
-  lintel::WriteTribbs(local.door);
-  std::vector<std::string> out = Lines(local.Read("TRIBBS.SYS"));
+  std::vector<std::string> out = Lines(fakes::Format(local, lintel::FormatTribbs));
   EXPECT_EQ(out[12], "0");
   EXPECT_EQ(out[13], "0");
 }

@@ -11,7 +11,7 @@ struct Watch : ::testing::Test {
   DoorHarness h;
   void SetUp() override {
     h.ConnectCaller(false, false);
-    h.s().DropFileKind = 9;  // a format without write-back keeps these tests about the watch
+    h.s().DropFileKind = lintel::DropFileKind::Gtuser;  // a format without write-back keeps these tests about the watch
   }
   int32_t Now() { return h.door.SecondsSinceMidnight(); }
   void Check(int32_t idle) {
@@ -24,7 +24,7 @@ TEST_F(Watch, InactivityLimitBelowSixtyBecomesFiveMinutes) {
   for (int16_t limit : {0, 30}) {
     DoorHarness d;
     d.ConnectCaller(false, false);
-    d.s().DropFileKind = 9;
+    d.s().DropFileKind = lintel::DropFileKind::Gtuser;
     d.s().InactivityLimit = limit;
     int32_t last = d.door.SecondsSinceMidnight() - 300;
     d.door.CheckTimeLimits(last);  // exactly the limit: still here

@@ -71,8 +71,8 @@ std::vector<std::string> Arguments(const std::string& command_line) {
 }  // namespace
 
 DoorHarness::DoorHarness(const std::string& command_line)
-    : platform{clock,   screen, presenter,  keyboard, transports, shell,
-               env,     machine, dir.path(), nullptr,  &reporter},
+    : platform{clock,   screen,  presenter, keyboard,   transports, shell,
+               env,     machine, files,     dir.path(), nullptr,    &reporter},
       door(platform, Arguments(command_line)) {}
 
 void DoorHarness::ConnectCaller(bool ansi, bool colour) {

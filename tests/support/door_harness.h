@@ -50,6 +50,7 @@ struct DoorHarness {
   FakeEnvironment env;
   FakeMachine machine;
   RecordingReporter reporter;
+  RecordingFileSystem files;
   TempDir dir;
   platform::Platform platform;
   lintel::Door door;

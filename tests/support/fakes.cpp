@@ -108,3 +108,80 @@ void FakeShell::HangUp() {
 }
 
 }  // namespace fakes
+
+namespace fakes {
+
+namespace {
+using Kind = RecordingFileSystem::Kind;
+
+class RecordingFile : public platform::File {
+ public:
+  RecordingFile(RecordingFileSystem& fs, std::unique_ptr<platform::File> real) : fs_(fs), real_(std::move(real)) {}
+  size_t ReadAt(int64_t offset, char* data, size_t size) override { return real_->ReadAt(offset, data, size); }
+  void WriteAt(int64_t offset, std::string_view bytes) override {
+    if (const auto* fault = fs_.Note({Kind::WriteAt, Path(), offset, bytes.size()})) {
+      real_->WriteAt(offset, bytes.substr(0, std::min(fault->after, bytes.size())));
+      throw platform::FileError{Path(), fault->error};
+    }
+    real_->WriteAt(offset, bytes);
+  }
+  int64_t Size() override { return real_->Size(); }
+  void Truncate(int64_t length) override {
+    if (const auto* fault = fs_.Note({Kind::Truncate, Path(), length, 0}))
+      throw platform::FileError{Path(), fault->error};
+    real_->Truncate(length);
+  }
+  void Sync() override { real_->Sync(); }
+  void Lock(platform::LockKind kind) override { real_->Lock(kind); }
+  void Unlock() override { real_->Unlock(); }
+  platform::FileIdentity Identity() override { return real_->Identity(); }
+  const std::filesystem::path& Path() const override { return real_->Path(); }
+  bool TakeOwnerAndMode(const std::filesystem::path& of) override { return real_->TakeOwnerAndMode(of); }
+
+ private:
+  RecordingFileSystem& fs_;
+  std::unique_ptr<platform::File> real_;
+};
+}  // namespace
+
+const RecordingFileSystem::Fault* RecordingFileSystem::Note(const Change& change) {
+  changes.push_back(change);
+  if (before_change) before_change(change);
+  for (const Fault& f : faults)
+    if (f.kind == change.kind && f.filename == change.path.filename().string()) return &f;
+  return nullptr;
+}
+
+std::unique_ptr<platform::File> RecordingFileSystem::Open(const std::filesystem::path& path,
+                                                         platform::OpenMode mode) {
+  opens.push_back({path.filename().string(), mode});
+  return std::make_unique<RecordingFile>(*this, real_.Open(path, mode));
+}
+
+std::unique_ptr<platform::File> RecordingFileSystem::CreateTemporary(const std::filesystem::path& beside,
+                                                                    std::filesystem::path& name) {
+  if (const auto* fault = Note({Kind::CreateTemporary, beside, 0, 0})) throw platform::FileError{beside, fault->error};
+  return std::make_unique<RecordingFile>(*this, real_.CreateTemporary(beside, name));
+}
+
+void RecordingFileSystem::Replace(const std::filesystem::path& path, std::string_view bytes) {
+  if (const auto* fault = Note({Kind::Replace, path, 0, bytes.size()})) throw platform::FileError{path, fault->error};
+  real_.Replace(path, bytes);
+}
+
+void RecordingFileSystem::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (const auto* fault = Note({Kind::Rename, to, 0, 0})) throw platform::FileError{to, fault->error};
+  real_.Rename(from, to);
+}
+
+void RecordingFileSystem::Append(const std::filesystem::path& path, std::string_view bytes) {
+  if (const auto* fault = Note({Kind::Append, path, 0, bytes.size()})) throw platform::FileError{path, fault->error};
+  real_.Append(path, bytes);
+}
+
+void RecordingFileSystem::Remove(const std::filesystem::path& path) {
+  if (const auto* fault = Note({Kind::Remove, path, 0, 0})) throw platform::FileError{path, fault->error};
+  real_.Remove(path);
+}
+
+}  // namespace fakes

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,61 @@ class RecordingReporter : public platform::SetupReporter {
   void Problem(const std::string& line) override { problems.push_back(line); }
   void Result(const std::string& line) override { results.push_back(line); }
   std::vector<std::string> problems, results;
+};
+
+// The real file system, recording every change it is asked for, and failing one on demand.
+class RecordingFileSystem : public platform::FileSystem {
+ public:
+  enum class Kind { Replace, WriteAt, Truncate, Append, Rename, Remove, CreateTemporary };
+  struct Change {
+    Kind kind;
+    std::filesystem::path path;
+    int64_t offset = 0;  // WriteAt: where; Truncate: the new length
+    size_t length = 0;   // WriteAt, Replace, Append: how many bytes
+  };
+  // A change of this kind on a file of this name fails with error after `after` bytes of it
+  // were written.
+  struct Fault {
+    Kind kind;
+    std::string filename;
+    int error;
+    size_t after = 0;
+  };
+
+  std::filesystem::path Resolve(const std::filesystem::path& base, std::string_view name) override {
+    return real_.Resolve(base, name);
+  }
+  bool CanRead(const std::filesystem::path& path) override { return real_.CanRead(path); }
+  bool CanWrite(const std::filesystem::path& path) override {
+    return !read_only.count(path.filename().string()) && real_.CanWrite(path);
+  }
+  std::string ReadWhole(const std::filesystem::path& path) override { return real_.ReadWhole(path); }
+  std::unique_ptr<platform::File> Open(const std::filesystem::path& path, platform::OpenMode mode) override;
+  std::unique_ptr<platform::File> CreateTemporary(const std::filesystem::path& beside,
+                                                  std::filesystem::path& name) override;
+  void Replace(const std::filesystem::path& path, std::string_view bytes) override;
+  void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  void Append(const std::filesystem::path& path, std::string_view bytes) override;
+  void Remove(const std::filesystem::path& path) override;
+  std::optional<platform::FileIdentity> IdentityOf(const std::filesystem::path& path) override {
+    return real_.IdentityOf(path);
+  }
+
+  // The changes asked for, in order, and only those (reads are not recorded).
+  std::vector<Change> changes;
+  // Every open, by file name, with its mode.
+  std::vector<std::pair<std::string, platform::OpenMode>> opens;
+  // Names of files that count as not writable.
+  std::set<std::string> read_only;
+  std::vector<Fault> faults;
+  // Runs before each change is carried out (after it is recorded).
+  std::function<void(const Change&)> before_change;
+
+  // Records a change; the fault that applies to it, if any.
+  const Fault* Note(const Change& change);
+
+ private:
+  platform::RealFileSystem real_;
 };
 
 class NullPresenter : public platform::ScreenPresenter {

@@ -6,18 +6,21 @@
 namespace lintel {
 
 void Door::ErrorTrap(int16_t number, int16_t checkpoint) {
-  ErrorTrap(RuntimeFailure{number, checkpoint}, checkpoint);
+  ErrorTrap(RuntimeFailure{number, checkpoint});
 }
 
-void Door::ErrorTrap(const RuntimeFailure& f, int16_t checkpoint) {
+void Door::ErrorTrap(const RuntimeFailure& f, int code) {
   ending_ = true;
   // Before start-up is over the failure is the set-up's; the caller hears that at once
   // instead of waiting through a silent screen.
-  const int code = writing_back_ ? exit_code::kWriteBackFailed
-                   : started_up_ ? exit_code::kRunTimeFailure
-                                 : exit_code::kSetupFailed;
+  if (code < 0) {
+    code = writing_back_ ? exit_code::kWriteBackFailed
+           : started_up_ ? exit_code::kRunTimeFailure
+                         : exit_code::kSetupFailed;
+  }
   if (code == exit_code::kSetupFailed) NoticeToCaller();
   const int16_t number = f.number;
+  const int16_t checkpoint = f.checkpoint < 0 ? 0 : f.checkpoint;
   const std::string message(FailureMessage(number));
   auto& sc = p_.screen;
   sc.SetWindow(1, 25);
@@ -35,10 +38,23 @@ void Door::ErrorTrap(const RuntimeFailure& f, int16_t checkpoint) {
   std::vector<std::string> lines = {"Lintel: ERROR # " + PrintForm(number) + " in Line" +
                                     PrintForm(checkpoint) + " ON " + DateText() + " AT " +
                                     TimeText()};
+  // The file and the system's reason, so the sysop can see what went wrong.
   if (!f.path.empty()) lines.push_back("  " + f.path + ": " + FailureReason(f));
   LogForSysop(lines);
   p_.presenter.Present(sc);
   throw DoorExit{code};
+}
+
+void Door::TrapFailure(Module module, const RuntimeFailure& f) {
+  if (module == Module::Lintel) {
+    screen().SetAttribute(0x07);
+    screen().SetWindow(1, 25);
+    screen().ClearWindow();
+  }
+  RuntimeFailure located = f;
+  if (located.checkpoint < 0) located.checkpoint = DefaultCheckpoint(module);
+  // A write-back that failed shows in the exit code: the BBS did not get the caller's data.
+  ErrorTrap(located, module == Module::Putsys ? exit_code::kWriteBackFailed : -1);
 }
 
 }  // namespace lintel

@@ -87,7 +87,7 @@ void Door::DrawStatusBlock() {
   sc.Print(title);
   sc.Locate(24, MinutesColumn(s_.MinutesUsed));
   sc.Print(MinutesField(s_.MinutesUsed));
-  if (s_.DropFileKind == 1 || s_.DropFileKind == 2) {
+  if (IsPcboardKind(s_.DropFileKind)) {
     sc.Locate(24, 74);
     sc.Colour(16, 7);
     sc.Print(s_.SysopFlag.substr(0, 1));
@@ -118,7 +118,7 @@ void Door::DrawHelpBlock() {
   auto& sc = p_.screen;
   DrawBlockGround();
   const std::string up(1, '\x18'), down(1, '\x19'), right(1, '\x1a'), left(1, '\x1b');
-  if (s_.DropFileKind == 1 || s_.DropFileKind == 2) {
+  if (IsPcboardKind(s_.DropFileKind)) {
     sc.Print("ALT-N = NEXT   ALT-X = DOS    " + up + " = Time+   " + down + " = Time-   " + right +
              " = Level+   " + left + " = Level-");
   } else {

@@ -59,7 +59,7 @@ void Door::WriteDropFile() {
   const DropFileFormat* format = FindFormatByKind(s_.DropFileKind);
   if (format) {
     writing_back_ = true;  // a writer that fails ends the program with its own exit code
-    if (format->write) Trap(Module::Putsys, [&] { format->write(*this); });
+    Trap(Module::Putsys, [&] { WriteBack(*format); });
     writing_back_ = false;
     return;
   }

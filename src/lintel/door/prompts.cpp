@@ -1,11 +1,5 @@
 // Prompts and file display: PressEnter and ShowFile.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "lintel/door.h"
-#include "lintel/dropfile/text_file.h"
 #include "lintel/text.h"
 
 namespace lintel {
@@ -46,32 +40,23 @@ void Door::ShowFile(std::string& name) {
     // The file may use all 25 rows of the caller's screen and of the sysop's.
     p_.screen.SetWindow(1, 25);
     caller_screen_.SetWindow(1, 25);
-    const std::filesystem::path path = ResolvePath(name);
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) ThrowFileError(errno, path);
-    const off_t size = lseek(fd, 0, SEEK_END);
-    lseek(fd, 0, SEEK_SET);
+    // The file closes however the display ends (a lost carrier throws out of the send).
+    const std::unique_ptr<platform::File> file = p_.files.Open(ResolvePath(name), platform::OpenMode::Read);
+    const int64_t size = file->Size();
     // Whole blocks of 256 bytes; the last block stops one byte short of the end, so the
     // file's final byte (the ^Z of a DOS text file) is never sent.
-    off_t position = 1;  // counted from 1, as the file's own byte numbers
+    int64_t position = 1;  // counted from 1, as the file's own byte numbers
     char block[256];
     while (position <= size) {
       const bool final_block = position + 256 > size;
       const size_t length = final_block ? static_cast<size_t>(size - position) : 256;
-      size_t got = 0;
-      while (got < length) {
-        ssize_t n = read(fd, block + got, length - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-      }
+      const size_t got = file->ReadAt(position - 1, block, length);
       std::string_view bytes(block, got);
       WriteLocal(bytes);
       SendToCaller(bytes);
       position += 256;
       if (final_block || got < length) break;
     }
-    close(fd);
     p_.screen.SetWindow(1, 23);
     caller_screen_.SetWindow(1, 23);
   });

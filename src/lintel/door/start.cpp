@@ -62,7 +62,7 @@ void Door::ReadConfiguration(const std::string& path) {
   std::vector<std::string> lines;
   Trap(Module::Lintel, [&] {
     const std::filesystem::path file = ResolvePath(path);
-    lines = ReadTextLines(file);
+    lines = ReadTextLines(p_.files, file);
     if (lines.size() < 4)
       throw RuntimeFailure{failure::kInputPastEnd, -1, file.string(), 0,
                            "has " + std::to_string(lines.size()) +
@@ -157,8 +157,8 @@ void Door::ReadSetUp() {
     }
     ReadConfiguration(config_path);
     const DropFileFormat* format = FindFormatByPath(s_.DropFilePath);
-    if (!format || !format->read) ConfigurationError();
-    Trap(Module::Getsys, [&] { format->read(*this); });
+    if (!format || format->kind == DropFileKind::Unused) ConfigurationError();
+    ReadDropFile(*format);
   }
 
   if (s_.FirstName.empty() && s_.UserName.find(' ') != std::string::npos)

@@ -26,7 +26,7 @@ void Door::HandleSysopKey(int code) {
     ToggleHelpLine();
   };
   auto flip_sysop_flag = [&](const char* value) {
-    if (s_.DropFileKind == 1 || s_.DropFileKind == 2) s_.SysopFlag = s_.SysopFlag == value ? " " : value;
+    if (IsPcboardKind(s_.DropFileKind)) s_.SysopFlag = s_.SysopFlag == value ? " " : value;
     if (s_.LocalDisplay == kTrue) UpdateStatusLine();
   };
   switch (code) {

@@ -3,7 +3,7 @@
 
 #include "lintel/dropfile/common.h"
 #include "lintel/dropfile/line_table.h"
-#include "lintel/dropfile/registry.h"
+#include "lintel/dropfile/formats.h"
 #include "lintel/text.h"
 
 namespace lintel {
@@ -104,17 +104,15 @@ const LineTable& Table() {
 }
 }  // namespace
 
-void ReadCallinfo(Door& door) {
-  CallState& s = door.state();
-  s.DropFileKind = 4;
+void ParseCallinfo(std::string_view bytes, const CodecSettings&, CallState& s, DropFileMemory& kept) {
+  s.DropFileKind = DropFileKind::Callinfo;
   s.NodeNumber = 1;
-  door.drop().lines = LoadDropFileLines(door, 20, kLines, true);
-  ReadLineTable(Table(), s, door.drop().lines);
+  ReadLineTable(Table(), s, TextTable(bytes, kLines, true, kept));
   s.LocalDisplay = kTrue;
 }
 
-void WriteCallinfo(Door& door) {
-  SaveDropFileLines(door, WriteLineTable(Table(), door.state(), door.drop().lines, kLines));
+std::string FormatCallinfo(const CallState& s, const DropFileMemory& kept, const CodecSettings&) {
+  return TextWithExtra(WriteLineTable(Table(), s, kept.lines, kLines), kept);
 }
 
 }  // namespace lintel

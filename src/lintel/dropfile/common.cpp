@@ -1,4 +1,4 @@
-// Loading and saving text drop files around their tables.
+// The text drop files around their tables, and the time as the formats write it.
 #include "lintel/dropfile/common.h"
 
 #include "lintel/dropfile/line_table.h"
@@ -7,28 +7,35 @@
 
 namespace lintel {
 
-std::vector<std::string> LoadDropFileLines(Door& door, int16_t location, int count, bool trim) {
-  CallState& s = door.state();
-  door.RequireDropFile(s.DropFilePath, location);
-  door.drop().extra.clear();
-  std::vector<std::string> file = ReadTextLines(door.ResolvePath(s.DropFilePath));
-  return TableLines(file, count, trim, &door.drop().extra);
+std::string HourMinute(const platform::LocalTime& t) {
+  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute);
 }
 
-void SaveDropFileLines(Door& door, std::vector<std::string> lines) {
-  for (const std::string& line : door.drop().extra) lines.push_back(line);
-  WriteTextLinesAtomic(door.ResolvePath(door.state().DropFilePath), lines);
+int16_t MinuteOfDay(const platform::LocalTime& t) {
+  return static_cast<int16_t>(t.hour * 60 + t.minute);
 }
 
-void SetLogonToNow(Door& door) {
-  CallState& s = door.state();
-  s.LogonTime = door.HourMinute();
-  s.LogonMinute = door.MinuteOfDay();
+std::string MmDdYy(const platform::LocalTime& t) {
+  return TwoDigits(t.month) + "-" + TwoDigits(t.day) + "-" + TwoDigits(t.year % 100);
 }
 
-std::string TodayMmDdYy(Door& door) {
-  std::string d = door.DateText();  // mm-dd-yyyy
-  return d.substr(0, 6) + d.substr(8, 2);
+std::vector<std::string> TextTable(std::string_view bytes, int count, bool trim,
+                                   DropFileMemory& kept) {
+  kept.extra.clear();
+  const std::vector<std::string> file = SplitTextLines(std::string(bytes));
+  kept.file_lines = file.size();
+  kept.lines = TableLines(file, count, trim, &kept.extra);
+  return kept.lines;
+}
+
+std::string TextWithExtra(std::vector<std::string> lines, const DropFileMemory& kept) {
+  for (const std::string& line : kept.extra) lines.push_back(line);
+  return JoinCrLf(lines);
+}
+
+void SetLogonTo(const platform::LocalTime& now, CallState& s) {
+  s.LogonTime = HourMinute(now);
+  s.LogonMinute = MinuteOfDay(now);
 }
 
 }  // namespace lintel

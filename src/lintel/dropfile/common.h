@@ -1,21 +1,21 @@
-// What every text drop-file reader and writer does around its table.
+// What every text drop-file codec does around its table.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "lintel/door.h"
+#include "lintel/dropfile/codec.h"
 
 namespace lintel {
 
-// The existence check, then lines 1 to count of the file (blank beyond its end); the lines
-// after count are kept in the door's memory for the write-back.
-std::vector<std::string> LoadDropFileLines(Door& door, int16_t location, int count, bool trim);
-// Writes the lines and then the lines kept from beyond the table, atomically, at DropFilePath.
-void SaveDropFileLines(Door& door, std::vector<std::string> lines);
-// LogonTime = the current time as hh:mm, LogonMinute from it.
-void SetLogonToNow(Door& door);
-// Today as mm-dd-yy.
-std::string TodayMmDdYy(Door& door);
+// Lines 1 to count of the text (blank beyond its end), trimmed when asked; the lines after
+// count are kept for the write-back.
+std::vector<std::string> TextTable(std::string_view bytes, int count, bool trim,
+                                   DropFileMemory& kept);
+// The lines and then the lines kept from beyond the table, each ended by CR LF.
+std::string TextWithExtra(std::vector<std::string> lines, const DropFileMemory& kept);
+// LogonTime = the time as hh:mm, LogonMinute from it.
+void SetLogonTo(const platform::LocalTime& now, CallState& s);
 
 }  // namespace lintel

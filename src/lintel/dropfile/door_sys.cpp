@@ -2,9 +2,10 @@
 #include <string>
 
 #include "lintel/dropfile/common.h"
+#include "lintel/dropfile/formats.h"
 #include "lintel/dropfile/line_table.h"
-#include "lintel/dropfile/registry.h"
 #include "lintel/dropfile/text_file.h"
+#include "lintel/failure.h"
 #include "lintel/text.h"
 
 namespace lintel {
@@ -98,31 +99,27 @@ const LineTable& Table() {
 }
 }  // namespace
 
-void ReadDoorSys(Door& door) {
-  CallState& s = door.state();
-  s.DropFileKind = 3;
-  door.drop().lines = LoadDropFileLines(door, kLocation, kLines, true);
-  door.Trap(Module::Getsys, [&] {
-    try {
-      ReadLineTable(Table(), s, door.drop().lines);
-    } catch (RuntimeFailure& f) {
-      f.checkpoint = kLocation;
-      throw;
-    }
-  });
-  if (door.drop().lines[44].empty()) SetLogonToNow(door);
+void ParseDoorSys(std::string_view bytes, const CodecSettings& settings, CallState& s, DropFileMemory& kept) {
+  s.DropFileKind = DropFileKind::DoorSys;
+  const std::vector<std::string> lines = TextTable(bytes, kLines, true, kept);
+  try {
+    ReadLineTable(Table(), s, lines);
+  } catch (RuntimeFailure& f) {
+    f.checkpoint = kLocation;
+    throw;
+  }
+  if (lines[44].empty()) SetLogonTo(settings.now, s);
 }
 
-void WriteDoorSys(Door& door) {
-  const std::vector<std::string>& lines = door.drop().lines;
+std::string FormatDoorSys(const CallState& s, const DropFileMemory& kept, const CodecSettings&) {
+  const std::vector<std::string>& lines = kept.lines;
   int count = 32;
   if (!lines[33].empty()) count = lines[34].empty() ? 33 : kLines;
-  std::vector<std::string> out = WriteLineTable(Table(), door.state(), lines, count);
-  if (count == kLines) {
-    SaveDropFileLines(door, out);
-  } else {
-    WriteTextLinesAtomic(door.ResolvePath(door.state().DropFilePath), out);
-  }
+  // A file that had lines after 52 gets all 52 back and then those lines, whatever lines 33
+  // and 34 hold: the short forms would lose what the BBS wrote.
+  if (!kept.extra.empty()) count = kLines;
+  std::vector<std::string> out = WriteLineTable(Table(), s, lines, count);
+  return count == kLines ? TextWithExtra(out, kept) : JoinCrLf(out);
 }
 
 }  // namespace lintel

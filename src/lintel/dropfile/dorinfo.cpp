@@ -1,7 +1,7 @@
 // DORINFOx.DEF (kind 6): 13 lines; the x in the name is the node number.
 #include "lintel/dropfile/common.h"
 #include "lintel/dropfile/line_table.h"
-#include "lintel/dropfile/registry.h"
+#include "lintel/dropfile/formats.h"
 #include "lintel/text.h"
 
 namespace lintel {
@@ -22,7 +22,11 @@ const LineTable& Table() {
       // The port check runs once line 5 has given the rate, so a bad port makes it LOCAL.
       {5, ReadThenKept([](CallState& s, const std::string& l) {
          size_t blank = l.find(' ');
-         if (blank != std::string::npos) s.BaudRate = l.substr(0, blank);
+         if (blank != std::string::npos) {
+           s.BaudRate = l.substr(0, blank);
+         } else if (!l.empty() && l.find_first_not_of("0123456789") == std::string::npos) {
+           s.BaudRate = l;  // a bare rate ("57600"), as some BBSes write it
+         }
          ApplyPortCheck(s);
        })},
       {6, Kept()},
@@ -48,27 +52,24 @@ const LineTable& Table() {
 }
 }  // namespace
 
-void ReadDorinfo(Door& door) {
-  CallState& s = door.state();
-  s.DropFileKind = 6;
-  door.drop().lines = LoadDropFileLines(door, 40, kLines, true);
-  ReadLineTable(Table(), s, door.drop().lines);
-  const std::string& p = s.DropFilePath;
+void ParseDorinfo(std::string_view bytes, const CodecSettings& settings, CallState& s, DropFileMemory& kept) {
+  s.DropFileKind = DropFileKind::Dorinfo;
+  ReadLineTable(Table(), s, TextTable(bytes, kLines, true, kept));
+  const std::string& p = settings.path;
   const std::string last12 = p.substr(p.size() > 12 ? p.size() - 12 : 0);
   const char node = last12.size() >= 8 ? last12[7] : '0';
   s.NodeNumber = static_cast<int16_t>(node >= '1' && node <= '9' ? node - '0' : 1);
   s.LocalDisplay = kTrue;
   s.DteRate = s.BaudRate;
-  SetLogonToNow(door);
+  SetLogonTo(settings.now, s);
   s.TimesOn = 1;
   s.LastCallDate = "01-01-80";
 }
 
-void WriteDorinfo(Door& door) {
-  const std::vector<std::string>& lines = door.drop().lines;
+std::string FormatDorinfo(const CallState& s, const DropFileMemory& kept, const CodecSettings&) {
   // Line 13 is written only when it holds something (or lines follow it).
-  const int count = lines[13].empty() && door.drop().extra.empty() ? 12 : kLines;
-  SaveDropFileLines(door, WriteLineTable(Table(), door.state(), lines, count));
+  const int count = kept.lines[13].empty() && kept.extra.empty() ? 12 : kLines;
+  return TextWithExtra(WriteLineTable(Table(), s, kept.lines, count), kept);
 }
 
 }  // namespace lintel

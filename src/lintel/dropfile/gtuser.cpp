@@ -6,9 +6,10 @@
 #include <algorithm>
 
 #include "lintel/dropfile/common.h"
+#include "lintel/dropfile/formats.h"
 #include "lintel/dropfile/line_table.h"
-#include "lintel/dropfile/registry.h"
 #include "lintel/dropfile/text_file.h"
+#include "lintel/failure.h"
 #include "lintel/text.h"
 
 namespace lintel {
@@ -22,9 +23,8 @@ int32_t SecurityFromLetter(unsigned char c) {
 }
 }  // namespace
 
-void StartGtuser(Door& door) {
-  CallState& s = door.state();
-  const std::vector<std::string>& config = door.drop().config;
+void ParseGtuser(std::string_view bytes, const CodecSettings& settings, CallState& s, DropFileMemory&) {
+  const std::vector<std::string>& config = settings.config;
   if (config.size() >= 5) {
     s.ComPortName = Trim(config[4]);
     s.ComPort = LineNumber16(s.ComPortName);
@@ -33,9 +33,8 @@ void StartGtuser(Door& door) {
   if (s.ComPort < 1) s.ComPort = 1;
   if (s.NodeNumber < 1) s.NodeNumber = 1;
 
-  s.DropFileKind = 9;
-  door.RequireDropFile(s.DropFilePath, 45);
-  std::vector<std::string> lines = ReadTextLines(door.ResolvePath(s.DropFilePath));
+  s.DropFileKind = DropFileKind::Gtuser;
+  const std::vector<std::string> lines = SplitTextLines(std::string(bytes));
   if (lines.empty()) throw RuntimeFailure{failure::kInputPastEnd, 45};
   const std::string line = Trim(lines[0]);
 
@@ -72,7 +71,7 @@ void StartGtuser(Door& door) {
   const int a = LineNumber16(field(8)), b = LineNumber16(field(9));
   s.LogonTime = line.substr(line.size() >= 5 ? line.size() - 5 : 0);
   s.LogonMinute = MinuteFromHhMm(s.LogonTime);
-  int32_t since = door.MinuteOfDay() - s.LogonMinute;
+  int32_t since = MinuteOfDay(settings.now) - s.LogonMinute;
   if (since < 0) since += 1440;  // the call passed midnight, or the logon lies ahead
   s.TimeLeftAtEntry = ClampToInt16(std::min(a, b) - since);
   s.LocalDisplay = kTrue;

@@ -46,8 +46,9 @@ int16_t LineNumber16(const std::string& line);
 int32_t LineNumber32(const std::string& line);
 // hh:mm to minutes since midnight, from its first and last two characters.
 int16_t MinuteFromHhMm(const std::string& hhmm);
-// The port of a port line ("COM1", "COM2:"): the number after the first three characters.
-// A line of fewer than three characters is a run-time failure.
+// The port of a port line ("COM1", "COM2:"): the number after the first three characters,
+// or the line's own number when it holds only digits ("1"). Any other line of fewer than
+// three characters is a run-time failure.
 int16_t PortFromLine(const std::string& line);
 // The port check of the port lines: 1 to 15 is a modem line, anything else a local call.
 void ApplyPortCheck(CallState& s);

@@ -14,24 +14,14 @@
 //   183 int16 ElapsedToday   185 RegExpiryDate(6)
 #include "lintel/dropfile/pcboard.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "lintel/door.h"
 #include "lintel/dropfile/binary_fields.h"
-#include "lintel/dropfile/registry.h"
 #include "lintel/dropfile/text_file.h"
+#include "lintel/failure.h"
 #include "lintel/text.h"
 
 namespace lintel {
 
 namespace {
-constexpr size_t kPcboardSize = 128;
-constexpr size_t kUserSize = 400;
-constexpr int16_t kLocation = 50;
-
 int16_t FlagFromText(std::string_view rec, size_t offset) {
   return GetRaw(rec, offset, 2) == "-1" ? kTrue : kFalse;
 }
@@ -39,19 +29,6 @@ int16_t FlagFromText(std::string_view rec, size_t offset) {
 std::string FlagText(int16_t flag) { return flag < 0 ? std::to_string(flag) : " " + std::to_string(flag); }
 
 std::string FirstChar(const std::string& s) { return s.empty() ? " " : s.substr(0, 1); }
-
-void WriteInPlace(const std::filesystem::path& path, int64_t offset, const std::string& bytes) {
-  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) ThrowFileError(errno, path);
-  ssize_t n = pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-  int err = errno;
-  if (n == static_cast<ssize_t>(bytes.size()) && fsync(fd) == 0) {
-    close(fd);
-    return;
-  }
-  close(fd);
-  ThrowFileError(n < 0 ? err : ENOSPC, path);
-}
 }  // namespace
 
 std::string YymmddToMmDdYy(const std::string& yymmdd) {
@@ -71,12 +48,15 @@ uint16_t PcbDateNumber(int year, int month, int day) {
   return static_cast<uint16_t>(days & 0xFFFF);
 }
 
-void ReadPcboardRecord(Door& door, const std::string& rec, PcboardKind kind) {
-  CallState& s = door.state();
+void ParsePcboardSys(std::string_view bytes, PcboardKind kind, CallState& s, DropFileMemory& kept) {
+  std::string rec(bytes);
+  if (rec.size() < kPcboardSysSize) rec.resize(kPcboardSysSize, '\0');
+  kept.pcboard_sys = rec;
+  s.DropFileKind = kind == PcboardKind::PcboardSys ? DropFileKind::PcboardSys : DropFileKind::UsersSys;
   const bool all = kind == PcboardKind::PcboardSys;
   s.BaudRate = Upper(GetTrimmed(rec, 18, 5));
   s.DteRate = GetTrimmed(rec, 13, 5);
-  if (s.BaudRate.empty()) throw DoorExit{0};  // no caller: the BBS wants nothing of us
+  if (s.BaudRate.empty()) return;  // no caller: the door ends at once
   s.LocalDisplay = FlagFromText(rec, 0);
   s.PrinterOn = FlagFromText(rec, 2);
   s.PageBell = FlagFromText(rec, 4);
@@ -102,30 +82,44 @@ void ReadPcboardRecord(Door& door, const std::string& rec, PcboardKind kind) {
   s.ComPort = static_cast<int16_t>(LeadingDigits(GetRaw(rec, 125, 1)));
 }
 
-void ReadPcboardDat(Door& door, PcboardKind kind) {
-  CallState& s = door.state();
-  std::optional<std::string> env = door.platform().env.Get("PCBDAT");
-  if (env && !env->empty()) {
-    s.PcbDatPath = *env;
-  } else if (kind == PcboardKind::PcboardSys) {
-    s.PcbDatPath = s.DropFilePath.substr(0, s.DropFilePath.size() - 3) + "DAT";
-  } else {
-    s.PcbDatPath = s.DropFilePath.substr(0, s.DropFilePath.size() - 9) + "PCBOARD.DAT";
-  }
-  std::vector<std::string> lines = ReadTextLines(door.ResolvePath(s.PcbDatPath));
+std::string FormatPcboardSys(const CallState& s, const DropFileMemory& kept, bool with_language) {
+  std::string rec = kept.pcboard_sys;
+  SetText(rec, 0, 2, FlagText(s.LocalDisplay));
+  SetText(rec, 2, 2, FlagText(s.PrinterOn));
+  SetText(rec, 4, 2, FlagText(s.PageBell));
+  SetText(rec, 6, 2, FlagText(s.CallerAlarm));
+  SetText(rec, 8, 1, FirstChar(s.SysopFlag));
+  SetText(rec, 11, 1, FirstChar(s.GraphicsField));
+  SetText(rec, 12, 1, FirstChar(s.NodeChat));
+  SetInt16(rec, 54, s.MinutesUsed);
+  SetInt16(rec, 63, s.DownloadBytesAllowed / 1024);
+  if (with_language) SetText(rec, 80, 4, Trim(s.LanguageExt));
+  SetInt16(rec, 109, s.TimeLeft);
+  return rec;
+}
+
+std::string PcboardDatPath(const std::string& drop_path, PcboardKind kind, const std::optional<std::string>& pcbdat) {
+  if (pcbdat && !pcbdat->empty()) return *pcbdat;
+  if (kind == PcboardKind::PcboardSys) return drop_path.substr(0, drop_path.size() - 3) + "DAT";
+  return drop_path.substr(0, drop_path.size() - 9) + "PCBOARD.DAT";
+}
+
+void ParsePcboardDat(std::string_view bytes, CallState& s) {
+  const std::vector<std::string> lines = SplitTextLines(std::string(bytes));
   if (lines.size() < 119) throw RuntimeFailure{failure::kInputPastEnd};
   s.UsersFilePath = lines[28];
   if (s.SysopFlag == " " && LeadingValue(lines[77]) == -1) s.SysopFlag = "X";
 }
 
-void ReadUserRecord(Door& door, PcboardKind kind) {
-  CallState& s = door.state();
-  if (s.UserRecordNumber < 1) throw RuntimeFailure{failure::kBadRecordNumber};
-  const std::string file = ReadWholeFile(door.ResolvePath(s.UsersFilePath));
-  const size_t offset = kUserSize * static_cast<size_t>(s.UserRecordNumber - 1);
-  if (file.size() < offset + kUserSize) throw RuntimeFailure{failure::kInputPastEnd};
-  const std::string rec = file.substr(offset, kUserSize);
-  door.drop().user_record = rec;
+int64_t UserRecordOffset(int16_t record_number) {
+  if (record_number < 1) throw RuntimeFailure{failure::kBadRecordNumber};
+  return static_cast<int64_t>(kUserRecordSize) * (record_number - 1);
+}
+
+void ParseUserRecord(std::string_view record, PcboardKind kind, CallState& s, DropFileMemory& kept) {
+  if (record.size() < kUserRecordSize) throw RuntimeFailure{failure::kInputPastEnd};
+  const std::string rec(record.substr(0, kUserRecordSize));
+  kept.user_record = rec;
   s.LastCallDate = YymmddToMmDdYy(GetRaw(rec, 87, 6));
   s.LastDirScanDate = GetRaw(rec, 101, 6);
   s.RegExpiryDate = GetRaw(rec, 185, 6);
@@ -144,9 +138,8 @@ void ReadUserRecord(Door& door, PcboardKind kind) {
   s.ElapsedToday = GetInt16(rec, 183);
 }
 
-void UpdateUserRecord(Door& door) {
-  const CallState& s = door.state();
-  std::string rec = door.drop().user_record;
+std::string FormatUserRecord(const CallState& s, const DropFileMemory& kept) {
+  std::string rec = kept.user_record;
   SetText(rec, 25, 24, s.City);
   SetText(rec, 61, 13, s.DataPhone);
   SetText(rec, 74, 13, s.HomePhone);
@@ -163,43 +156,7 @@ void UpdateUserRecord(Door& door) {
   SetInt16(rec, 113, s.Downloads);
   SetText(rec, 123, 30, s.UserComment);
   SetText(rec, 185, 6, s.RegExpiryDate);
-  WriteInPlace(door.ResolvePath(s.UsersFilePath),
-               static_cast<int64_t>(kUserSize) * (s.UserRecordNumber - 1), rec);
-}
-
-void WritePcboardRecord(Door& door, const std::string& path, bool with_language) {
-  const CallState& s = door.state();
-  std::string rec = door.drop().pcboard_sys;
-  SetText(rec, 0, 2, FlagText(s.LocalDisplay));
-  SetText(rec, 2, 2, FlagText(s.PrinterOn));
-  SetText(rec, 4, 2, FlagText(s.PageBell));
-  SetText(rec, 6, 2, FlagText(s.CallerAlarm));
-  SetText(rec, 8, 1, FirstChar(s.SysopFlag));
-  SetText(rec, 11, 1, FirstChar(s.GraphicsField));
-  SetText(rec, 12, 1, FirstChar(s.NodeChat));
-  SetInt16(rec, 54, s.MinutesUsed);
-  SetInt16(rec, 63, s.DownloadBytesAllowed / 1024);
-  if (with_language) SetText(rec, 80, 4, Trim(s.LanguageExt));
-  SetInt16(rec, 109, s.TimeLeft);
-  WriteFileAtomic(door.ResolvePath(path), rec);
-}
-
-void ReadPcboardSys(Door& door) {
-  CallState& s = door.state();
-  s.DropFileKind = 1;
-  door.RequireDropFile(s.DropFilePath, kLocation);
-  std::string rec = ReadWholeFile(door.ResolvePath(s.DropFilePath));
-  if (rec.size() < kPcboardSize) rec.resize(kPcboardSize, '\0');
-  door.drop().pcboard_sys = rec;
-  door.drop().pcboard_sys_path = s.DropFilePath;
-  ReadPcboardRecord(door, rec, PcboardKind::PcboardSys);
-  ReadPcboardDat(door, PcboardKind::PcboardSys);
-  ReadUserRecord(door, PcboardKind::PcboardSys);
-}
-
-void WritePcboardSys(Door& door) {
-  UpdateUserRecord(door);
-  WritePcboardRecord(door, door.state().DropFilePath, true);
+  return rec;
 }
 
 }  // namespace lintel

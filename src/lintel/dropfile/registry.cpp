@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "lintel/dropfile/formats.h"
+
 namespace lintel {
 
 namespace {
@@ -25,17 +27,19 @@ bool IsGtuser(const std::string& p) { return EndsWith(p, "GTUSER.BBS"); }
 bool IsTribbs(const std::string& p) { return EndsWith(p, "TRIBBS.SYS"); }
 bool Never(const std::string&) { return false; }
 
+using K = DropFileKind;
+using S = Staging;
 constexpr std::array<DropFileFormat, 10> kFormats = {{
-    {1, "PCBOARD.SYS", IsPcboardSys, ReadPcboardSys, WritePcboardSys},
-    {2, "USERS.SYS", IsUsersSys, ReadUsersSys, WriteUsersSys},
-    {3, "DOOR.SYS", IsDoorSys, ReadDoorSys, WriteDoorSys},
-    {4, "CALLINFO.BBS", IsCallinfo, ReadCallinfo, WriteCallinfo},
-    {6, "DORINFOx.DEF", IsDorinfo, ReadDorinfo, WriteDorinfo},
-    {7, "SFDOORS.DAT", IsSfdoors, ReadSfdoors, WriteSfdoors},
-    {8, "USERINFO.DAT", IsUserinfo, StartUserinfo, WriteUserinfo},
-    {9, "GTUSER.BBS", IsGtuser, StartGtuser, nullptr},
-    {10, "TRIBBS.SYS", IsTribbs, ReadTribbs, WriteTribbs},
-    {5, "none", Never, nullptr, nullptr},
+    {K::PcboardSys, "PCBOARD.SYS", IsPcboardSys, 50, S::Pcboard, nullptr, nullptr},
+    {K::UsersSys, "USERS.SYS", IsUsersSys, 0, S::UsersSys, nullptr, nullptr},
+    {K::DoorSys, "DOOR.SYS", IsDoorSys, 30, S::OneFile, ParseDoorSys, FormatDoorSys},
+    {K::Callinfo, "CALLINFO.BBS", IsCallinfo, 20, S::OneFile, ParseCallinfo, FormatCallinfo},
+    {K::Dorinfo, "DORINFOx.DEF", IsDorinfo, 40, S::OneFile, ParseDorinfo, FormatDorinfo},
+    {K::Sfdoors, "SFDOORS.DAT", IsSfdoors, 120, S::OneFile, ParseSfdoors, FormatSfdoors},
+    {K::Userinfo, "USERINFO.DAT", IsUserinfo, 75, S::Userinfo, ParseUserinfo, FormatUserinfo},
+    {K::Gtuser, "GTUSER.BBS", IsGtuser, 45, S::OneFile, ParseGtuser, nullptr},
+    {K::Tribbs, "TRIBBS.SYS", IsTribbs, 73, S::OneFile, ParseTribbs, FormatTribbs},
+    {K::Unused, "none", Never, 0, S::OneFile, nullptr, nullptr},
 }};
 }  // namespace
 
@@ -45,7 +49,7 @@ const DropFileFormat* FindFormatByPath(const std::string& upper_path) {
   return nullptr;
 }
 
-const DropFileFormat* FindFormatByKind(int16_t kind) {
+const DropFileFormat* FindFormatByKind(DropFileKind kind) {
   for (const DropFileFormat& f : kFormats)
     if (f.kind == kind) return &f;
   return nullptr;

@@ -5,39 +5,30 @@
 #include <cstdint>
 #include <string>
 
+#include "lintel/dropfile/codec.h"
+
 namespace lintel {
 
-class Door;
+// How many files a format reads, and in which order.
+enum class Staging {
+  OneFile,   // the drop file alone
+  Userinfo,  // the DOOR.SYS beside it, then USERINFO.DAT
+  Pcboard,   // PCBOARD.SYS, PCBOARD.DAT, the caller's user-file record
+  UsersSys,  // the PCBOARD.SYS beside it, PCBOARD.DAT, the user-file record, USERS.SYS
+};
 
 struct DropFileFormat {
-  int16_t kind;
+  DropFileKind kind;
   const char* name;
   bool (*matches)(const std::string& upper_path);
-  void (*read)(Door& door);
-  void (*write)(Door& door);  // nullptr: nothing is written back
+  int16_t location;  // the existence check's location code
+  Staging staging;
+  ParseFn parse;    // the drop file's own codec (OneFile and Userinfo)
+  FormatFn format;  // nullptr: nothing is written back
 };
 
 // The first format whose name matches the end of the (upper-cased) drop-file path.
 const DropFileFormat* FindFormatByPath(const std::string& upper_path);
-const DropFileFormat* FindFormatByKind(int16_t kind);
-
-// Readers and writers, one family to a file.
-void ReadPcboardSys(Door& door);
-void WritePcboardSys(Door& door);
-void ReadUsersSys(Door& door);
-void WriteUsersSys(Door& door);
-void ReadDoorSys(Door& door);
-void WriteDoorSys(Door& door);
-void ReadCallinfo(Door& door);
-void WriteCallinfo(Door& door);
-void ReadDorinfo(Door& door);
-void WriteDorinfo(Door& door);
-void ReadSfdoors(Door& door);
-void WriteSfdoors(Door& door);
-void StartUserinfo(Door& door);  // DOOR.SYS beside it first, then USERINFO.DAT
-void WriteUserinfo(Door& door);
-void StartGtuser(Door& door);  // configuration lines 5 and 6 first, then GTUSER.BBS
-void ReadTribbs(Door& door);
-void WriteTribbs(Door& door);
+const DropFileFormat* FindFormatByKind(DropFileKind kind);
 
 }  // namespace lintel

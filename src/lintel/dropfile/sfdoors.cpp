@@ -1,7 +1,7 @@
 // SFDOORS.DAT (kind 7): 33 lines.
 #include "lintel/dropfile/common.h"
 #include "lintel/dropfile/line_table.h"
-#include "lintel/dropfile/registry.h"
+#include "lintel/dropfile/formats.h"
 #include "lintel/text.h"
 
 namespace lintel {
@@ -62,21 +62,18 @@ const LineTable& Table() {
 }
 }  // namespace
 
-void ReadSfdoors(Door& door) {
-  CallState& s = door.state();
-  s.DropFileKind = 7;
+void ParseSfdoors(std::string_view bytes, const CodecSettings& settings, CallState& s, DropFileMemory& kept) {
+  s.DropFileKind = DropFileKind::Sfdoors;
   s.LocalDisplay = kTrue;
-  s.LastCallDate = TodayMmDdYy(door);
-  SetLogonToNow(door);
+  s.LastCallDate = MmDdYy(settings.now);
+  SetLogonTo(settings.now, s);
   s.TimesOn = 1;
-  door.drop().lines = LoadDropFileLines(door, 120, kLines, true);
-  ReadLineTable(Table(), s, door.drop().lines);
+  ReadLineTable(Table(), s, TextTable(bytes, kLines, true, kept));
 }
 
-void WriteSfdoors(Door& door) {
-  const std::vector<std::string>& lines = door.drop().lines;
-  const int count = lines[33].empty() && door.drop().extra.empty() ? 32 : kLines;
-  SaveDropFileLines(door, WriteLineTable(Table(), door.state(), lines, count));
+std::string FormatSfdoors(const CallState& s, const DropFileMemory& kept, const CodecSettings&) {
+  const int count = kept.lines[33].empty() && kept.extra.empty() ? 32 : kLines;
+  return TextWithExtra(WriteLineTable(Table(), s, kept.lines, count), kept);
 }
 
 }  // namespace lintel

@@ -1,7 +1,7 @@
 // TRIBBS.SYS (kind 10): 18 lines, taken exactly as read except where a line is trimmed.
 #include "lintel/dropfile/common.h"
 #include "lintel/dropfile/line_table.h"
-#include "lintel/dropfile/registry.h"
+#include "lintel/dropfile/formats.h"
 #include "lintel/text.h"
 
 namespace lintel {
@@ -56,19 +56,17 @@ const LineTable& Table() {
 }
 }  // namespace
 
-void ReadTribbs(Door& door) {
-  CallState& s = door.state();
-  s.DropFileKind = 10;
-  door.drop().lines = LoadDropFileLines(door, 73, kLines, false);
-  ReadLineTable(Table(), s, door.drop().lines);
+void ParseTribbs(std::string_view bytes, const CodecSettings& settings, CallState& s, DropFileMemory& kept) {
+  s.DropFileKind = DropFileKind::Tribbs;
+  ReadLineTable(Table(), s, TextTable(bytes, kLines, false, kept));
   s.LocalDisplay = kTrue;
-  SetLogonToNow(door);
+  SetLogonTo(settings.now, s);
   s.TimesOn = 1;
   s.LastCallDate = "01-01-80";
 }
 
-void WriteTribbs(Door& door) {
-  SaveDropFileLines(door, WriteLineTable(Table(), door.state(), door.drop().lines, kLines));
+std::string FormatTribbs(const CallState& s, const DropFileMemory& kept, const CodecSettings&) {
+  return TextWithExtra(WriteLineTable(Table(), s, kept.lines, kLines), kept);
 }
 
 }  // namespace lintel

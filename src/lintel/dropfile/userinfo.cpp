@@ -1,7 +1,7 @@
 // USERINFO.DAT (kind 8): 19 lines that complete the DOOR.SYS beside it.
 #include "lintel/dropfile/common.h"
 #include "lintel/dropfile/line_table.h"
-#include "lintel/dropfile/registry.h"
+#include "lintel/dropfile/formats.h"
 #include "lintel/text.h"
 
 namespace lintel {
@@ -40,19 +40,13 @@ const LineTable& Table() {
 }
 }  // namespace
 
-void StartUserinfo(Door& door) {
-  CallState& s = door.state();
-  const std::string path = s.DropFilePath;
-  s.DropFilePath = path.substr(0, path.size() - 12) + "DOOR.SYS";
-  ReadDoorSys(door);
-  s.DropFilePath = path;
-  door.drop().lines = LoadDropFileLines(door, 75, kLines, true);
-  ReadLineTable(Table(), s, door.drop().lines);
-  s.DropFileKind = 8;
+void ParseUserinfo(std::string_view bytes, const CodecSettings&, CallState& s, DropFileMemory& kept) {
+  ReadLineTable(Table(), s, TextTable(bytes, kLines, true, kept));
+  s.DropFileKind = DropFileKind::Userinfo;
 }
 
-void WriteUserinfo(Door& door) {
-  SaveDropFileLines(door, WriteLineTable(Table(), door.state(), door.drop().lines, kLines));
+std::string FormatUserinfo(const CallState& s, const DropFileMemory& kept, const CodecSettings&) {
+  return TextWithExtra(WriteLineTable(Table(), s, kept.lines, kLines), kept);
 }
 
 }  // namespace lintel

@@ -9,11 +9,9 @@
 //   226 int16 LastConference   228 int32 TotalDownloadBytes   232 int32 TotalUploadBytes
 //   236 byte DeleteFlag   250 int32 (kept)   254 int32 MessagesLeft
 //   258 alias flag   259 Alias(26)                      (version 1500 and later)
-#include "lintel/door.h"
 #include "lintel/dropfile/binary_fields.h"
 #include "lintel/dropfile/pcboard.h"
-#include "lintel/dropfile/registry.h"
-#include "lintel/dropfile/text_file.h"
+#include "lintel/failure.h"
 #include "lintel/text.h"
 
 namespace lintel {
@@ -22,32 +20,14 @@ namespace {
 size_t RecordSize(int16_t version) { return version < 1500 ? 258 : 285; }
 }  // namespace
 
-void ReadUsersSys(Door& door) {
-  CallState& s = door.state();
-  s.DropFileKind = 2;
-  const std::string pcboard = s.DropFilePath.substr(0, s.DropFilePath.size() - 9) + "PCBOARD.SYS";
-  const std::filesystem::path pcboard_path = door.ResolvePath(pcboard);
-  std::string rec = ReadWholeFile(pcboard_path);
-  if (rec.size() < 128) {
-    door.SetUpFailure("Error reading PCBOARD.SYS", pcboard_path.string(),
-                      "holds " + std::to_string(rec.size()) + " bytes; its record has 128");
-    auto& sc = door.screen();
-    sc.Beep();
-    sc.WriteConsole("Error reading PCBOARD.SYS");
-    door.Delay(4, true);
-    door.EndFailedSetUp();
-  }
-  door.drop().pcboard_sys = rec;
-  door.drop().pcboard_sys_path = pcboard;
-  ReadPcboardRecord(door, rec, PcboardKind::UsersSys);
-  ReadPcboardDat(door, PcboardKind::UsersSys);
-  ReadUserRecord(door, PcboardKind::UsersSys);
-
-  std::string users = ReadWholeFile(door.ResolvePath(s.DropFilePath));
+void ParseUsersSys(std::string_view bytes, CallState& s, DropFileMemory& kept) {
+  const std::string users(bytes);
   if (users.size() < 258) throw RuntimeFailure{failure::kInputPastEnd};
   s.UsersSysVersion = GetInt16(users, 0);
-  if (users.size() < RecordSize(s.UsersSysVersion)) throw RuntimeFailure{failure::kInputPastEnd};
-  door.drop().users_sys = users;
+  // Some BBSes mark the file 1500 or later but write only the 258 bytes before the alias:
+  // it is read (and written back) at the size it has, with an empty alias.
+  const bool with_alias = s.UsersSysVersion >= 1500 && users.size() >= RecordSize(s.UsersSysVersion);
+  kept.users_sys = users;
   s.UserName = GetTrimmed(users, 40, 26);
   s.City = GetTrimmed(users, 66, 25);
   s.Password = GetTrimmed(users, 91, 13);
@@ -68,16 +48,13 @@ void ReadUsersSys(Door& door) {
   s.TotalUploadBytes = GetInt32(users, 232);
   s.DeleteFlag = GetByte(users, 236);
   s.MessagesLeft = GetInt32(users, 254);
-  if (s.UsersSysVersion >= 1500) s.Alias = GetRaw(users, 258, 1) == "0" ? "" : GetTrimmed(users, 259, 26);
+  s.Alias = with_alias && GetRaw(users, 258, 1) != "0" ? GetTrimmed(users, 259, 26) : "";
 }
 
-void WriteUsersSys(Door& door) {
-  const CallState& s = door.state();
-  UpdateUserRecord(door);
-  WritePcboardRecord(door, door.drop().pcboard_sys_path, false);
-  std::string users = door.drop().users_sys;
+std::string FormatUsersSys(const CallState& s, const DropFileMemory& kept, const CodecSettings& settings) {
+  std::string users = kept.users_sys;
   SetByte(users, 39, 1);
-  SetText(users, 134, 6, door.HourMinute() + " ");
+  SetText(users, 134, 6, HourMinute(settings.now) + " ");
   SetText(users, 141, 1, s.Protocol.empty() ? " " : s.Protocol.substr(0, 1));
   SetInt16(users, 145, s.SecurityLevel);
   SetSaturatedByte(users, 149, s.PageLength);
@@ -94,8 +71,8 @@ void WriteUsersSys(Door& door) {
   SetInt32(users, 232, s.TotalUploadBytes);
   SetByte(users, 236, static_cast<uint8_t>(s.DeleteFlag));
   SetInt32(users, 254, s.MessagesLeft);
-  if (RecordSize(s.UsersSysVersion) == 285) SetText(users, 259, 26, s.Alias);
-  WriteFileAtomic(door.ResolvePath(s.DropFilePath), users);
+  if (RecordSize(s.UsersSysVersion) == 285 && users.size() >= 285) SetText(users, 259, 26, s.Alias);
+  return users;
 }
 
 }  // namespace lintel

@@ -1,9 +1,5 @@
 // The machine services that work on the door's platform: delay, big letters, local
 // backspace, the file test and the screen copy.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "lintel/door.h"
@@ -52,13 +48,15 @@ bool Door::FileCanBeOpened(const std::string& name) { return OpenError(name) == 
 
 int Door::OpenError(const std::string& name) {
   if (name.empty()) return ENOENT;
-  const std::filesystem::path path = ResolvePath(name.substr(0, 79));
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno;
-  struct stat st {};
-  const int err = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-  close(fd);
-  return err;
+  // The whole name: the cut at 79 characters was a limit of DOS, not of the BBS's paths.
+  const std::filesystem::path path = ResolvePath(name);
+  if (p_.files.CanRead(path)) return 0;
+  try {
+    p_.files.Open(path, platform::OpenMode::Read);
+  } catch (const platform::FileError& e) {
+    return e.error != 0 ? e.error : ENOENT;
+  }
+  return EISDIR;  // it opens, but it is a folder
 }
 
 void Door::SaveScreen(SavedScreen& cells, int16_t page, int16_t no_wait) { ScreenCopy(cells, page, no_wait); }

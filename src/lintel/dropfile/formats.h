@@ -1,0 +1,41 @@
+// The text drop-file codecs, one family to a file: bytes in, call state and kept lines out,
+// and the bytes of the write-back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "lintel/dropfile/codec.h"
+
+namespace lintel {
+
+void ParseDoorSys(std::string_view bytes, const CodecSettings& settings, CallState& s,
+                  DropFileMemory& kept);
+std::string FormatDoorSys(const CallState& s, const DropFileMemory& kept,
+                          const CodecSettings& settings);
+void ParseCallinfo(std::string_view bytes, const CodecSettings& settings, CallState& s,
+                   DropFileMemory& kept);
+std::string FormatCallinfo(const CallState& s, const DropFileMemory& kept,
+                           const CodecSettings& settings);
+void ParseDorinfo(std::string_view bytes, const CodecSettings& settings, CallState& s,
+                  DropFileMemory& kept);
+std::string FormatDorinfo(const CallState& s, const DropFileMemory& kept,
+                          const CodecSettings& settings);
+void ParseSfdoors(std::string_view bytes, const CodecSettings& settings, CallState& s,
+                  DropFileMemory& kept);
+std::string FormatSfdoors(const CallState& s, const DropFileMemory& kept,
+                          const CodecSettings& settings);
+// USERINFO.DAT completes the DOOR.SYS beside it, which is parsed first.
+void ParseUserinfo(std::string_view bytes, const CodecSettings& settings, CallState& s,
+                   DropFileMemory& kept);
+std::string FormatUserinfo(const CallState& s, const DropFileMemory& kept,
+                           const CodecSettings& settings);
+// GTUSER.BBS is read only; its port and node come from the configuration in the settings.
+void ParseGtuser(std::string_view bytes, const CodecSettings& settings, CallState& s,
+                 DropFileMemory& kept);
+void ParseTribbs(std::string_view bytes, const CodecSettings& settings, CallState& s,
+                 DropFileMemory& kept);
+std::string FormatTribbs(const CallState& s, const DropFileMemory& kept,
+                         const CodecSettings& settings);
+
+}  // namespace lintel
