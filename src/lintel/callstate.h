@@ -23,6 +23,7 @@ enum class DropFileKind : int16_t {
   Userinfo = 8,
   Gtuser = 9,
   Tribbs = 10,
+  Door32 = 11,
 };
 
 // The two kinds that carry the PCBoard files (and their sysop flag).
@@ -52,6 +53,11 @@ struct CallState {
   std::string BaudRate, DteRate;
   int16_t ComPort = 0;
   std::string ComPortName;
+  // DOOR32.SYS: 0 local, 1 serial, 2 telnet (-1: another format), the descriptor that
+  // carries the call, and the BBS software that wrote the file.
+  int16_t ConnectionType = -1;
+  int32_t CommHandle = -1;
+  std::string BbsSoftware;
   int16_t NodeNumber = 0;
   int16_t LocalMode = 0;  // 0 or 1
   int16_t LocalDisplay = kTrue;

@@ -34,14 +34,16 @@ class SendWatch {
   virtual bool GiveUp() = 0;
 };
 
-// How the door reaches its caller.
-enum class LineKind { HandedOver, SerialDevice };
+// How the door reaches its caller: the connection the BBS hands over (standard I/O or
+// LINTEL_COMM_FD), a serial device, or a descriptor the drop file names (DOOR32.SYS).
+enum class LineKind { HandedOver, SerialDevice, Descriptor };
 
 class TransportFactory {
  public:
   virtual ~TransportFactory() = default;
-  // Opens the caller's connection; nullptr when it cannot be opened.
-  virtual std::unique_ptr<Transport> Open(LineKind kind, int com_port) = 0;
+  // Opens the caller's connection; nullptr when it cannot be opened. `which` is the port
+  // number of a serial device, or the descriptor of LineKind::Descriptor.
+  virtual std::unique_ptr<Transport> Open(LineKind kind, int which) = 0;
 };
 
 }  // namespace platform

@@ -102,6 +102,14 @@ std::unique_ptr<Transport> RealTransportFactory::Speaking(std::unique_ptr<Transp
 }
 
 std::unique_ptr<Transport> RealTransportFactory::Open(LineKind kind, int com_port) {
+  if (kind == LineKind::Descriptor) {
+    // The drop file's descriptor wins over /CONNECT=, standard I/O and LINTEL_COMM_FD.
+    const int fd = com_port;
+    const int flags = fd >= 0 ? fcntl(fd, F_GETFD) : -1;
+    if (flags < 0) return nullptr;
+    fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    return Speaking(std::make_unique<FdTransport>(fd, fd, false, false, Limits()), fd, true);
+  }
   if (kind == LineKind::HandedOver && !options_.connect.empty()) {
     const int fd = ConnectTo(options_.connect);
     if (fd < 0) return nullptr;

@@ -37,7 +37,8 @@ struct Pipes {
   }
 };
 
-// A connected pair of TCP sockets over loopback: [0] the door's end, [1] the caller's.
+}  // namespace
+
 bool TcpPair(int pair[2]) {
   int listener = socket(AF_INET, SOCK_STREAM, 0);
   struct sockaddr_in a {};
@@ -52,6 +53,8 @@ bool TcpPair(int pair[2]) {
   if (listener >= 0) close(listener);
   return ok && pair[0] >= 0;
 }
+
+namespace {
 
 struct winsize Window(int rows, int columns) {
   struct winsize ws {};

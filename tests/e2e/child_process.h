@@ -15,6 +15,9 @@ struct RunAs {
   int uid = -1, gid = -1;
 };
 
+// A connected pair of TCP sockets over loopback: [0] the door's end, [1] the caller's.
+bool TcpPair(int pair[2]);
+
 class Child {
  public:
   // Pipes: the caller on standard I/O and no terminal; Pty: one pty for everything;

@@ -1,6 +1,9 @@
 // The built door with today's callers: a telnet client on a TCP socket, a UTF-8 terminal.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "e2e/door_run.h"
@@ -65,6 +68,66 @@ TEST_F(Modern, AUtf8TerminalGetsBoxesAsUtf8) {
   EXPECT_EQ(c.door.Wait(), 0);
   EXPECT_NE(c.door.output().find("\xe2\x95\x94"), std::string::npos);  // the menu's frame
   EXPECT_EQ(c.door.output().find("\xc9"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The caller's end of a socket the door was handed by number.
+struct SocketCaller {
+  int fd;
+  std::string seen;
+  bool WaitFor(const std::string& text, int ms = 20000) {
+    for (int waited = 0; seen.find(text) == std::string::npos; waited += 50) {
+      if (waited > ms) return false;
+      struct pollfd p {fd, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      seen.append(buffer, static_cast<size_t>(n));
+    }
+    return true;
+  }
+  void Send(const std::string& bytes) { ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+};
+
+// DOOR32.SYS of type 2 names the inherited TCP socket by its number: the call runs on it
+// (telnet spoken), and the drop file is left as the BBS wrote it.
+TEST(Door32Binary, ACallOnTheSocketLine2Names) {
+  DoorDirectory d;
+  d.Write("door.cfg", fakes::CrLf({"DOOR32.SYS", "Test BBS", "Jane", "Sysop"}));
+  const std::string door32 = fakes::CrLf({"2", "50", "115200", "Some BBS 1.0", "1", "John Doe", "Jack", "30", "45", "1", "1"});
+  d.Write("DOOR32.SYS", door32);
+  int pair[2];
+  ASSERT_TRUE(e2e::TcpPair(pair));
+  Child door(Child::Kind::Pipes, d.dir.path().string(), {CURALEX_BINARY, "door.cfg"}, {}, 25, 80, [&] {
+    if (pair[1] != 50) close(pair[1]);
+    return dup2(pair[0], 50) == 50;
+  });
+  close(pair[0]);
+  SocketCaller caller{pair[1], {}};
+  ASSERT_TRUE(caller.WaitFor("\x1b[6n"));
+  caller.Send("\x1b[1;1R");
+  ASSERT_TRUE(caller.WaitFor(e2e::kCharsetProbe));
+  caller.Send(e2e::CharsetProbeAnswer(caller.seen, false));
+  ASSERT_TRUE(caller.WaitFor("to Continue"));
+  caller.Send("\r");
+  ASSERT_TRUE(caller.WaitFor("MEDICAL REFERENCE DOOR"));
+  caller.Send("\r");
+  ASSERT_TRUE(caller.WaitFor("Main Menu"));
+  caller.Send(std::string{IAC, WILL, TTYPE});
+  ASSERT_TRUE(caller.WaitFor(std::string{IAC, '\xfe', TTYPE}));  // refused: the socket speaks telnet
+  caller.Send("a");
+  ASSERT_TRUE(caller.WaitFor("Diagnosing"));
+  caller.Send("\r");  // no first symptom: back to the menu
+  ASSERT_TRUE(caller.WaitFor("Highlighted", 5000));
+  caller.Send("e");
+  ASSERT_TRUE(caller.WaitFor("reloads."));
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_EQ(d.Read("DOOR32.SYS"), door32);
+  close(pair[1]);
 }
 
 }  // namespace

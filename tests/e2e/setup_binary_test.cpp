@@ -150,7 +150,7 @@ TEST(SetupBinary, EveryMistakeSaysWhyWhereTheSysopLooks) {
       {"DOOR32.SYS",
        {"door.cfg", "/FD"},
        CrLf({"node1/door32.sys", "BBS", "Jane", "Doe"}),
-       "/door.cfg: line 1, \"NODE1/DOOR32.SYS\"",
+       "/NODE1/DOOR32.SYS: No such file or directory",
        {}},
       {"no arguments", {}, "", "", {}},
       {"no such configuration",
@@ -190,7 +190,7 @@ TEST(SetupBinary, EveryMistakeSaysWhyWhereTheSysopLooks) {
 // A BBS that runs its doors in a pty: descriptor 2 is the caller's line too.
 TEST(SetupBinary, APtyCallerSeesOnlyTheNotice) {
   fakes::TempDir dir;
-  fakes::WriteFile(dir.path() / "door.cfg", CrLf({"node1/door32.sys", "BBS", "Jane", "Doe"}));
+  fakes::WriteFile(dir.path() / "door.cfg", CrLf({"node1/chain.txt", "BBS", "Jane", "Doe"}));
   Child door(Child::Kind::Pty, dir.path().string(), {CURALEX_BINARY, "door.cfg", "/FD"});
   EXPECT_EQ(door.Wait(), 1);
   EXPECT_EQ(door.output(), kNotice);

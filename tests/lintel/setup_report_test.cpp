@@ -37,7 +37,7 @@ TEST(SetupFailure, EverySetUpMistakeIsLoggedAndToldToTheCaller) {
       "one "
       "of the following: USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT, "
       "DORINFOx.DEF, "
-      "SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS";
+      "SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS";
   const std::vector<SetupCase> cases = {
       {"no arguments",
        "",
@@ -70,13 +70,14 @@ TEST(SetupFailure, EverySetUpMistakeIsLoggedAndToldToTheCaller) {
         "  @/door.cfg: line 1, \"/BBS/NODE3/DOOR.SYS      PATH OF THE DROP FILE\", names none of "
         "these"},
        true},
+      // DOOR32.SYS is known: one the BBS did not write is a missing drop file.
       {"DOOR32.SYS",
        "door.cfg /FD",
-       {{"door.cfg", CrLf({"/bbs/node1/door32.sys", "BBS", "Jane", "Doe"})}},
+       {{"door.cfg", CrLf({"node1/door32.sys", "BBS", "Jane", "Doe"})}},
        {},
-       {config_error,
-        "  @/door.cfg: line 1, \"/BBS/NODE1/DOOR32.SYS\", names none of these (DOOR32.SYS is "
-        "not read yet: have the BBS write DOOR.SYS)"},
+       {"Lintel: SETUP ON 12-21-2026 AT 11:24:35  Error reading System File!!",
+        "Lintel: ERROR #  53  in Line 32  ON 12-21-2026 AT 11:24:40",
+        "  @/NODE1/DOOR32.SYS: No such file or directory"},
        true},
       {"unknown name from /DROP=",
        "door.cfg /FD /DROP=/tmp/chain.txt",

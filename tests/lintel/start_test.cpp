@@ -248,7 +248,7 @@ TEST(StartDoor, MissingConfigurationAndUnknownDropFile) {
   EXPECT_EQ(fakes::ExitCode([&] { unknown.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
   EXPECT_NE(unknown.Row(2).find("Configuration error!  You must specify the path to one of the following:"),
             std::string::npos);
-  EXPECT_NE(unknown.Row(4).find("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS"), std::string::npos);
+  EXPECT_NE(unknown.Row(4).find("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS"), std::string::npos);
 }
 
 TEST(StartDoor, MissingDropFileAndShortConfigurationFailThroughTheTrap) {

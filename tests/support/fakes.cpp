@@ -82,8 +82,10 @@ void FakeTransport::Purge() {
   while (!line_->incoming.empty() && line_->incoming.front().first <= clock_.ms()) line_->incoming.pop_front();
 }
 
-std::unique_ptr<platform::Transport> FakeTransportFactory::Open(platform::LineKind kind, int) {
+std::unique_ptr<platform::Transport> FakeTransportFactory::Open(platform::LineKind kind, int which) {
   ++opens;
+  last_kind = kind;
+  last_which = which;
   if (fail) return nullptr;
   return std::make_unique<FakeTransport>(clock_, line_, kind == platform::LineKind::SerialDevice);
 }

@@ -101,6 +101,8 @@ class FakeTransportFactory : public platform::TransportFactory {
   LineState& line() { return *line_; }
   int opens = 0;
   bool fail = false;
+  platform::LineKind last_kind = platform::LineKind::HandedOver;
+  int last_which = 0;
 
  private:
   FakeClock& clock_;

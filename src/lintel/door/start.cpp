@@ -19,7 +19,7 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
 
 constexpr const char* kKnownDropFiles =
     "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT, DORINFOx.DEF, SFDOORS.DAT, "
-    "GTUSER.BBS or TRIBBS.SYS";
+    "GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS";
 }  // namespace
 
 void Door::SetLocalValues() {
@@ -103,8 +103,6 @@ void Door::ConfigurationError() {
   const bool from_switch = !command_line_.drop_path.empty();
   std::string reason = from_switch ? "named by /DROP=, which is none of these"
                                    : "line 1, \"" + s_.DropFilePath + "\", names none of these";
-  if (s_.DropFilePath.find("DOOR32.SYS") != std::string::npos)
-    reason += " (DOOR32.SYS is not read yet: have the BBS write DOOR.SYS)";
   SetUpFailure(std::string("Configuration error!  You must specify the path to one of the following: ") +
                    kKnownDropFiles,
                from_switch ? command_line_.drop_path : ResolvePath(command_line_.config_path).string(),
@@ -113,7 +111,7 @@ void Door::ConfigurationError() {
   sc.Beep();
   sc.WriteConsole("\r\nConfiguration error!  You must specify the path to one of the following:\r\n");
   sc.WriteConsole("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n");
-  sc.WriteConsole("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
+  sc.WriteConsole("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS");
   Delay(3);
   EndFailedSetUp();
 }
@@ -168,12 +166,14 @@ void Door::ReadSetUp() {
 
 void Door::OpenPort() {
   if (s_.FossilMode == 1) {
+    port_.SetHandle(s_.CommHandle);
     port_.Open(s_.ComPort, s_.FossilStatus, s_.IrqNumber, 1);
     if (s_.FossilStatus != kFossilPresent) {
       const std::string named = p_.env.Get("LINTEL_COMM_FD").value_or("");
-      SetUpWarning("Fossil driver not initialized!",
-                   named.empty() ? "standard input and output" : "LINTEL_COMM_FD=" + named,
-                   "no open connection to the caller there");
+      const std::string where = s_.CommHandle >= 0 ? ResolvePath(s_.DropFilePath).string() + " line 2, descriptor " + std::to_string(s_.CommHandle)
+                                : named.empty()    ? std::string("standard input and output")
+                                                   : "LINTEL_COMM_FD=" + named;
+      SetUpWarning("Fossil driver not initialized!", where, "no open connection to the caller there");
       end_code_ = exit_code::kSetupFailed;  // the call never began, whatever is written back
       ClearScreen(0);
       DisplayText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 1);

@@ -33,6 +33,9 @@ std::string FormatUserinfo(const CallState& s, const DropFileMemory& kept,
 // GTUSER.BBS is read only; its port and node come from the configuration in the settings.
 void ParseGtuser(std::string_view bytes, const CodecSettings& settings, CallState& s,
                  DropFileMemory& kept);
+// DOOR32.SYS: read only.
+void ParseDoor32(std::string_view bytes, const CodecSettings& settings, CallState& s,
+                 DropFileMemory& kept);
 void ParseTribbs(std::string_view bytes, const CodecSettings& settings, CallState& s,
                  DropFileMemory& kept);
 std::string FormatTribbs(const CallState& s, const DropFileMemory& kept,

@@ -25,11 +25,12 @@ bool IsSfdoors(const std::string& p) { return EndsWith(p, "SFDOORS.DAT"); }
 bool IsUserinfo(const std::string& p) { return EndsWith(p, "USERINFO.DAT"); }
 bool IsGtuser(const std::string& p) { return EndsWith(p, "GTUSER.BBS"); }
 bool IsTribbs(const std::string& p) { return EndsWith(p, "TRIBBS.SYS"); }
+bool IsDoor32(const std::string& p) { return EndsWith(p, "DOOR32.SYS"); }
 bool Never(const std::string&) { return false; }
 
 using K = DropFileKind;
 using S = Staging;
-constexpr std::array<DropFileFormat, 10> kFormats = {{
+constexpr std::array<DropFileFormat, 11> kFormats = {{
     {K::PcboardSys, "PCBOARD.SYS", IsPcboardSys, 50, S::Pcboard, nullptr, nullptr},
     {K::UsersSys, "USERS.SYS", IsUsersSys, 0, S::UsersSys, nullptr, nullptr},
     {K::DoorSys, "DOOR.SYS", IsDoorSys, 30, S::OneFile, ParseDoorSys, FormatDoorSys},
@@ -39,6 +40,7 @@ constexpr std::array<DropFileFormat, 10> kFormats = {{
     {K::Userinfo, "USERINFO.DAT", IsUserinfo, 75, S::Userinfo, ParseUserinfo, FormatUserinfo},
     {K::Gtuser, "GTUSER.BBS", IsGtuser, 45, S::OneFile, ParseGtuser, nullptr},
     {K::Tribbs, "TRIBBS.SYS", IsTribbs, 73, S::OneFile, ParseTribbs, FormatTribbs},
+    {K::Door32, "DOOR32.SYS", IsDoor32, 32, S::OneFile, ParseDoor32, nullptr},
     {K::Unused, "none", Never, 0, S::OneFile, nullptr, nullptr},
 }};
 }  // namespace

@@ -10,7 +10,8 @@ void SerialPort::Open(int16_t com_port, int16_t& fossil_status, int16_t irq, int
     if (kept_) {
       open_ = std::move(kept_);
     } else {
-      open_ = factory_.Open(platform::LineKind::HandedOver, com_port);
+      open_ = handle_ >= 0 ? factory_.Open(platform::LineKind::Descriptor, handle_)
+                           : factory_.Open(platform::LineKind::HandedOver, com_port);
     }
     fossil_status = open_ ? kFossilPresent : 0;
     return;

@@ -21,6 +21,9 @@ class SerialPort {
   void Open(int16_t com_port, int16_t& fossil_status, int16_t irq, int mode);
   // A serial device is released; a handed-over connection is kept for a later open.
   void Close();
+  // The descriptor a drop file names for the connection (DOOR32.SYS); the BBS's own driver
+  // (mode 1) then opens it instead of standard I/O or LINTEL_COMM_FD.
+  void SetHandle(int fd) { handle_ = fd; }
   void Purge();
   bool BytesWaiting();
   // The next received byte, or 0 when none; never waits.
@@ -44,6 +47,7 @@ class SerialPort {
   std::unique_ptr<platform::Transport> open_;
   std::unique_ptr<platform::Transport> kept_;  // a handed-over connection while "closed"
   platform::Charset charset_ = platform::Charset::Cp437;
+  int handle_ = -1;
   bool notify_ = false;
   bool raised_ = false;
 };
