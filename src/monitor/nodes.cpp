@@ -118,7 +118,7 @@ std::vector<Probe> ProbeAll(const Folder& folder, std::optional<int> node, int t
 }
 
 std::string ListHeader() {
-  return "Node  Caller                    Left    On  Showing           Idle";
+  return "Node  " + Fit("Caller", 24) + " Left    On  " + Fit("Showing", 16) + "  Idle";
 }
 
 std::string ListLine(const pm::Hello& hello) {

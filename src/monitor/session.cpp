@@ -77,6 +77,8 @@ class Link {
     return !node_.decoder.Failed();
   }
   bool Send(const pm::Message& m) { return SendAll(node_.fd, pm::Encode(m)); }
+  // Nothing is drawn before the first frame and status: a blank screen says nothing.
+  bool Ready() const { return got_status_; }
   // Until the first status says otherwise, a monitor only watches.
   bool Holder() const { return got_status_ && status_.holds_keyboard; }
 
@@ -176,7 +178,7 @@ int RunSession(Node& node, int tty, std::string& farewell) {
         columns = now_columns;
         renderer.Invalidate();
       }
-      renderer.Present(holder ? model : WatcherView(model));
+      if (link.Ready()) renderer.Present(holder ? model : WatcherView(model));
 
       struct pollfd p[2] = {{keyboard.Fd(), POLLIN, 0}, {node.fd, POLLIN, 0}};
       // A lone Esc becomes the key after a moment; a new window size is seen within a second.
