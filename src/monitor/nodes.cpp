@@ -59,12 +59,15 @@ Probe ProbeSocket(const Folder& folder, const std::string& name, int timeout_ms)
   probe.socket = name;
   int fd = -1, err = 0;
   switch (pm::ConnectSocket(folder.fd(), folder.path(), name, fd, err)) {
-    case pm::Reach::Connected: break;
+    case pm::Reach::Connected:
+      break;
     case pm::Reach::Refused:
       unlinkat(folder.fd(), name.c_str(), 0);
       probe.outcome = Outcome::Stale;
       return probe;
-    case pm::Reach::Denied: probe.outcome = Outcome::Denied; return probe;
+    case pm::Reach::Denied:
+      probe.outcome = Outcome::Denied;
+      return probe;
     case pm::Reach::Missing:  // gone between listing and connecting: the door has ended
       probe.outcome = Outcome::Stale;
       return probe;
@@ -96,7 +99,9 @@ Probe ProbeSocket(const Folder& folder, const std::string& name, int timeout_ms)
       probe.error = "the door does not answer";
       return probe;
     }
-    struct pollfd p {fd, POLLIN, 0};
+    struct pollfd p {
+      fd, POLLIN, 0
+    };
     if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
     char buffer[4096];
     const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
@@ -137,14 +142,17 @@ std::string ProbeNote(const Probe& probe) {
   const std::optional<pm::SocketId> id = pm::ParseSocketName(probe.socket);
   const std::string node = "node " + std::to_string(id ? id->node : 0) + " (" + probe.socket + ")";
   switch (probe.outcome) {
-    case Outcome::Live: return "";
-    case Outcome::Stale: return node + ": the door is gone; its socket was removed";
+    case Outcome::Live:
+      return "";
+    case Outcome::Stale:
+      return node + ": the door is gone; its socket was removed";
     case Outcome::Denied:
       return node + ": permission denied. The door runs as another user: run curalex-monitor " +
              "as that user or as root";
     case Outcome::Refused:
       return node + ": the door refused the connection: only its own user and root may watch it";
-    case Outcome::Failed: return node + ": " + probe.error;
+    case Outcome::Failed:
+      return node + ": " + probe.error;
   }
   return "";
 }

@@ -37,7 +37,9 @@ bool SendAll(int fd, const std::string& bytes) {
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-      struct pollfd p {fd, POLLOUT, 0};
+      struct pollfd p {
+        fd, POLLOUT, 0
+      };
       if (poll(&p, 1, 1000) <= 0) return false;
       continue;
     }
@@ -208,13 +210,19 @@ int RunSession(Node& node, int tty, std::string& farewell) {
     }
   }
   switch (end) {
-    case End::Detached: farewell = "Detached from " + name + "; the call goes on.\n"; return 0;
-    case End::CallEnded: farewell = "The call on " + name + " has ended.\n"; return 0;
+    case End::Detached:
+      farewell = "Detached from " + name + "; the call goes on.\n";
+      return 0;
+    case End::CallEnded:
+      farewell = "The call on " + name + " has ended.\n";
+      return 0;
     case End::BadData:
       farewell = name + " sent what the monitor cannot read (" + node.decoder.Error() + ")\n";
       return 1;
     case End::Signal:
-    case End::TerminalGone: farewell = "Left " + name + "; the call goes on.\n"; return 0;
+    case End::TerminalGone:
+      farewell = "Left " + name + "; the call goes on.\n";
+      return 0;
   }
   return 0;
 }

@@ -188,17 +188,28 @@ std::optional<Message> Parse(uint8_t type, std::string_view payload) {
       m = std::move(f);
       break;
     }
-    case kStatus: m = r.StatusOf(); break;
+    case kStatus:
+      m = r.StatusOf();
+      break;
     case kKey: {
       Key k{std::string(payload)};
       if (!ValidKey(k.key)) return std::nullopt;
       return k;
     }
-    case kAttach: m = Attach{}; break;
-    case kDetach: m = Detach{}; break;
-    case kShellStarted: m = ShellStarted{}; break;
-    case kShellEnded: m = ShellEnded{}; break;
-    default: return std::nullopt;
+    case kAttach:
+      m = Attach{};
+      break;
+    case kDetach:
+      m = Detach{};
+      break;
+    case kShellStarted:
+      m = ShellStarted{};
+      break;
+    case kShellEnded:
+      m = ShellEnded{};
+      break;
+    default:
+      return std::nullopt;
   }
   if (!r.Done()) return std::nullopt;
   return m;

@@ -45,7 +45,7 @@ constexpr size_t kMaxPayload = 8192;
 constexpr int kRows = LocalScreen::kRows;
 constexpr int kColumns = LocalScreen::kColumns;
 
-using Cells = std::array<Cell, static_cast<size_t>(kRows * kColumns)>;
+using Cells = std::array<Cell, static_cast<size_t>(kRows* kColumns)>;
 
 struct Status {
   std::string caller;  // at most 255 bytes are sent
@@ -107,8 +107,8 @@ struct ShellEnded {
   bool operator==(const ShellEnded&) const = default;
 };
 
-using Message = std::variant<Hello, FullFrame, CellRuns, Status, Attach, Key, Detach,
-                             ShellStarted, ShellEnded>;
+using Message =
+    std::variant<Hello, FullFrame, CellRuns, Status, Attach, Key, Detach, ShellStarted, ShellEnded>;
 
 // The encoded message, header included. A CellRuns too large for one message is not
 // encoded (empty result): send a FullFrame instead.

@@ -26,12 +26,12 @@ std::string Reason(const std::string& what, int err) { return what + ": " + std:
 struct Server::Client {
   int fd = -1;
   Decoder decoder{Direction::FromMonitor};
-  std::string out;          // bytes the socket has not taken yet
-  uint64_t seq = 0;         // order of attaching; 0 while only connected
-  bool needs_full = true;   // what it shows is unknown: the next update is a full frame
+  std::string out;         // bytes the socket has not taken yet
+  uint64_t seq = 0;        // order of attaching; 0 while only connected
+  bool needs_full = true;  // what it shows is unknown: the next update is a full frame
   Cells shown{};
   Cursor cursor;
-  int bells = 0;            // the screen's bell count it has heard
+  int bells = 0;                        // the screen's bell count it has heard
   const LocalScreen* screen = nullptr;  // the screen and generation its picture is of
   uint64_t generation = 0;
   Status status;

@@ -15,9 +15,8 @@ namespace platform::monitor {
 
 namespace {
 bool AllDigits(const std::string& s) {
-  return !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  return !s.empty() && s.size() <= 9 &&
+         std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool Fits(const std::string& path, struct sockaddr_un& address) {
@@ -93,10 +92,15 @@ Reach ConnectSocket(int folder_fd, const std::filesystem::path& folder, const st
     errno_out = errno;
     close(s);
     switch (errno_out) {
-      case ECONNREFUSED: return Reach::Refused;
-      case EACCES: case EPERM: return Reach::Denied;
-      case ENOENT: return Reach::Missing;
-      default: return Reach::Failed;
+      case ECONNREFUSED:
+        return Reach::Refused;
+      case EACCES:
+      case EPERM:
+        return Reach::Denied;
+      case ENOENT:
+        return Reach::Missing;
+      default:
+        return Reach::Failed;
     }
   }
   fd = s;

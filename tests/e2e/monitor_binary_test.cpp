@@ -1,5 +1,6 @@
 // The built curalex-monitor against a node served by the door's monitor server in this test.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
@@ -7,8 +8,6 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -103,7 +102,8 @@ class Node {
       poll(p.data(), p.size(), 20);
       std::lock_guard<std::mutex> lock(mutex_);
       server_->Service();
-      for (std::string k = server_->TakeKey(); !k.empty(); k = server_->TakeKey()) keys_.push_back(k);
+      for (std::string k = server_->TakeKey(); !k.empty(); k = server_->TakeKey())
+        keys_.push_back(k);
       server_->Publish(screen_, status_);
     }
   }
@@ -144,7 +144,8 @@ TEST(MonitorBinary, ListsTheLiveNodesAndRemovesStaleSockets) {
             "Node  Caller                   Left    On  Showing           Idle\n"
             "   1  JANE CALLER                42     8  main menu         1:15\n");
   EXPECT_NE(list.error_output().find("node 4 (node4.999999.sock): the door is gone"),
-            std::string::npos) << list.error_output();
+            std::string::npos)
+      << list.error_output();
   EXPECT_FALSE(fs::exists(fs::symlink_status(stale)));
 
   node.Stop();
@@ -254,7 +255,8 @@ TEST(MonitorBinary, AnotherUserIsKeptOutAndToldWhy) {
   EXPECT_EQ(denied.Wait(), 1);
   EXPECT_NE(denied.error_output().find("permission denied. The doors here run as another user: "
                                        "run curalex-monitor as that user or as root"),
-            std::string::npos) << denied.error_output();
+            std::string::npos)
+      << denied.error_output();
 
   // With the permissions loosened the socket is reached, and the door's own check refuses.
   chmod((dir.path() / "monitor").c_str(), 0755);
@@ -263,7 +265,8 @@ TEST(MonitorBinary, AnotherUserIsKeptOutAndToldWhy) {
   EXPECT_EQ(refused.Wait(), 1);
   EXPECT_NE(refused.error_output().find("the door refused the connection: only its own user and "
                                         "root may watch it"),
-            std::string::npos) << refused.error_output();
+            std::string::npos)
+      << refused.error_output();
   EXPECT_NE(refused.error_output().find("no running node 1"), std::string::npos);
 }
 

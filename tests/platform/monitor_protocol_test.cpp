@@ -43,19 +43,41 @@ TEST(MonitorProtocol, ExactBytes) {
     pm::Message message;
     std::string bytes;
   } cases[] = {
-      {pm::Key{"a"}, "\x11\x01\x00" "a"s},
+      {pm::Key{"a"},
+       "\x11\x01\x00"
+       "a"s},
       {pm::Key{"\0\x44"s}, "\x11\x02\x00\x00\x44"s},
       {pm::Attach{}, "\x10\x00\x00"s},
       {pm::Detach{}, "\x12\x00\x00"s},
       {pm::ShellStarted{}, "\x13\x00\x00"s},
       {pm::ShellEnded{}, "\x14\x00\x00"s},
       {pm::Status{"AB", -3, 300, "chat", 0x01020304, true},
-       "\x04\x11\x00" "\x02" "AB" "\xFD\xFF" "\x2C\x01" "\x04" "chat" "\x04\x03\x02\x01" "\x01"s},
+       "\x04\x11\x00"
+       "\x02"
+       "AB"
+       "\xFD\xFF"
+       "\x2C\x01"
+       "\x04"
+       "chat"
+       "\x04\x03\x02\x01"
+       "\x01"s},
       {pm::Hello{7, 0x00123456, pm::Status{"", 1, 2, "", 3, false}},
-       "\x01\x12\x00" "\x01" "\x07\x00" "\x56\x34\x12\x00" "\x00" "\x01\x00" "\x02\x00" "\x00"
-       "\x03\x00\x00\x00" "\x00"s},
+       "\x01\x12\x00"
+       "\x01"
+       "\x07\x00"
+       "\x56\x34\x12\x00"
+       "\x00"
+       "\x01\x00"
+       "\x02\x00"
+       "\x00"
+       "\x03\x00\x00\x00"
+       "\x00"s},
       {pm::CellRuns{{2, 80, true}, 1, {{2, 80, {{'z', 0x4F}}}}},
-       "\x03\x0B\x00" "\x02\x50\x01\x01" "\x01\x00" "\x02\x50\x01" "z\x4F"s},
+       "\x03\x0B\x00"
+       "\x02\x50\x01\x01"
+       "\x01\x00"
+       "\x02\x50\x01"
+       "z\x4F"s},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pm::Encode(c.message), c.bytes);
@@ -67,7 +89,9 @@ TEST(MonitorProtocol, ExactBytes) {
   }
   const std::string frame = pm::Encode(SampleFrame());
   ASSERT_EQ(frame.size(), 3u + 4 + 4000);
-  EXPECT_EQ(frame.substr(0, 9), "\x02\xA4\x0F\x18\x50\x00\x02" "A\x1E"s);
+  EXPECT_EQ(frame.substr(0, 9),
+            "\x02\xA4\x0F\x18\x50\x00\x02"
+            "A\x1E"s);
   EXPECT_EQ(frame.substr(frame.size() - 2), "\xDB\x8C"s);
 }
 
@@ -102,7 +126,9 @@ TEST(MonitorProtocol, MalformedOrOversizedEndsTheStream) {
       {"length past the bound", monitor, "\x11\x01\x20"s},
       {"empty key", monitor, "\x11\x00\x00"s},
       {"NUL alone", monitor, "\x11\x01\x00\x00"s},
-      {"two characters", monitor, "\x11\x02\x00" "ab"s},
+      {"two characters", monitor,
+       "\x11\x02\x00"
+       "ab"s},
       {"three bytes", monitor, "\x11\x03\x00\x00\x44\x44"s},
       {"detach with a payload", monitor, "\x12\x01\x00x"s},
       {"short full frame", door, "\x02\x04\x00\x01\x01\x01\x00"s},
@@ -133,10 +159,8 @@ TEST(MonitorProtocol, ChangedRunsAndTheirBound) {
   now[79] = {'d', 7};
   now[80] = {'e', 7};  // the next row: a run never wraps
   const std::vector<pm::Run> runs = pm::ChangedRuns(before, now);
-  const std::vector<pm::Run> expected = {{1, 6, {{'a', 7}, {'b', 7}}},
-                                         {1, 9, {{'c', 7}}},
-                                         {1, 80, {{'d', 7}}},
-                                         {2, 1, {{'e', 7}}}};
+  const std::vector<pm::Run> expected = {
+      {1, 6, {{'a', 7}, {'b', 7}}}, {1, 9, {{'c', 7}}}, {1, 80, {{'d', 7}}}, {2, 1, {{'e', 7}}}};
   EXPECT_EQ(runs, expected);
   EXPECT_TRUE(pm::ChangedRuns(now, now).empty());
   // The most runs a screen can have (every other cell) still fit in one message.

@@ -2,13 +2,12 @@
 #include "platform/monitor_server.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 
@@ -52,7 +51,9 @@ struct TestClient {
   std::vector<pm::Message> Read(int wait_ms = 100) {
     std::vector<pm::Message> out;
     for (int timeout = wait_ms;; timeout = 0) {
-      struct pollfd p {fd, POLLIN, 0};
+      struct pollfd p {
+        fd, POLLIN, 0
+      };
       if (poll(&p, 1, timeout) <= 0) break;
       char buffer[65536];
       const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
@@ -107,7 +108,7 @@ TEST(MonitorSocket, Names) {
     const char* name;
     int node;  // -1: not a socket name
     pid_t pid;
-  } cases[] = {{"node1.77.sock", 1, 77}, {"node0.1.sock", 0, 1}, {"node1.sock", -1, 0},
+  } cases[] = {{"node1.77.sock", 1, 77}, {"node0.1.sock", 0, 1},  {"node1.sock", -1, 0},
                {"node.1.sock", -1, 0},   {"nodex.1.sock", -1, 0}, {"node1.2.sock~", -1, 0},
                {"node1.-2.sock", -1, 0}, {"Node1.2.sock", -1, 0}};
   for (const Case& c : cases) {
@@ -234,7 +235,8 @@ TEST_F(MonitorServer, GreetsThenSendsAFullFrameThenOnlyChanges) {
   server->Publish(screen, status);
   got = c->Read();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0], pm::Message(pm::CellRuns{{5, 6, true}, 1, {{25, 79, {{'x', 0x70}, {'y', 0x70}}}}}));
+  EXPECT_EQ(got[0],
+            pm::Message(pm::CellRuns{{5, 6, true}, 1, {{25, 79, {{'x', 0x70}, {'y', 0x70}}}}}));
 
   server->Publish(screen, status);
   EXPECT_TRUE(c->Read(20).empty());  // nothing changed, nothing sent
@@ -348,12 +350,14 @@ TEST_F(MonitorServer, AMonitorThatStopsReadingIsDroppedBehindThenGetsTheWholeScr
     size_t updates = 0;
     for (const pm::Message& m : got) {
       if (auto* f = std::get_if<pm::FullFrame>(&m)) {
-        for (int k = 0; k < 2000; ++k) model.PutCell(k / 80 + 1, k % 80 + 1, f->cells[k].ch, f->cells[k].attr);
+        for (int k = 0; k < 2000; ++k)
+          model.PutCell(k / 80 + 1, k % 80 + 1, f->cells[k].ch, f->cells[k].attr);
         ++updates;
       } else if (auto* u = std::get_if<pm::CellRuns>(&m)) {
         for (const pm::Run& run : u->runs)
           for (size_t k = 0; k < run.cells.size(); ++k)
-            model.PutCell(run.row, run.column + static_cast<int>(k), run.cells[k].ch, run.cells[k].attr);
+            model.PutCell(run.row, run.column + static_cast<int>(k), run.cells[k].ch,
+                          run.cells[k].attr);
         ++updates;
       }
     }
