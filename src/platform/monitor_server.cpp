@@ -115,7 +115,8 @@ Server::~Server() {
 }
 
 std::vector<int> Server::Fds() const {
-  std::vector<int> fds{listen_fd_};
+  std::vector<int> fds;
+  if (!accept_paused_) fds.push_back(listen_fd_);
   for (const auto& c : clients_) fds.push_back(c->fd);
   return fds;
 }
@@ -142,7 +143,13 @@ bool Server::PeerAllowed(int fd) const {
 void Server::Accept() {
   for (;;) {
     const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;  // EAGAIN: all taken; anything else is tried again on the next wake
+    if (fd < 0) {
+      // Out of descriptors or memory, the waiting connection stays and the socket stays
+      // readable: left in the wait it would wake the door at once, again and again. It is
+      // left out until a monitor leaves and frees a descriptor.
+      if (errno != EAGAIN && errno != EINTR && errno != ECONNABORTED) accept_paused_ = true;
+      return;
+    }
     if (clients_.size() >= options_.max_clients || !PeerAllowed(fd)) {
       close(fd);
       continue;
@@ -159,7 +166,7 @@ void Server::Accept() {
 
 void Server::Service() {
   std::vector<struct pollfd> p;
-  p.push_back({listen_fd_, POLLIN, 0});
+  p.push_back({accept_paused_ ? -1 : listen_fd_, POLLIN, 0});
   for (const auto& c : clients_) p.push_back({c->fd, POLLIN, 0});
   if (poll(p.data(), p.size(), 0) <= 0) return;
   // Connections first, by index from the end, so dropping one leaves the others' places.
@@ -220,6 +227,7 @@ void Server::Drop(size_t index) {
   if (held) keys_.clear();
   close(c.fd);
   clients_.erase(clients_.begin() + static_cast<long>(index));
+  accept_paused_ = false;
 }
 
 void Server::Send(Client& client, const std::string& bytes) {

@@ -41,6 +41,7 @@ class Server {
   Server& operator=(const Server&) = delete;
 
   // The descriptors to add to the door's wait: the listening socket and each connection.
+  // Ask again after every Service: connections come and go.
   std::vector<int> Fds() const;
   // Accepts and reads whatever is waiting; call it after a wait that included Fds().
   void Service();
@@ -76,6 +77,7 @@ class Server {
   int listen_fd_ = -1;
   std::string name_;
   ino_t inode_ = 0;
+  bool accept_paused_ = false;  // accepting failed for want of descriptors
   std::vector<std::unique_ptr<Client>> clients_;
   uint64_t next_seq_ = 1;
   uint64_t shell_owner_ = 0;  // the seq of the monitor running the shell

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -200,6 +201,29 @@ TEST_F(MonitorServer, APeerOfAnotherUserIsClosedUngreeted) {
   EXPECT_TRUE(c->closed);
   EXPECT_EQ(asked, std::vector<uid_t>{geteuid()});
   EXPECT_EQ(server->Fds().size(), 1u);
+}
+
+// Out of descriptors, a waiting connection cannot be taken: the listening socket leaves the
+// door's wait (it would wake the door without end) until a monitor leaves.
+TEST_F(MonitorServer, NoDescriptorsLeftDoesNotKeepWakingTheDoor) {
+  server = Open();
+  auto first = Attached();
+  auto waiting = std::make_unique<TestClient>(dir.path(), server->SocketName());
+  struct rlimit saved {};
+  getrlimit(RLIMIT_NOFILE, &saved);
+  const int probe = dup(0);  // the lowest free descriptor: none at or above it may be opened
+  close(probe);
+  struct rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(probe);
+  setrlimit(RLIMIT_NOFILE, &tight);
+  server->Service();
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(server->Fds().size(), 1u);  // the one connection; the listener is left out
+  first.reset();
+  server->Service();
+  server->Service();  // the descriptor freed, the waiting connection is taken
+  EXPECT_EQ(server->Fds().size(), 2u);
+  EXPECT_EQ(Only<pm::Hello>(waiting->Read()).size(), 1u);
 }
 
 TEST_F(MonitorServer, GreetsThenSendsAFullFrameThenOnlyChanges) {
