@@ -12,8 +12,10 @@
 
 #include <cstring>
 
+#include "platform/monitor_shell.h"
 #include "platform/monitor_socket.h"
 #include "support/door_harness.h"
+#include "support/fakes.h"
 
 namespace {
 
@@ -395,6 +397,43 @@ TEST_F(MonitorServer, AMonitorThatStopsReadingIsDroppedBehindThenGetsTheWholeScr
   }
   EXPECT_FALSE(stalled->decoder.Failed());
   EXPECT_EQ(pm::CellsOf(model), pm::CellsOf(screen));
+}
+
+// F5 at the door waits for the monitor's shell while one runs, else runs the local one.
+TEST_F(MonitorServer, TheDoorsShellIsTheMonitorsWhileItRunsOne) {
+  fakes::FakeClock clock;
+  fakes::FakeShell local(clock);
+  local.available = false;  // a door with no terminal of its own
+  pm::SysopShell alone(local, nullptr);
+  EXPECT_FALSE(alone.Available());
+
+  server = Open();
+  pm::SysopShell shell(local, server.get());
+  auto holder = Attached();
+  EXPECT_FALSE(shell.Available());
+  holder->Send(pm::ShellStarted{});
+  server->Service();
+  ASSERT_TRUE(shell.Available());
+  ASSERT_TRUE(shell.Start());
+  EXPECT_EQ(local.runs, 0);
+  EXPECT_EQ(shell.Fd(), server->ShellFd());
+  EXPECT_TRUE(shell.Running());
+  holder->Send(pm::ShellEnded{});
+  EXPECT_FALSE(shell.Running());  // it reads the monitor itself while the door waits
+
+  holder->Send(pm::ShellStarted{});
+  server->Service();
+  ASSERT_TRUE(shell.Start());
+  shell.HangUp();  // the caller hung up: the door stops waiting, the sysop's shell goes on
+  EXPECT_EQ(local.hangups, 0);
+  EXPECT_FALSE(shell.Running());
+  holder.reset();  // and a monitor that goes away during its shell ends the door's wait
+  server->Service();
+  EXPECT_FALSE(server->ShellRunning());
+
+  local.available = true;
+  ASSERT_TRUE(shell.Start());  // no monitor shell: the local one
+  EXPECT_EQ(local.runs, 1);
 }
 
 }  // namespace
