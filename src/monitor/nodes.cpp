@@ -150,7 +150,9 @@ std::string ProbeNote(const Probe& probe) {
       return node + ": permission denied. The door runs as another user: run curalex-monitor " +
              "as that user or as root";
     case Outcome::Refused:
-      return node + ": the door refused the connection: only its own user and root may watch it";
+      return node +
+             ": the door refused the connection: only its own user and root may watch it, "
+             "and only a few monitors at a time";
     case Outcome::Failed:
       return node + ": " + probe.error;
   }
