@@ -37,6 +37,7 @@ bench: build
 	$(BUILD)/bench_idle
 	$(BUILD)/bench_scan
 	$(BUILD)/bench_chat
+	$(BUILD)/bench_monitor
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)

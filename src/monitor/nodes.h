@@ -1,0 +1,68 @@
+// curalex-monitor's view of a door folder: the nodes whose sockets are in its monitor/, found
+// by connecting to each and reading its greeting.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/monitor_protocol.h"
+
+namespace sysmon {
+
+// The open monitor/ folder of a door folder.
+class Folder {
+ public:
+  Folder() = default;
+  ~Folder();
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  // Opens DIR/monitor; false with a message for the sysop in `why`.
+  bool Open(const std::filesystem::path& dir, std::string& why);
+  int fd() const { return fd_; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  int fd_ = -1;
+  std::filesystem::path path_;
+};
+
+// A live node, connected: its greeting and what came after it.
+struct Node {
+  std::string socket;  // the socket's name in the folder
+  platform::monitor::Hello hello;
+  int fd = -1;
+  platform::monitor::Decoder decoder{platform::monitor::Direction::FromDoor};
+  ~Node();
+};
+
+enum class Outcome {
+  Live,     // connected and greeted
+  Stale,    // nothing answers: the door is gone, and its socket was removed
+  Denied,   // the socket's permissions keep this user out
+  Refused,  // the door closed the connection: it lets in only its own user and root
+  Failed,   // anything else (why in `error`)
+};
+
+struct Probe {
+  Outcome outcome = Outcome::Failed;
+  std::string socket;
+  std::unique_ptr<Node> node;  // Live only
+  std::string error;
+};
+
+// Connects to one socket and waits at most timeout_ms for its greeting; a stale one is removed.
+Probe ProbeSocket(const Folder& folder, const std::string& name, int timeout_ms);
+// Every socket in the folder, or those of one node.
+std::vector<Probe> ProbeAll(const Folder& folder, std::optional<int> node, int timeout_ms);
+
+// The list's heading and one line for a node: node, caller, minutes left, minutes on, what the
+// door shows, idle time.
+std::string ListHeader();
+std::string ListLine(const platform::monitor::Hello& hello);
+// What the sysop is told about a socket that is not a live node ("" for a live one).
+std::string ProbeNote(const Probe& probe);
+
+}  // namespace sysmon

@@ -1,0 +1,88 @@
+// The door's side of the sysop's monitor: a Unix socket in the door folder's monitor/ that
+// shows this node's screen to curalex-monitor and takes the sysop's keys from it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/local_screen.h"
+#include "platform/monitor_protocol.h"
+
+namespace platform::monitor {
+
+struct ServerOptions {
+  std::filesystem::path work_dir;  // the door's working directory; monitor/ is made in it
+  int node = 1;
+  pid_t pid = 0;  // 0: this process
+  // Who may connect, by the peer's user id; unset: the door's own user or root.
+  std::function<bool(uid_t)> peer_allowed;
+  // Bytes kept for a monitor that does not read; past this its updates are dropped and it
+  // gets a full frame once it has taken what is queued.
+  size_t send_limit = 32 * 1024;
+  size_t max_clients = 8;
+};
+
+// Costs nothing while nobody is attached: no timers, one listening descriptor to wait on,
+// and Publish returns at once. Never waits, never blocks on a monitor.
+class Server {
+ public:
+  // The server, or nullptr with the reason in `why` (the folder cannot be made or used, or a
+  // live socket already has this node's name).
+  static std::unique_ptr<Server> Open(const ServerOptions& options, std::string& why);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // The descriptors to add to the door's wait: the listening socket and each connection.
+  // Ask again after every Service: connections come and go.
+  std::vector<int> Fds() const;
+  // Accepts and reads whatever is waiting; call it after a wait that included Fds().
+  void Service();
+  // Sends each attached monitor what changed on `screen` since its last update, and the
+  // status; status.holds_keyboard is set per monitor. Returns at once with nobody attached.
+  void Publish(const LocalScreen& screen, const Status& status);
+  // The next key from the monitor that holds the keyboard, or "". A shell the monitor
+  // started comes as F5 ("\0" + 0x3F), for the door's F5 to wait on (ShellRunning).
+  std::string TakeKey();
+  // True from the holder's ShellStarted until its ShellEnded or its leaving.
+  bool ShellRunning() const { return shell_owner_ != 0; }
+  // A descriptor that is readable when the shell's monitor sends something, or -1.
+  int ShellFd() const;
+  size_t Attached() const;
+  const std::string& SocketName() const { return name_; }
+
+ private:
+  struct Client;
+  Server() = default;
+  void Accept();
+  // Reads a connection; false when it is to be closed.
+  bool Read(Client& client);
+  void Handle(Client& client, Message message);
+  void Drop(size_t index);
+  void Send(Client& client, const std::string& bytes);
+  void Flush(Client& client);
+  void Update(Client& client, const LocalScreen& screen, const Cells& cells, bool holder);
+  Client* Holder();
+  bool PeerAllowed(int fd) const;
+
+  ServerOptions options_;
+  int folder_fd_ = -1;
+  int listen_fd_ = -1;
+  std::string name_;
+  ino_t inode_ = 0;
+  bool accept_paused_ = false;  // accepting failed for want of descriptors
+  std::vector<std::unique_ptr<Client>> clients_;
+  uint64_t next_seq_ = 1;
+  uint64_t shell_owner_ = 0;  // the seq of the monitor running the shell
+  Status status_;
+  std::deque<std::string> keys_;
+};
+
+}  // namespace platform::monitor
