@@ -1,0 +1,54 @@
+// Benchmark: how long a caller waits for the door. Starts the built door on pipes as a BBS
+// would, answers every probe and prompt the moment it appears, and times exec to the first
+// byte and exec to the main menu (its prompt drawn). Usage: bench_startup [runs]. Prints a
+// table of the median, fastest and slowest run.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+std::vector<std::string> Row(const std::string& what, const std::vector<double>& ms) {
+  return {what, bench::Fixed(bench::Percentile(ms, 0.5), 1), bench::Fixed(bench::Percentile(ms, 0.0), 1),
+          bench::Fixed(bench::Percentile(ms, 1.0), 1)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+  const bench::DoorDirectory dir;
+  std::vector<double> first_byte, menu;
+  for (int run = 0; run < runs; ++run) {
+    // From just before the fork: the BBS's exec, as the caller sees it.
+    const Clock::time_point start = Clock::now();
+    e2e::Child door(e2e::Child::Kind::Pipes, dir.path().string(), bench::DoorCall());
+    // Each WaitFor of a text never sent reads once, returning as soon as anything arrives.
+    while (door.output().empty()) {
+      if (Clock::now() - start > std::chrono::seconds(20)) return 1;
+      door.WaitFor("\x01never", std::chrono::milliseconds(1));
+    }
+    first_byte.push_back(Ms(start, Clock::now()));
+    if (!bench::ToTheMenu(door)) {
+      std::fprintf(stderr, "run %d: the door did not reach the main menu\n", run + 1);
+      return 1;
+    }
+    menu.push_back(Ms(start, Clock::now()));
+    door.Send("e");
+    door.Wait();
+  }
+  bench::PrintTable("Start-up on pipes over " + std::to_string(runs) + " runs, milliseconds from exec",
+                    {"to", "median", "fastest", "slowest"},
+                    {Row("the first byte", first_byte), Row("the main menu", menu)});
+  return 0;
+}
