@@ -40,6 +40,7 @@ BENCH_IDLE_ARGS := $(if $(BENCH_QUICK),20 5 10,100 120 60)
 bench: build
 	$(BUILD)/bench_startup
 	$(BUILD)/bench_echo
+	$(BUILD)/bench_page_writes
 	$(BUILD)/bench_scan
 	$(BUILD)/bench_chat
 	$(BUILD)/bench_idle $(BENCH_IDLE_ARGS)
