@@ -1,7 +1,7 @@
 // Benchmark: how long a caller waits for the door. Starts the built door on pipes as a BBS
 // would, answers every probe and prompt the moment it appears, and times exec to the first
-// byte and exec to the main menu (its prompt drawn). Usage: bench_startup [runs]. Prints a
-// table of the median, fastest and slowest run.
+// byte, to each prompt on the way and to the main menu (its prompt drawn). Usage:
+// bench_startup [runs]. Prints a table of the median, fastest and slowest run.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +26,10 @@ std::vector<std::string> Row(const std::string& what, const std::vector<double>&
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 10;
   const bench::DoorDirectory dir;
-  std::vector<double> first_byte, menu;
+  std::vector<std::string> steps{"the first byte"};
+  std::vector<std::vector<double>> ms(1);
   for (int run = 0; run < runs; ++run) {
     // From just before the fork: the BBS's exec, as the caller sees it.
     const Clock::time_point start = Clock::now();
@@ -38,17 +39,26 @@ int main(int argc, char** argv) {
       if (Clock::now() - start > std::chrono::seconds(20)) return 1;
       door.WaitFor("\x01never", std::chrono::milliseconds(1));
     }
-    first_byte.push_back(Ms(start, Clock::now()));
-    if (!bench::ToTheMenu(door)) {
+    ms[0].push_back(Ms(start, Clock::now()));
+    std::vector<bench::Mark> marks;
+    if (!bench::ToTheMenu(door, std::chrono::seconds(20), &marks)) {
       std::fprintf(stderr, "run %d: the door did not reach the main menu\n", run + 1);
       return 1;
     }
-    menu.push_back(Ms(start, Clock::now()));
+    for (size_t i = 0; i < marks.size(); ++i) {
+      if (ms.size() <= i + 1) {
+        steps.push_back(marks[i].what);
+        ms.emplace_back();
+      }
+      ms[i + 1].push_back(Ms(start, marks[i].at));
+    }
     door.Send("e");
     door.Wait();
   }
-  bench::PrintTable("Start-up on pipes over " + std::to_string(runs) + " runs, milliseconds from exec",
-                    {"to", "median", "fastest", "slowest"},
-                    {Row("the first byte", first_byte), Row("the main menu", menu)});
+  std::vector<std::vector<std::string>> rows;
+  for (size_t i = 0; i < steps.size(); ++i) rows.push_back(Row(steps[i], ms[i]));
+  bench::PrintTable("Start-up on pipes over " + std::to_string(runs) +
+                        " runs, every prompt answered at once: milliseconds from exec",
+                    {"to", "median", "fastest", "slowest"}, rows);
   return 0;
 }

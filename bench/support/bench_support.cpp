@@ -85,11 +85,16 @@ void DoorDirectory::WriteDropFiles(int node) const {
 
 std::vector<std::string> DoorCall() { return {CURALEX_BINARY, "door.cfg", "/FD"}; }
 
-bool ToTheMenu(e2e::Child& door, std::chrono::milliseconds limit) {
+bool ToTheMenu(e2e::Child& door, std::chrono::milliseconds limit, std::vector<Mark>* marks) {
+  auto wait = [&](const std::string& what, const std::string& text) {
+    if (!door.WaitFor(text, limit)) return false;
+    if (marks) marks->push_back({what, std::chrono::steady_clock::now()});
+    return true;
+  };
   const std::string charset_probe = "\xe2\x8c\x82\x1b[6n";
-  if (!door.WaitFor("\x1b[6n", limit)) return false;
+  if (!wait("the ANSI probe", "\x1b[6n")) return false;
   door.Send("\x1b[1;1R");
-  if (!door.WaitFor(charset_probe, limit)) return false;
+  if (!wait("the UTF-8 probe", charset_probe)) return false;
   // The probe follows a cursor position ESC[r;cH; a CP437 terminal moves three columns on.
   const std::string& out = door.output();
   const size_t probe = out.rfind(charset_probe);
@@ -99,11 +104,11 @@ bool ToTheMenu(e2e::Child& door, std::chrono::milliseconds limit) {
   const size_t semicolon = position.find(';');
   const int column = std::atoi(position.substr(semicolon + 1).c_str()) + 3;
   door.Send("\x1b[" + position.substr(0, semicolon) + ";" + std::to_string(column) + "R");
-  if (!door.WaitFor("to Continue", limit)) return false;
+  if (!wait("the first Enter prompt", "to Continue")) return false;
   door.Send("\r");
-  if (!door.WaitFor("MEDICAL REFERENCE DOOR", limit)) return false;
+  if (!wait("the title's Enter prompt", "MEDICAL REFERENCE DOOR")) return false;
   door.Send("\r");
-  return door.WaitFor("Highlighted Letters", limit);  // the menu's prompt, drawn last
+  return wait("the main menu", "Highlighted Letters");  // the menu's prompt, drawn last
 }
 
 std::string SelfExe() { return std::filesystem::read_symlink("/proc/self/exe").string(); }

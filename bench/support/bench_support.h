@@ -35,9 +35,17 @@ class DoorDirectory {
 // The door as a BBS calls it: on pipes, no terminal, door.cfg /FD.
 std::vector<std::string> DoorCall();
 
+// When each step of the way to the menu appeared: what the door showed, and when.
+struct Mark {
+  std::string what;
+  std::chrono::steady_clock::time_point at;
+};
+
 // Answers both terminal probes (a CP437 terminal) and both Enter prompts the moment each
-// appears; false when one did not come within `limit` each.
-bool ToTheMenu(e2e::Child& door, std::chrono::milliseconds limit = std::chrono::seconds(20));
+// appears; false when one did not come within `limit` each. marks, when given, gets the
+// moment each appeared.
+bool ToTheMenu(e2e::Child& door, std::chrono::milliseconds limit = std::chrono::seconds(20),
+               std::vector<Mark>* marks = nullptr);
 
 // The program's own file, to run it again as a helper process (a floor to compare with).
 std::string SelfExe();
