@@ -60,5 +60,11 @@ int main(int argc, char** argv) {
   bench::PrintTable("Start-up on pipes over " + std::to_string(runs) +
                         " runs, every prompt answered at once: milliseconds from exec",
                     {"to", "median", "fastest", "slowest"}, rows);
+  // A wait that misses the answer to a probe costs whole seconds: count the runs it hit.
+  const std::vector<double>& menu = ms.back();
+  const double fastest = bench::Percentile(menu, 0.0);
+  int slow = 0;
+  for (double m : menu) slow += m > fastest + 500 ? 1 : 0;
+  std::printf("%d of %d runs reached the main menu more than 0.5 s after the fastest\n", slow, runs);
   return 0;
 }
