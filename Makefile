@@ -33,11 +33,18 @@ test: deps
 	cmake --build $(TEST_BUILD) -j$$(nproc)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j$$(nproc)
 
+# The idle run takes about four minutes (100 nodes, 120 s idle, 60 s measured);
+# BENCH_QUICK=1 shortens it to 20 nodes, 5 s idle and 10 s measured for a quick look.
+BENCH_IDLE_ARGS := $(if $(BENCH_QUICK),20 5 10,100 120 60)
+
 bench: build
-	$(BUILD)/bench_idle
+	$(BUILD)/bench_startup
+	$(BUILD)/bench_echo
+	$(BUILD)/bench_page_writes
 	$(BUILD)/bench_scan
 	$(BUILD)/bench_chat
 	$(BUILD)/bench_monitor
+	$(BUILD)/bench_idle $(BENCH_IDLE_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)
