@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool on_screen = screen.CursorRow() >= 1 && screen.CursorRow() <= 25 &&
                            screen.CursorColumn() >= 1 && screen.CursorColumn() <= 80;
     fuzz::Expect(on_screen, "the cursor left the screen", bytes.substr(0, at + chunk));
-    fuzz::Expect(screen.CursorRow() >= screen.WindowTop() && screen.CursorRow() <= screen.WindowBottom(),
-                 "the cursor left the text window", bytes.substr(0, at + chunk));
+    fuzz::Expect(
+        screen.CursorRow() >= screen.WindowTop() && screen.CursorRow() <= screen.WindowBottom(),
+        "the cursor left the text window", bytes.substr(0, at + chunk));
   }
   return 0;
 }

@@ -1,7 +1,8 @@
 // The caller's bytes through the caller's key decoder, in CP437 and in UTF-8: each key takes
 // bytes from the front, an unfinished sequence is retried after the escape time.
-#include "fuzz_input.h"
 #include "platform/caller_key_decoder.h"
+
+#include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (platform::Charset charset : {platform::Charset::Cp437, platform::Charset::Utf8}) {

@@ -1,9 +1,10 @@
 // The database source from any text, and any record file dumped to source: a source that
 // builds formats to text that builds to the same records, and a record file without control
 // characters dumps to a source that builds back to the same bytes.
+#include "curalex/database_source.h"
+
 #include <algorithm>
 
-#include "curalex/database_source.h"
 #include "fuzz_input.h"
 
 namespace {

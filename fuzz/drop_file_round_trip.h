@@ -12,7 +12,8 @@
 namespace fuzz {
 
 inline lintel::CodecSettings DropSettings(std::string path) {
-  return {std::move(path), {2026, 12, 21, 11, 24, 35}, {"DOOR.SYS", "BBS", "JANE", "DOE", "2", "3"}};
+  return {
+      std::move(path), {2026, 12, 21, 11, 24, 35}, {"DOOR.SYS", "BBS", "JANE", "DOE", "2", "3"}};
 }
 
 // What the door writes back after reading these bytes.

@@ -21,10 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   h.Caller(std::string(fuzz::Bytes(data + 1, size - 1)));
   try {
     switch (data[0] & 3) {
-      case 0: app.Diagnose(); break;
-      case 1: app.Browse(1); break;
-      case 2: app.Browse(-1); break;
-      case 3: app.KeywordSearch(); break;
+      case 0:
+        app.Diagnose();
+        break;
+      case 1:
+        app.Browse(1);
+        break;
+      case 2:
+        app.Browse(-1);
+        break;
+      case 3:
+        app.KeywordSearch();
+        break;
     }
   } catch (const lintel::DoorExit&) {
   }

@@ -36,8 +36,8 @@ inline std::vector<std::string> Split(std::string_view bytes, size_t count) {
 inline void Expect(bool holds, const char* what, std::string_view a = {}, std::string_view b = {}) {
   if (holds) return;
   std::fprintf(stderr, "%s\n--- first (%zu bytes):\n%.*s\n--- second (%zu bytes):\n%.*s\n", what,
-               a.size(), static_cast<int>(a.size()), a.data(), b.size(),
-               static_cast<int>(b.size()), b.data());
+               a.size(), static_cast<int>(a.size()), a.data(), b.size(), static_cast<int>(b.size()),
+               b.data());
   std::abort();
 }
 

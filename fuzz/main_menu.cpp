@@ -1,7 +1,8 @@
 // The caller's byte stream through a whole call over the fakes: start-up, the main menu and
 // every feature it leads to, over a small record file; the carrier goes two minutes after the
-// caller's keys arrive (the door idles meanwhile, which costs a run its time). Input: one byte of terminal choice (bit 0: the terminal answers ANSI), then what the
-// caller types after the start-up.
+// caller's keys arrive (the door idles meanwhile, which costs a run its time). Input: one byte of
+// terminal choice (bit 0: the terminal answers ANSI), then what the caller types after the
+// start-up.
 #include "curalex/application.h"
 #include "fuzz_input.h"
 #include "support/door_harness.h"

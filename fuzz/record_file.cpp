@@ -1,6 +1,7 @@
 // curalex.dat from any bytes: every record scanned, then one add, delete, edit or write.
 // Input: the operation, a record number (-128 to 127), then the file's bytes.
 #include "curalex/record_file.h"
+
 #include "fuzz_input.h"
 #include "lintel/failure.h"
 #include "support/door_harness.h"

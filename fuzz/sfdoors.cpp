@@ -3,6 +3,7 @@
 #include "lintel/dropfile/formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::RoundTrip(lintel::ParseSfdoors, lintel::FormatSfdoors, "SFDOORS.DAT", fuzz::Bytes(data, size));
+  fuzz::RoundTrip(lintel::ParseSfdoors, lintel::FormatSfdoors, "SFDOORS.DAT",
+                  fuzz::Bytes(data, size));
   return 0;
 }

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::TelnetCodec door, client;
   std::string replies;
   const std::string back = client.Receive(door.Encode(bytes), replies);
-  fuzz::Expect(back == bytes && replies.empty(), "the door's bytes do not arrive as sent",
-               bytes, back);
+  fuzz::Expect(back == bytes && replies.empty(), "the door's bytes do not arrive as sent", bytes,
+               back);
   return 0;
 }

@@ -22,12 +22,60 @@ std::string Lf(const std::vector<std::string>& lines) {
   return s;
 }
 
+// clang-format off: the seeds' tables read best as they are laid out
 std::vector<std::string> DoorSys() {
-  return {"COM2:", "14400", "8", "3", "19200", "Y", "N", "Y", "N", "JOHN DOE", "SPRINGFIELD, IL",
-          "555-123-4567", "555-765-4321", "SECRET", "30", "12", "12/24/93", "3600", "60", "GR",
-          "23", "N", "ABCDEFG", "  7", "01/01/99", "42", "Z", "5", "9", "100000", "2048",
-          "01/01/70", "C:\\BBS\\FILES", "SYSOP", "J", "JD", "00:05", "Y", "N", "Y", "7", "0",
-          "12/20/93", "11:00", "", "1", "2", "3", "4", "A COMMENT", "0", "17"};
+  return {"COM2:",
+          "14400",
+          "8",
+          "3",
+          "19200",
+          "Y",
+          "N",
+          "Y",
+          "N",
+          "JOHN DOE",
+          "SPRINGFIELD, IL",
+          "555-123-4567",
+          "555-765-4321",
+          "SECRET",
+          "30",
+          "12",
+          "12/24/93",
+          "3600",
+          "60",
+          "GR",
+          "23",
+          "N",
+          "ABCDEFG",
+          "  7",
+          "01/01/99",
+          "42",
+          "Z",
+          "5",
+          "9",
+          "100000",
+          "2048",
+          "01/01/70",
+          "C:\\BBS\\FILES",
+          "SYSOP",
+          "J",
+          "JD",
+          "00:05",
+          "Y",
+          "N",
+          "Y",
+          "7",
+          "0",
+          "12/20/93",
+          "11:00",
+          "",
+          "1",
+          "2",
+          "3",
+          "4",
+          "A COMMENT",
+          "0",
+          "17"};
 }
 
 std::vector<std::string> Callinfo() {
@@ -45,6 +93,8 @@ std::vector<std::string> Sfdoors() {
   l[20] = "FALSE", l[23] = "2", l[30] = "555-1234";
   return l;
 }
+
+// clang-format on
 
 std::string Join(const std::vector<std::string>& files) {
   std::string s;
@@ -66,10 +116,12 @@ int main(int argc, char** argv) {
   short_door.resize(20);
   Seed(root, "door_sys", "twenty_lines_lf", Lf(short_door) + "EXTRA LINE");
   Seed(root, "callinfo", "remote", CrLf(Callinfo()));
-  Seed(root, "dorinfo", "com2", CrLf({"TEST BBS", "JANE", "SYSOP", "COM2", "2400 BAUD,N,8,1", "0",
-                                      "JOHN", "DOE", "SPRINGFIELD", "1", "30", "45", "-1"}));
-  Seed(root, "dorinfo", "local", Lf({"TEST BBS", "JANE", "SYSOP", "COM0", "38400", "0", "JOHN",
-                                     "DOE", "SPRINGFIELD", "1", "30", "45"}));
+  Seed(root, "dorinfo", "com2",
+       CrLf({"TEST BBS", "JANE", "SYSOP", "COM2", "2400 BAUD,N,8,1", "0", "JOHN", "DOE",
+             "SPRINGFIELD", "1", "30", "45", "-1"}));
+  Seed(root, "dorinfo", "local",
+       Lf({"TEST BBS", "JANE", "SYSOP", "COM0", "38400", "0", "JOHN", "DOE", "SPRINGFIELD", "1",
+           "30", "45"}));
   Seed(root, "sfdoors", "remote", CrLf(Sfdoors()));
   Seed(root, "tribbs", "remote",
        CrLf({"12", "JOHN SMITH", "SECRET", "30", " N ", "Y", "45", "555-1234", "SPRINGFIELD",
@@ -86,8 +138,8 @@ int main(int argc, char** argv) {
     Seed(root, "users_sys", "version_" + std::to_string(version),
          Join({fakes::PcboardSys(), dat, fakes::UserRecord(' '), fakes::UsersSys(version)}));
 
-  Seed(root, "config_file", "door_sys", "DOOR.CFG /FD /NODE=2\n" +
-                                            CrLf({"DOOR.SYS", "My Own BBS", "Jane", "Doe"}));
+  Seed(root, "config_file", "door_sys",
+       "DOOR.CFG /FD /NODE=2\n" + CrLf({"DOOR.SYS", "My Own BBS", "Jane", "Doe"}));
   Seed(root, "config_file", "placeholders",
        "door.cfg /drop=door.sys /3 /QEMM /UTF8\n" +
            Lf({"NODE%PCBNODE%DOOR.SYS", "BBS", "A", "B", "1", "2"}));
@@ -98,8 +150,8 @@ int main(int argc, char** argv) {
       fakes::MakeRecord("FLU", {"FEVER", "ACHES"})};
   std::string dat_bytes;
   for (const auto& r : records) dat_bytes.append(r.bytes.data(), r.bytes.size());
-  for (char op = 0; op < 4; ++op) Seed(root, "record_file", std::string("op") + char('0' + op),
-                                       std::string{op, 2} + dat_bytes);
+  for (char op = 0; op < 4; ++op)
+    Seed(root, "record_file", std::string("op") + char('0' + op), std::string{op, 2} + dat_bytes);
   Seed(root, "record_file", "partial", std::string{1, 1} + dat_bytes.substr(0, 4000));
   Seed(root, "database_source", "source",
        "# A comment\nNAME: COMMON COLD\nDEFINITION: A VIRAL INFECTION.\nDEFINITION:\n"
@@ -109,13 +161,16 @@ int main(int argc, char** argv) {
 
   Seed(root, "ansi_screen", "title", "\x10" + fakes::ReadFile(CURALEX_SOURCE_DIR "/data/cur.ans"));
   Seed(root, "ansi_screen", "sequences",
-       std::string("\x07") + "\x1b[2J\x1b[10;70HWRAPPING TEXT PAST THE EDGE\x1b[s\x1b[1;33;44mX"
-                             "\x1b[u\x1b[5A\x1b[3B\x1b[K\r\n\tTAB\b\x07\x1b[6n\x1b[0m");
+       std::string("\x07") +
+           "\x1b[2J\x1b[10;70HWRAPPING TEXT PAST THE EDGE\x1b[s\x1b[1;33;44mX"
+           "\x1b[u\x1b[5A\x1b[3B\x1b[K\r\n\tTAB\b\x07\x1b[6n\x1b[0m");
   Seed(root, "key_decoder", "keys", "a\r\n\x7f\x08\x1b[A\x1bOP\x1b[15~\x1b[[A\x1bx\x1b\xc3");
   Seed(root, "caller_key_decoder", "keys",
        std::string("a\r\x7f\x1b[A\x1bOD") + '\0' + "H\x1b[5~\xc3\xa9\xe2\x94\x80\x1b");
   Seed(root, "telnet", "negotiation",
-       "\x03" "ab\xff\xfd\x01\xff\xfb\x03\xff\xfa\x18\x00xterm\xff\xf0x\xff\xffy\r\n\r\x00z"s);
+       "\x03"
+       "ab\xff\xfd\x01\xff\xfb\x03\xff\xfa\x18\x00xterm\xff\xf0x\xff\xffy\r\n\r\x00z"s);
+  // clang-format off
   Seed(root, "main_menu", "every_key", "\x01" "a" "fever\rsneezing\r" "xx\ry\r" "xx\rn\r\r"
                                        "b1\r" "xx\rn\r" "r2\r" "xx\rn\r" "k" "cold\r" "xx\rn\r\r" "e");
   Seed(root, "main_menu", "plain", "\x00\r\x1b[B\x1b[B\r\x1b[A\r1\r\r\re"s);
@@ -123,5 +178,6 @@ int main(int argc, char** argv) {
   Seed(root, "features", "browse", "\x05" "1\r" "xx\ry\r" "xx\rn\r\r");
   Seed(root, "features", "reverse", "\x02" "3\r" "xx\ry\r" "xx\rn\r\r");
   Seed(root, "features", "keyword", "\x0f" "flu\r" "xx\ry\r" "xx\r\r");
+  // clang-format on
   return 0;
 }
