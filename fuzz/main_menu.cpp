@@ -1,8 +1,8 @@
 // The caller's byte stream through a whole call over the fakes: start-up, the main menu and
 // every feature it leads to, over a small record file; the carrier goes two minutes after the
 // caller's keys arrive (the door idles meanwhile, which costs a run its time). Input: one byte of
-// terminal choice (bit 0: the terminal answers ANSI), then what the caller types after the
-// start-up.
+// terminal choice (bit 0: the terminal answers ANSI; bit 1: /UTF8), then what the caller types
+// after the start-up.
 #include "curalex/application.h"
 #include "fuzz_input.h"
 #include "support/door_harness.h"
@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  fakes::DoorHarness h("DOOR.CFG /FD");
+  fakes::DoorHarness h((data[0] & 2) != 0 ? "DOOR.CFG /FD /UTF8" : "DOOR.CFG /FD");
   curalex::Application app{h.door};
   h.Write("DOOR.CFG", fakes::CrLf({"DOOR.SYS", "Test BBS", "Jane", "Sysop"}));
   std::vector<std::string> door_sys(52, "");

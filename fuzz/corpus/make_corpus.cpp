@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
        "SYMPTOM: SNEEZING\nCAUSE: VIRUSES\nPREVENTION: WASH HANDS\n\nNAME: FLU\nSYMPTOM: FEVER\n");
   Seed(root, "database_source", "record_file", dat_bytes);
 
-  Seed(root, "ansi_screen", "title", "\x10" + fakes::ReadFile(CURALEX_SOURCE_DIR "/data/cur.ans"));
+  Seed(root, "ansi_screen", "title", "\x50" + fakes::ReadFile(CURALEX_SOURCE_DIR "/data/cur.ans"));
   Seed(root, "ansi_screen", "sequences",
        std::string("\x07") +
            "\x1b[2J\x1b[10;70HWRAPPING TEXT PAST THE EDGE\x1b[s\x1b[1;33;44mX"
@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
   // clang-format off
   Seed(root, "main_menu", "every_key", "\x01" "a" "fever\rsneezing\r" "xx\ry\r" "xx\rn\r\r"
                                        "b1\r" "xx\rn\r" "r2\r" "xx\rn\r" "k" "cold\r" "xx\rn\r\r" "e");
+  Seed(root, "main_menu", "utf8", "\x03" "k" "fl\xc3\xa9vre\r" "xx\rn\r\r" "e");
   Seed(root, "main_menu", "plain", "\x00\r\x1b[B\x1b[B\r\x1b[A\r1\r\r\re"s);
   Seed(root, "features", "diagnose", "\x0c" "fever\rsneezing\r" "xx\ry\r" "xx\rn\r\r");
   Seed(root, "features", "browse", "\x05" "1\r" "xx\ry\r" "xx\rn\r\r");
