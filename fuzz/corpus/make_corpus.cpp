@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   const std::string dat = CrLf(fakes::PcboardDat());
   Seed(root, "pcboard", "call", Join({fakes::PcboardSys(), dat, fakes::UserRecord(' ')}));
   Seed(root, "pcboard", "zero_filled", Join({fakes::PcboardSys(), dat, fakes::UserRecord('\0')}));
-  for (int16_t version : {1400, 1500})
+  for (int16_t version : {int16_t{1400}, int16_t{1500}})
     Seed(root, "users_sys", "version_" + std::to_string(version),
          Join({fakes::PcboardSys(), dat, fakes::UserRecord(' '), fakes::UsersSys(version)}));
 
