@@ -1,4 +1,5 @@
-// curalex.dat from any bytes: every record scanned, then one add, delete, edit or write.
+// curalex.dat from any bytes: every record scanned, then one add, delete, edit or write, and
+// what it wrote reads back.
 // Input: the operation, a record number (-128 to 127), then the file's bytes.
 #include "curalex/record_file.h"
 
@@ -44,10 +45,13 @@ void Operate(uint8_t operation, int32_t n, const std::string& bytes) {
                    after);
       break;
     }
-    case 2:
+    case 2: {
       file.ReadRecord(n, record);
-      file.SaveEdit(n, record, edited);
+      const curalex::RecordFile::Saved saved = file.SaveEdit(n, record, edited);
+      fuzz::Expect(file.ReadRecord(saved.number, record) && record.bytes == edited.bytes,
+                   "the saved edit does not read back where it went", View(edited), View(record));
       break;
+    }
     case 3:
       file.WriteRecord(n, edited);
       fuzz::Expect(file.ReadRecord(n, record) && record.bytes == edited.bytes,
