@@ -39,6 +39,9 @@ void TelnetCodec::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
     case TELNET_EV_SEND:
       if (codec.wire_) codec.wire_->append(event->data.buffer, event->data.size);
       return;
+    case TELNET_EV_COMPRESS:
+      codec.compress_started_ = true;
+      return;
     default:
       return;  // commands, subnegotiations, warnings: nothing for the door
   }
@@ -48,7 +51,18 @@ std::string TelnetCodec::Receive(std::string_view bytes, std::string& replies) {
   std::string data;
   data_ = &data;
   wire_ = &replies;
-  if (telnet_ && !bytes.empty()) telnet_recv(telnet_, bytes.data(), bytes.size());
+  // A client's COMPRESS2 start makes libtelnet inflate what follows, though the door never
+  // agreed to compression: the bytes go in one at a time and the parser begins anew right
+  // after such a start, so what the caller types next is read as typed, however it was split.
+  for (const char c : bytes) {
+    if (!telnet_) break;
+    telnet_recv(telnet_, &c, 1);
+    if (compress_started_) {
+      compress_started_ = false;
+      telnet_free(telnet_);
+      telnet_ = telnet_init(kOptions, &TelnetCodec::OnEvent, 0, this);
+    }
+  }
   data_ = nullptr;
   wire_ = nullptr;
   return data;

@@ -32,6 +32,7 @@ class TelnetCodec {
   std::string* data_ = nullptr;  // where Receive gathers the caller's bytes
   std::string* wire_ = nullptr;  // where replies and encoded bytes go
   bool after_cr_ = false;
+  bool compress_started_ = false;  // the client began COMPRESS2 in the byte just parsed
 };
 
 }  // namespace platform

@@ -316,4 +316,16 @@ TEST_F(Format, TribbsNamesAndLocalRates) {
   EXPECT_EQ(out[13], "0");
 }
 
+// Found by fuzzing: a line 14 of LOCAL beside another connect rate was written back as "0",
+// which the next reader takes for the connect rate.
+TEST_F(Format, TribbsDteRateOfLocalBesideAnotherRateIsWrittenBackAsRead) {
+  const std::string file = std::string(13, '\n') + "LOCAL";  // the fuzzer's smallest input
+  fakes::Parse(h, "TRIBBS.SYS", file, lintel::ParseTribbs);
+  const std::string first = fakes::Format(h, lintel::FormatTribbs);
+  EXPECT_EQ(Lines(first)[13], "LOCAL");
+  DoorHarness again;
+  fakes::Parse(again, "TRIBBS.SYS", first, lintel::ParseTribbs);
+  EXPECT_EQ(fakes::Format(again, lintel::FormatTribbs), first);
+}
+
 }  // namespace

@@ -41,6 +41,23 @@ TEST(TelnetCodec, ACrLfSplitAcrossReadsIsStillOneEnter) {
   EXPECT_EQ(codec.Receive(std::string("\0b", 2), replies), "b");
 }
 
+// Found by fuzzing: a client's COMPRESS2 start (the door never agreed to compression) had
+// libtelnet inflate the rest of the read, so the keys after it were lost, and the result
+// depended on how the bytes were split into reads.
+TEST(TelnetCodec, AClientsCompressionStartSwallowsNoKeys) {
+  const std::string start = Bytes({IAC, SB, 86, IAC, SE});
+  const std::string fuzzed = Bytes({IAC, SB, 86, IAC, '&', 0, IAC, IAC});  // the smallest input
+  for (const auto& [in, typed] : {std::pair{start + "abc", std::string("abc")},
+                                  std::pair{fuzzed, std::string("\0\xff", 2)}}) {
+    platform::TelnetCodec whole, split;
+    std::string replies, by_byte;
+    EXPECT_EQ(whole.Receive(in, replies), typed) << testing::PrintToString(in);
+    for (char c : in) by_byte += split.Receive(std::string(1, c), replies);
+    EXPECT_EQ(by_byte, typed) << testing::PrintToString(in);
+    EXPECT_EQ(whole.Receive("def", replies), "def");
+  }
+}
+
 TEST(TelnetCodec, TheDoorsFfIsDoubled) {
   platform::TelnetCodec codec;
   EXPECT_EQ(codec.Encode("\xdb\xff\xdb"), "\xdb\xff\xff\xdb");

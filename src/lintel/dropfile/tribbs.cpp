@@ -36,8 +36,12 @@ const LineTable& Table() {
       {12, Number(&CallState::ComPort)},
       {13, {[](CallState& s, const std::string& l) { s.BaudRate = l == "0" ? "LOCAL" : l; },
             [](const CallState& s, const std::string&) { return ZeroWhenLocal(s.BaudRate); }}},
+      // A "0" here reads as the connect rate, so "LOCAL" goes back as "0" only when the
+      // connect rate is LOCAL too; a line 14 that said LOCAL beside a real rate stays LOCAL.
       {14, {[](CallState& s, const std::string& l) { s.DteRate = l == "0" ? s.BaudRate : l; },
-            [](const CallState& s, const std::string&) { return ZeroWhenLocal(s.DteRate); }}},
+            [](const CallState& s, const std::string&) {
+              return s.DteRate == s.BaudRate ? ZeroWhenLocal(s.DteRate) : s.DteRate;
+            }}},
       {15, Kept()},
       {16, {[](CallState& s, const std::string& l) { s.ErrorCorrected = Trim(l) == "Y" ? kTrue : kFalse; },
             [](const CallState& s, const std::string&) { return std::string(s.ErrorCorrected ? "Y" : "N"); }}},

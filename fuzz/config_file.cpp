@@ -1,0 +1,45 @@
+// The command line and the configuration file from any bytes, read as /CHECK reads them over
+// the fakes, beside a sound DOOR.SYS. Input: the command line (words split at blanks) on the
+// first line, then DOOR.CFG.
+#include <sstream>
+
+#include "fuzz_input.h"
+#include "lintel/door/command_line.h"
+#include "support/door_harness.h"
+
+namespace {
+// Names that stay inside the harness's folder: a switch may start with a slash, no name
+// holds one, and none climbs out.
+bool StaysInside(const std::string& text, bool switches) {
+  for (size_t at = text.find('/'); at != std::string::npos; at = text.find('/', at + 1))
+    if (!switches || (at > 0 && text[at - 1] != ' ')) return false;
+  return text.find("..") == std::string::npos && text.find('\\') == std::string::npos;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes = fuzz::Bytes(data, size);
+  const size_t eol = bytes.find('\n');
+  const std::string command_line(bytes.substr(0, eol));
+  const std::string config(eol == std::string_view::npos ? "" : bytes.substr(eol + 1));
+
+  std::vector<std::string> args;
+  std::istringstream words(command_line);
+  for (std::string word; words >> word;) args.push_back(word);
+  (void)lintel::CommandLine::Parse(args);
+
+  if (!StaysInside(command_line, true) || !StaysInside(config, false)) return 0;
+  fakes::DoorHarness h(command_line + " /CHECK");
+  h.Write("DOOR.CFG", config);
+  std::vector<std::string> door_sys(52, "");
+  door_sys[0] = "COM1:";
+  door_sys[1] = "2400";
+  door_sys[9] = "JOHN DOE";
+  door_sys[18] = "45";
+  h.Write("DOOR.SYS", fakes::CrLf(door_sys));
+  try {
+    h.door.CheckSetUp();
+  } catch (const lintel::DoorExit&) {
+  }
+  return 0;
+}
