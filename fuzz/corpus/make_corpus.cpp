@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/monitor_protocol.h"
 #include "support/door_harness.h"
 #include "support/pcboard_fixtures.h"
 #include "support/records.h"
@@ -170,6 +171,14 @@ int main(int argc, char** argv) {
   Seed(root, "telnet", "negotiation",
        "\x03"
        "ab\xff\xfd\x01\xff\xfb\x03\xff\xfa\x18\x00xterm\xff\xf0x\xff\xffy\r\n\r\x00z"s);
+  {
+    namespace m = platform::monitor;
+    Seed(root, "monitor_protocol", "from_monitor",
+         "\x01" + m::Encode(m::Attach{}) + m::Encode(m::Key{"a"}) + m::Encode(m::Key{"\0H"s}) +
+             m::Encode(m::ShellStarted{}) + m::Encode(m::ShellEnded{}) + m::Encode(m::Detach{}));
+    Seed(root, "monitor_protocol", "from_door",
+         "\x00" + m::Encode(m::Status{"JOHN DOE", 45, 3, "Main menu", 12, true}));
+  }
   // clang-format off
   Seed(root, "main_menu", "every_key", "\x01" "a" "fever\rsneezing\r" "xx\ry\r" "xx\rn\r\r"
                                        "b1\r" "xx\rn\r" "r2\r" "xx\rn\r" "k" "cold\r" "xx\rn\r\r" "e");
