@@ -1,6 +1,7 @@
 // The illness source format: parsing with line-numbered problems, formatting, conversion.
 #include "curalex/database_source.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "curalex/application.h"
+#include "support/door_sys_fixture.h"
 #include "support/door_harness.h"
 #include "support/records.h"
 
@@ -16,14 +17,7 @@ struct Call : ::testing::Test {
   static constexpr int64_t kAfterStart = 10'000;
   void SetUp() override {
     h.Write("door.cfg", CrLf({"DOOR.SYS", "Test BBS", "Jane", "Sysop"}));
-    std::vector<std::string> lines(52, "");
-    lines[0] = "COM1:";
-    lines[1] = "2400";
-    lines[5] = "Y";
-    lines[9] = "JOHN DOE";
-    lines[18] = "45";
-    lines[19] = "GR";
-    h.Write("DOOR.SYS", CrLf(lines));
+    h.Write("DOOR.SYS", CrLf(fakes::DoorSysLines({}, fakes::UsualCaller())));
     fakes::WriteRecords(h.Path("curalex.dat"), {fakes::MakeRecord("ONE")});
     h.transports.line().answers_ansi = true;
   }

@@ -124,7 +124,10 @@ TEST_F(RecordFileCase, FailureBeforeTheRenameLeavesTheOldFile) {
   fakes::WriteRecords(dat, three);
   const std::string before = fakes::ReadFile(dat);
   file.Open();
-  file.before_rename = [] { throw lintel::RuntimeFailure{61}; };
+  // The failure comes through the file system, between the durable copy and the rename.
+  files.before_change = [](const fakes::RecordingFileSystem::Change& c) {
+    if (c.kind == fakes::RecordingFileSystem::Kind::Rename) throw lintel::RuntimeFailure{61};
+  };
   ASSERT_TRUE(file.CopyWithout(1));
   EXPECT_THROW(file.ReplaceWithCopy(), lintel::RuntimeFailure);
   EXPECT_EQ(fakes::ReadFile(dat), before);

@@ -202,7 +202,7 @@ struct TextFormat {
   size_t time_left_line;
 };
 
-TEST(DoorBinary, OneCallPerTextFormat) {
+std::vector<TextFormat> TextFormats() {
   std::vector<std::string> callinfo(36, "");
   callinfo[0] = "JOHN DOE";
   callinfo[1] = "3";
@@ -215,7 +215,7 @@ TEST(DoorBinary, OneCallPerTextFormat) {
   sfdoors[5] = "1";
   sfdoors[6] = "45";
   sfdoors[9] = "TRUE";
-  const std::vector<TextFormat> formats = {
+  return {
       {"DORINFO1.DEF", {"TEST BBS", "JANE", "SYSOP", "COM1", "2400 BAUD,N,8,1", "0", "JOHN", "DOE", "CITY", "1", "30", "45"}, 12, 12},
       {"CALLINFO.BBS", callinfo, 36, 5},
       {"SFDOORS.DAT", sfdoors, 32, 7},
@@ -223,26 +223,38 @@ TEST(DoorBinary, OneCallPerTextFormat) {
       {"GTUSER.BBS", {"B JOHN DOE x 2400 ANSI 12-20-93 60 45 z " + NowHhMm()}, 0, 0},
       {"USERINFO.DAT", {"JOHN DOE", "2400", "", "", "N", "10:00", "", "45", "", "1", "", "", "", "", "", "N", "", "", ""}, 19, 8},
   };
-  for (const TextFormat& f : formats) {
-    SCOPED_TRACE(f.name);
-    DoorDirectory d;
-    Configure(d, f.name);
-    d.Write(f.name, CrLf(f.lines));
-    if (f.name == "USERINFO.DAT") d.Write("DOOR.SYS", CrLf(DoorSysLines()));
-    Caller c(d);
-    c.ToTheMenu();
-    c.door.Send("e");
-    EXPECT_EQ(c.door.Wait(), 0) << f.name;
-    const std::vector<std::string> out = SplitCrLf(d.Read(f.name));
-    if (f.written_lines == 0) {
-      EXPECT_EQ(d.Read(f.name), CrLf(f.lines)) << f.name;
-      continue;
-    }
-    ASSERT_EQ(out.size(), f.written_lines) << f.name;
-    const std::string left = out[f.time_left_line - 1];
-    EXPECT_TRUE(left.find("45") != std::string::npos || left.find("44") != std::string::npos) << f.name << left;
-  }
 }
+
+// One call per text format, each its own test so that the calls run side by side.
+class OneCallPerTextFormat : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(OneCallPerTextFormat, ReachesTheMenuLeavesAndWritesTheTimeLeftBack) {
+  const TextFormat f = TextFormats().at(GetParam());
+  SCOPED_TRACE(f.name);
+  DoorDirectory d;
+  Configure(d, f.name);
+  d.Write(f.name, CrLf(f.lines));
+  if (f.name == "USERINFO.DAT") d.Write("DOOR.SYS", CrLf(DoorSysLines()));
+  Caller c(d);
+  c.ToTheMenu();
+  c.door.Send("e");
+  EXPECT_EQ(c.door.Wait(), 0) << f.name;
+  const std::vector<std::string> out = SplitCrLf(d.Read(f.name));
+  if (f.written_lines == 0) {
+    EXPECT_EQ(d.Read(f.name), CrLf(f.lines)) << f.name;
+    return;
+  }
+  ASSERT_EQ(out.size(), f.written_lines) << f.name;
+  const std::string left = out[f.time_left_line - 1];
+  EXPECT_TRUE(left.find("45") != std::string::npos || left.find("44") != std::string::npos) << f.name << left;
+}
+
+INSTANTIATE_TEST_SUITE_P(DoorBinary, OneCallPerTextFormat,
+                         ::testing::Range<size_t>(0, TextFormats().size()),
+                         [](const ::testing::TestParamInfo<size_t>& p) {
+                           std::string name = TextFormats().at(p.param).name;
+                           return name.substr(0, name.find('.'));
+                         });
 
 // The write-back keeps the BBS's file the BBS's.
 struct stat Stat(const std::string& path) {

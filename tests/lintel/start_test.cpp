@@ -1,6 +1,7 @@
 // Door start-up: command line, configuration file, reader choice, mode and terminal probe.
 #include <gtest/gtest.h>
 
+#include "support/door_sys_fixture.h"
 #include "support/door_harness.h"
 
 namespace {
@@ -9,14 +10,7 @@ using fakes::CrLf;
 using fakes::DoorHarness;
 
 std::vector<std::string> DoorSys(const std::string& port = "COM1:", const std::string& rate = "2400") {
-  std::vector<std::string> lines(52, "");
-  lines[0] = port;
-  lines[1] = rate;
-  lines[5] = "Y";
-  lines[9] = "JOHN DOE";
-  lines[18] = "45";
-  lines[19] = "GR";
-  return lines;
+  return fakes::DoorSysLines({{1, port}, {2, rate}}, fakes::UsualCaller());
 }
 
 void Configure(DoorHarness& h, const std::string& drop_path) {

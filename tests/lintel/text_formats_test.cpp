@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "lintel/dropfile/formats.h"
+#include "support/door_sys_fixture.h"
 #include "support/door_harness.h"
 #include "support/drop_files.h"
 
@@ -183,12 +184,8 @@ TEST_F(Format, SfdoorsRatesLogonTimeAndAnsi) {
 }
 
 TEST_F(Format, UserinfoReplacesWhatDoorSysGave) {
-  std::vector<std::string> door(52, "");
-  door[0] = "COM1:";
-  door[1] = "2400";
-  door[9] = "DOOR NAME";
-  door[18] = "30";
-  door[37] = "Y";
+  const std::vector<std::string> door =
+      fakes::DoorSysLines({{1, "COM1:"}, {2, "2400"}, {10, "DOOR NAME"}, {19, "30"}, {38, "Y"}});
   h.Write("DOOR.SYS", CrLf(door));
   std::vector<std::string> info = {"INFO NAME", "14400", "a", "b", "N", "09:15 xx", "c", "50", "d", "4",
                                    "5", "e", "6", "f", "ALIAS", "N", "7", "8", " 12/01/93 "};

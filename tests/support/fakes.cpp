@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iostream>
 
 namespace fakes {
 
@@ -23,6 +24,21 @@ platform::LocalTime FakeClock::Now() {
   return cached_;
 }
 
+void FakeClock::Pass(int64_t ms) {
+  ms_ += ms;
+  if (ms_ > budget_ms) {
+    std::cerr << "FAILED: the scenario ran past its virtual-time budget of " << budget_ms
+              << " ms\n";
+    throw Stalled{};
+  }
+  if (ms_ - last_event_ms_ <= idle_limit_ms) return;
+  for (const auto& pending : scripts_)
+    if (pending()) return;
+  std::cerr << "FAILED: the door waits, but nothing scripted is left (" << ms_ - last_event_ms_
+            << " ms of virtual time since the last event)\n";
+  throw Stalled{};
+}
+
 void FakeClock::SetTime(int hour, int minute, int second) {
   start_.hour = hour;
   start_.minute = minute;
@@ -35,6 +51,7 @@ std::string FakeKeyboard::ReadKey() {
   if (keys_.empty() || keys_.front().at > clock_.ms()) return "";
   Key k = keys_.front();
   keys_.pop_front();
+  clock_.Delivered();
   if (k.action) k.action();
   return k.key;
 }
@@ -48,6 +65,7 @@ int FakeTransport::ReadByte() {
   if (line_->incoming.empty() || line_->incoming.front().first > clock_.ms()) return -1;
   int b = line_->incoming.front().second;
   line_->incoming.pop_front();
+  clock_.Delivered();
   return b;
 }
 
@@ -98,6 +116,7 @@ bool FakeShell::Running() {
   if (ends_at_ < 0) return false;
   if (clock_.ms() < ends_at_) return true;
   ends_at_ = -1;
+  clock_.Delivered();
   return false;
 }
 

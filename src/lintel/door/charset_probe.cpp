@@ -41,6 +41,8 @@ std::string Door::AwaitReply(char final, int wait_ms) {
       if (reply.back() == final || reply.size() > 64) return reply;
     }
     TakeCarrierNotification();
+    // The carrier test reads what is waiting: a reply it took is not waited for again.
+    if (port_.BytesWaiting()) continue;
     const int64_t left = end - p_.clock.MonotonicMs();
     if (left <= 0) return reply;
     const int fd[1] = {port_.Fd()};
