@@ -29,10 +29,10 @@ Application::Application(lintel::Door& door)
 void Application::PrintInColour(int16_t colour) {
   const int16_t new_line = StayOnLine ? 0 : 1;
   StayOnLine = 0;
-  door_.DisplayText(PrintText, colour, 0, 0, 0, 0, 0, new_line, 0, 0, 1);
+  door_.DisplayText(PrintText, {.fg = static_cast<Colour>(colour), .new_line = new_line != 0, .colour_codes = true});
 }
 
-void Application::ReadLine() { door_.GetInput(80, 180, 12, 0, 0, "", 8, 9, 0, 0, 1); }
+void Application::ReadLine() { door_.GetInput({.max_length = 80, .time_limit = 180, .echo_fg = Colour::LightRed, .prompt_fg = Colour::DarkGrey, .prompt_bg = Colour::LightBlue}); }
 
 void Application::LocalReport(const std::vector<std::string>& lines) {
   auto& sc = door_.screen();

@@ -12,6 +12,8 @@
 
 namespace curalex {
 
+using lintel::Colour;
+
 class Application {
  public:
   explicit Application(lintel::Door& door);

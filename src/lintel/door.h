@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lintel/callstate.h"
+#include "lintel/display/options.h"
 #include "lintel/door/command_line.h"
 #include "lintel/dropfile/codec.h"
 #include "lintel/dropfile/memory.h"
@@ -48,22 +49,18 @@ class Door {
   const std::string& Farewell() const { return farewell_; }
 
   // Colour-coded output.
-  void DisplayText(std::string& text, int16_t fg, int16_t bg, int16_t blink, int16_t beep,
-                   int16_t row, int16_t column, int16_t new_line, int16_t centre,
-                   int16_t case_mode, int16_t colour_codes);
-  void DisplayText(const std::string& text, int16_t fg, int16_t bg, int16_t blink, int16_t beep,
-                   int16_t row, int16_t column, int16_t new_line, int16_t centre,
-                   int16_t case_mode, int16_t colour_codes);
+  // The text is changed to the letter case asked for.
+  void DisplayText(std::string& text, const TextOptions& o);
+  void DisplayText(const std::string& text, const TextOptions& o);
   void ClearScreen(int16_t& background);
   void ClearScreen(int16_t&& background) { ClearScreen(background); }
   void NewLines(int16_t count);
   void ClearToEol(int16_t row, int16_t column, int16_t background);
 
   // Boxes, lines and screen save.
-  void DrawBox(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t style,
-               int16_t frame_fg, int16_t frame_bg, int16_t fill_fg, int16_t fill_bg,
-               int16_t fill_char, int16_t shadow, std::string& title, int16_t title_fg,
-               int16_t title_bg);
+  // A title that does not fit is cleared in box.title.
+  void DrawBox(BoxOptions& box);
+  void DrawBox(BoxOptions&& box) { DrawBox(box); }
   void DrawLine(int16_t& row, int16_t& column, int16_t& length, std::string direction,
                 int16_t cap_style, int16_t line_style, int16_t ignored1, int16_t ignored2,
                 int16_t fg, int16_t bg);
@@ -117,9 +114,7 @@ class Door {
   // Asks an ANSI terminal whether it is UTF-8 or CP437, and speaks to it accordingly.
   void DetectCharset();
   void SetCallerCharset(platform::Charset charset);
-  void GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int16_t echo_bg,
-                int16_t auto_return, std::string prompt, int16_t prompt_fg, int16_t prompt_bg,
-                int16_t prompt_row, int16_t prompt_column, int16_t echo);
+  void GetInput(const InputOptions& o);
   int32_t SecondsSinceMidnight();
   int16_t MinuteOfDay();
   void CheckTimeLimits(int32_t& last_key_time);

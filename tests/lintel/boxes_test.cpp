@@ -11,8 +11,7 @@ using platform::Cell;
 TEST(DrawBox, SingleFrameFilledWithoutShadow) {
   DoorHarness h;
   h.ConnectCaller();
-  std::string title;
-  h.door.DrawBox(7, 7, 16, 67, 1, 12, 0, 8, 0, 32, -1, title, 0, 0);
+  h.door.DrawBox({.top = 7, .left = 7, .bottom = 16, .right = 67, .style = lintel::BoxStyle::Single, .frame_fg = lintel::Colour::LightRed, .fill_fg = lintel::Colour::DarkGrey, .title_fg = lintel::Colour::Black});
   EXPECT_EQ(h.screen.At(7, 7), (Cell{218, 0x0C}));
   EXPECT_EQ(h.screen.At(7, 8), (Cell{196, 0x0C}));
   EXPECT_EQ(h.screen.At(7, 67), (Cell{191, 0x0C}));
@@ -29,8 +28,7 @@ TEST(DrawBox, SingleFrameFilledWithoutShadow) {
 TEST(DrawBox, BlankFrameWithSolidFill) {
   DoorHarness h;
   h.ConnectCaller();
-  std::string title;
-  h.door.DrawBox(10, 1, 13, 79, 0, 12, 0, 12, 0, 219, -1, title, 0, 0);
+  h.door.DrawBox({.top = 10, .left = 1, .bottom = 13, .right = 79, .style = lintel::BoxStyle::Blank, .frame_fg = lintel::Colour::LightRed, .fill_fg = lintel::Colour::LightRed, .fill_char = 219, .title_fg = lintel::Colour::Black});
   EXPECT_EQ(h.screen.At(10, 1), (Cell{' ', 0x0C}));
   EXPECT_EQ(h.screen.At(11, 1), (Cell{' ', 0x0C}));
   EXPECT_EQ(h.screen.At(11, 2), (Cell{219, 0x0C}));
@@ -51,11 +49,18 @@ TEST(DrawBox, TitleWidths) {
   for (const Case& c : cases) {
     DoorHarness h;
     h.ConnectCaller();
-    std::string title(c.length, 'T');
-    h.door.DrawBox(2, 1, 4, 22, 1, 15, 0, 0, 0, 32, -1, title, 14, 1);
+    lintel::BoxOptions box{.top = 2,
+                           .left = 1,
+                           .bottom = 4,
+                           .right = 22,
+                           .frame_fg = lintel::Colour::White,
+                           .title = std::string(c.length, 'T'),
+                           .title_fg = lintel::Colour::Yellow,
+                           .title_bg = lintel::Colour::Blue};
+    h.door.DrawBox(box);
     EXPECT_EQ(h.Row(2).substr(0, 22), c.top) << c.length;
     if (c.length == 17) {
-      EXPECT_EQ(title, "");
+      EXPECT_EQ(box.title, "");
     }
     if (c.length == 16) {
       EXPECT_EQ(h.screen.At(2, 4).attr, 0x1E);
@@ -69,8 +74,7 @@ TEST(DrawBox, ShadowRedrawsWhatTheScreenHolds) {
   for (int r = 1; r <= 10; ++r)
     for (int c = 1; c <= 30; ++c) h.screen.PutCell(r, c, 'a', 0x1E);
   h.screen.PutCell(3, 12, 'Q', 0x07);
-  std::string title;
-  h.door.DrawBox(2, 2, 5, 10, 2, 15, 0, 0, 0, 32, 0, title, 0, 0);
+  h.door.DrawBox({.top = 2, .left = 2, .bottom = 5, .right = 10, .style = lintel::BoxStyle::Double, .frame_fg = lintel::Colour::White, .shadow = lintel::Colour::Black, .title_fg = lintel::Colour::Black});
   EXPECT_EQ(h.screen.At(2, 11), (Cell{'a', 0x1E}));   // the top row has no shadow
   EXPECT_EQ(h.screen.At(3, 11), (Cell{'a', 0x08}));   // last cell read is light grey: dark grey
   EXPECT_EQ(h.screen.At(3, 12), (Cell{'Q', 0x08}));

@@ -23,7 +23,7 @@ TEST(ColourOutput, PressEnterNowForColourMonochromeAndPlainCallers) {
   for (const Case& c : cases) {
     DoorHarness h;
     h.ConnectCaller(c.ansi, c.colour);
-    h.door.DisplayText("Press @ENTER@ now", 7, 0, 0, 0, 5, 1, 0, 0, 0, 1);
+    h.door.DisplayText("Press @ENTER@ now", {.fg = lintel::Colour::LightGrey, .row = 5, .column = 1, .colour_codes = true});
     EXPECT_EQ(h.TakeSent(), c.bytes);
     EXPECT_EQ(h.s().CursorColumn, 16);
   }
@@ -65,7 +65,7 @@ TEST(ColourOutput, SetColourFallsBackToWhiteOnBlack) {
 TEST(ColourOutput, RowBeyondTheScreenIsClamped) {
   DoorHarness h;
   h.ConnectCaller();
-  h.door.DisplayText("x", 7, 0, 0, 0, 30, 0, 0, 0, 0, 0);
+  h.door.DisplayText("x", {.fg = lintel::Colour::LightGrey, .row = 30});
   EXPECT_EQ(h.TakeSent().substr(0, 7), E + "[23;1f");
 }
 
@@ -73,14 +73,14 @@ TEST(ColourOutput, CentredTextStartsAtHalfTheSpareWidth) {
   for (auto [length, column] : std::vector<std::pair<size_t, int>>{{0, 40}, {79, 1}, {80, 1}, {10, 35}}) {
     DoorHarness h;
     h.ConnectCaller();
-    h.door.DisplayText(std::string(length, 'x'), 7, 0, 0, 0, 3, 0, 0, 1, 0, 0);
+    h.door.DisplayText(std::string(length, 'x'), {.fg = lintel::Colour::LightGrey, .row = 3, .centre = true});
     EXPECT_EQ(h.TakeSent().substr(0, 5 + std::to_string(column).size()), E + "[3;" + std::to_string(column) + "f")
         << length;
   }
   DoorHarness h;
   h.ConnectCaller();
   h.s().CursorColumn = 7;
-  h.door.DisplayText(std::string(81, 'x'), 7, 0, 0, 0, 3, 0, 0, 1, 0, 0);
+  h.door.DisplayText(std::string(81, 'x'), {.fg = lintel::Colour::LightGrey, .row = 3, .centre = true});
   EXPECT_EQ(h.TakeSent().substr(0, 6), E + "[3;7f");
 }
 
@@ -88,9 +88,9 @@ TEST(ColourOutput, CaseConversionIsWrittenBack) {
   DoorHarness h;
   h.ConnectCaller();
   std::string text = "Mixed 1!";
-  h.door.DisplayText(text, 7, 0, 0, 0, 0, 0, 0, 0, 1, 0);
+  h.door.DisplayText(text, {.fg = lintel::Colour::LightGrey, .letter_case = lintel::LetterCase::Upper});
   EXPECT_EQ(text, "MIXED 1!");
-  h.door.DisplayText(text, 7, 0, 0, 0, 0, 0, 0, 0, -1, 0);
+  h.door.DisplayText(text, {.fg = lintel::Colour::LightGrey, .letter_case = lintel::LetterCase::Lower});
   EXPECT_EQ(text, "mixed 1!");
 }
 
@@ -128,7 +128,7 @@ TEST(ColourOutput, LocalModeSendsNothing) {
   DoorHarness h;
   h.ConnectCaller();
   h.s().LocalMode = 1;
-  h.door.DisplayText("@hello@", 7, 0, 1, 1, 2, 2, 1, 1, 0, 1);
+  h.door.DisplayText("@hello@", {.fg = lintel::Colour::LightGrey, .blink = true, .beep = true, .row = 2, .column = 2, .new_line = true, .centre = true, .colour_codes = true});
   h.door.ClearScreen(0);
   h.door.NewLines(3);
   h.door.ClearToEol(5, 5, 0);
@@ -138,7 +138,7 @@ TEST(ColourOutput, LocalModeSendsNothing) {
 TEST(ColourOutput, LocalScreenShowsTheColours) {
   DoorHarness h;
   h.ConnectCaller();
-  h.door.DisplayText("Press @ENTER@ now", 7, 0, 0, 0, 5, 1, 0, 0, 0, 1);
+  h.door.DisplayText("Press @ENTER@ now", {.fg = lintel::Colour::LightGrey, .row = 5, .column = 1, .colour_codes = true});
   EXPECT_EQ(h.Row(5).substr(0, 15), "Press ENTER now");
   EXPECT_EQ(h.screen.At(5, 1).attr, 0x07);
   EXPECT_EQ(h.screen.At(5, 7).attr, 0x0B);

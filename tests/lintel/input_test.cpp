@@ -9,7 +9,7 @@ using fakes::DoorHarness;
 const std::string E = "\x1b";
 
 void ReadLine(DoorHarness& h, int16_t max_length = 80, int32_t limit = 0, int16_t auto_return = 0, int16_t echo = 1) {
-  h.door.GetInput(max_length, limit, 12, 0, auto_return, "", 8, 9, 0, 0, echo);
+  h.door.GetInput({.max_length = max_length, .time_limit = limit, .echo_fg = lintel::Colour::LightRed, .auto_return = auto_return == 1, .prompt_fg = lintel::Colour::DarkGrey, .prompt_bg = lintel::Colour::LightBlue, .echo = echo == 1});
 }
 
 TEST(GetInput, OneKeyWithAutoReturnEchoesOnlyWhenAsked) {
@@ -19,7 +19,7 @@ TEST(GetInput, OneKeyWithAutoReturnEchoesOnlyWhenAsked) {
       h.ConnectCaller();
       h.Caller("qz");
       h.s().NoInputNewline = no_newline;
-      h.door.GetInput(1, 0, 15, 0, 1, "", 15, 0, 0, 0, echo);
+      h.door.GetInput({.max_length = 1, .auto_return = true, .echo = echo == 1});
       EXPECT_EQ(h.s().InputText, "q");
       const std::string sent = h.TakeSent();
       EXPECT_EQ(sent.find('q') != std::string::npos, echo == 1);
@@ -49,7 +49,7 @@ TEST(GetInput, WordWrapAndBackspaceIntoThePreviousRow) {
   h.Caller("hello " + std::string(73, 'x'));
   h.Caller(std::string(2, 'y'));
   h.Caller("\r");
-  h.door.GetInput(0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  h.door.GetInput({.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
   EXPECT_EQ(h.s().InputText, "hello " + std::string(73, 'x') + "yy");
   EXPECT_EQ(h.Row(5).substr(0, 8), "hello   ");
   EXPECT_EQ(h.Row(6).substr(0, 76), std::string(73, 'x') + "yy ");
@@ -58,7 +58,7 @@ TEST(GetInput, WordWrapAndBackspaceIntoThePreviousRow) {
   back.ConnectCaller();
   back.s().CursorRow = 5;
   back.Caller("hello " + std::string(73, 'x') + std::string(73, '\b') + "!\r");
-  back.door.GetInput(0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  back.door.GetInput({.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
   EXPECT_EQ(back.s().InputText, "hello !");  // the wrapped row is back, its blank included
   EXPECT_EQ(back.Row(5).substr(0, 8), "hello ! ");
 }
@@ -70,7 +70,7 @@ TEST(GetInput, TwentyWrappedLinesAreTheMostThenTheInputIsComplete) {
   std::string typed;
   for (int i = 0; i < 22; ++i) typed += line;
   h.Caller(typed + "\r");
-  h.door.GetInput(0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  h.door.GetInput({.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
   // The 21st wrap would need a 21st buffer line: the input ends there, nothing lost.
   EXPECT_EQ(h.s().InputText, typed.substr(0, h.s().InputText.size()));
   EXPECT_GT(h.s().InputText.size(), 20u * 71u);
@@ -82,7 +82,7 @@ TEST(GetInput, AWordLongerThanTheRowIsNotWrapped) {
   h.ConnectCaller();
   h.Caller(std::string(85, 'w') + "\r");
   h.s().NoInputNewline = 1;
-  h.door.GetInput(0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  h.door.GetInput({.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
   EXPECT_EQ(h.s().InputText, std::string(85, 'w'));
   EXPECT_EQ(h.s().CursorColumn, 80);
 }
@@ -171,7 +171,7 @@ TEST(GetInput, PromptIsShownWithColourCodes) {
   DoorHarness h;
   h.ConnectCaller();
   h.Caller("x");
-  h.door.GetInput(1, 0, 23, 1, 1, "Pick @A@", 15, 0, 21, 14, 0);
+  h.door.GetInput({.max_length = 1, .echo_bg = lintel::Colour::Blue, .auto_return = true, .prompt = "Pick @A@", .prompt_row = 21, .prompt_column = 14, .echo = false});
   EXPECT_EQ(h.TakeSent().substr(0, 8), E + "[21;14f");
   EXPECT_EQ(h.Row(21).substr(13, 6), "Pick A");
 }

@@ -225,7 +225,7 @@ TEST(StartDoor, TheCharsetProbeTellsUtf8FromCp437) {
     h.s().CursorColumn = 21;
     h.door.DetectTerminal();
     h.TakeSent();
-    h.door.DisplayText("\xc9", 7, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    h.door.DisplayText("\xc9", {.fg = lintel::Colour::LightGrey});
     const std::string sent = h.TakeSent();
     EXPECT_NE(sent.find(charset == platform::Charset::Utf8 ? "\xe2\x95\x94" : "\xc9"), std::string::npos)
         << testing::PrintToString(sent);

@@ -102,12 +102,12 @@ TEST_F(SysopKeys, F8PutsTheCallerOutWithTheGoodbye) {
 }
 
 TEST_F(SysopKeys, F9SwitchesTheLocalDisplayBothWays) {
-  h.door.DisplayText("before", 7, 0, 0, 0, 3, 1, 0, 0, 0, 0);
+  h.door.DisplayText("before", {.fg = lintel::Colour::LightGrey, .row = 3, .column = 1});
   Key(0x43);
   EXPECT_EQ(h.s().LocalDisplay, 0);
   EXPECT_EQ(h.Row(3), std::string(80, ' '));
   EXPECT_FALSE(h.screen.CursorVisible());
-  h.door.DisplayText("while off", 7, 0, 0, 0, 4, 1, 0, 0, 0, 0);
+  h.door.DisplayText("while off", {.fg = lintel::Colour::LightGrey, .row = 4, .column = 1});
   h.door.UpdateStatusLine();
   EXPECT_EQ(h.Row(4), std::string(80, ' '));
   EXPECT_EQ(h.Row(24), std::string(80, ' '));
@@ -130,7 +130,7 @@ TEST_F(SysopKeys, OtherKeysDoNothing) {
 struct Chat : SysopKeys {};
 
 TEST_F(Chat, TenMinutesOfChatAreGivenBackAndTheInputGoesOn) {
-  h.door.DisplayText("HELLO", 14, 1, 0, 0, 5, 3, 0, 0, 0, 0);
+  h.door.DisplayText("HELLO", {.fg = lintel::Colour::Yellow, .bg = lintel::Colour::Blue, .row = 5, .column = 3});
   h.s().CursorRow = 8;
   h.s().CursorColumn = 1;
   h.Caller("ab");
@@ -141,7 +141,7 @@ TEST_F(Chat, TenMinutesOfChatAreGivenBackAndTheInputGoesOn) {
   h.keyboard.Press("\x1b", 601'000);
   h.Caller("\r", 602'000);  // the Enter prompt after the chat
   h.Caller("c\r", 603'000);
-  h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1);
+  h.door.GetInput({.max_length = 80, .echo_fg = lintel::Colour::LightRed, .prompt_fg = lintel::Colour::DarkGrey, .prompt_bg = lintel::Colour::LightBlue});
   EXPECT_EQ(h.s().InputText, "abc");
   EXPECT_EQ(h.s().SysopTimeAdjust, -10);
   EXPECT_EQ(h.s().ChatActive, 0);
@@ -165,7 +165,7 @@ TEST_F(Chat, WithTheLocalDisplayOffTheRepaintShowsTheCallersScreen) {
   h.screen.WriteConsole(" Dos Version :  6  1 \r\n CPU : 80386 to 80486\r\n");
   h.s().LocalDisplay = 0;
   h.door.ClearScreen(0);
-  h.door.DisplayText("CALLER TEXT", 14, 1, 0, 0, 5, 3, 0, 0, 0, 0);
+  h.door.DisplayText("CALLER TEXT", {.fg = lintel::Colour::Yellow, .bg = lintel::Colour::Blue, .row = 5, .column = 3});
   h.s().CursorRow = 8;
   h.s().CursorColumn = 1;
   h.keyboard.Press(FakeKeyboard::Extended(0x44), 1000);
@@ -173,7 +173,7 @@ TEST_F(Chat, WithTheLocalDisplayOffTheRepaintShowsTheCallersScreen) {
   h.Caller("\r", 3000);  // the Enter prompt after the chat
   h.Caller("\r", 4000);
   h.TakeSent();
-  h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1);
+  h.door.GetInput({.max_length = 80, .echo_fg = lintel::Colour::LightRed, .prompt_fg = lintel::Colour::DarkGrey, .prompt_bg = lintel::Colour::LightBlue});
   const std::string sent = h.TakeSent();
   const size_t repaint = sent.find("Continue", sent.find("CHAT ended"));
   ASSERT_NE(repaint, std::string::npos);
@@ -191,17 +191,17 @@ TEST_F(Chat, AChatThatOutlastsTheCallersTimeEndsTheCall) {
   h.s().TimeLeftAtEntry = 5;
   h.s().TimeLeft = 5;
   h.keyboard.Press(FakeKeyboard::Extended(0x44), 0);
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput({.max_length = 80, .echo_fg = lintel::Colour::LightRed, .prompt_fg = lintel::Colour::DarkGrey, .prompt_bg = lintel::Colour::LightBlue}); }), 0);
   EXPECT_NE(h.TakeSent().find("Sorry, but your time has expired!"), std::string::npos);
   EXPECT_LT(h.clock.ms(), 6 * 60'000);
 }
 
 TEST_F(Chat, ShellRunsTheSysopsShellAndRepaints) {
-  h.door.DisplayText("KEEP", 10, 0, 0, 0, 2, 1, 0, 0, 0, 0);
+  h.door.DisplayText("KEEP", {.fg = lintel::Colour::LightGreen, .row = 2, .column = 1});
   h.keyboard.Press(FakeKeyboard::Extended(0x3F), 0);
   h.Caller("\r", 1000);
   h.Caller("z\r", 2000);
-  h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1);
+  h.door.GetInput({.max_length = 80, .echo_fg = lintel::Colour::LightRed, .prompt_fg = lintel::Colour::DarkGrey, .prompt_bg = lintel::Colour::LightBlue});
   EXPECT_EQ(h.shell.runs, 1);
   EXPECT_EQ(h.s().InputText, "z");
   const std::string sent = h.TakeSent();
@@ -227,7 +227,7 @@ TEST_F(Chat, TheCallersBytesDuringTheShellAreDropped) {
   h.Caller("touch FILE\r", 2000);
   h.Caller("\r", 12'000);
   h.Caller("z\r", 13'000);
-  h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1);
+  h.door.GetInput({.max_length = 80, .echo_fg = lintel::Colour::LightRed, .prompt_fg = lintel::Colour::DarkGrey, .prompt_bg = lintel::Colour::LightBlue});
   EXPECT_EQ(h.s().InputText, "z");
   EXPECT_EQ(h.transports.line().incoming.size(), 0u);
   EXPECT_EQ(fakes::WithoutAnsi(h.TakeSent()).find("touch"), std::string::npos);
@@ -237,7 +237,7 @@ TEST_F(Chat, AHangUpDuringTheShellEndsItAndTheCall) {
   h.shell.duration_ms = 600'000;
   h.transports.line().carrier_drop_at = 5000;
   h.keyboard.Press(FakeKeyboard::Extended(0x3F), 0);
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput({.max_length = 80, .echo_fg = lintel::Colour::LightRed, .prompt_fg = lintel::Colour::DarkGrey, .prompt_bg = lintel::Colour::LightBlue}); }), 0);
   EXPECT_EQ(h.shell.hangups, 1);
   EXPECT_LT(h.clock.ms(), 10'000);
 }

@@ -47,7 +47,7 @@ void Door::DrawLine(int16_t& row, int16_t& column, int16_t& length, std::string 
     direction = Upper(direction);
     if (direction != "H" && direction != "V") {
       NewLines(1);
-      DisplayText("Invalid Direction! Must be H or V string variable.", 12, 0, 1, 0, 0, 0, 1, 1, 0, 0);
+      DisplayText("Invalid Direction! Must be H or V string variable.", {.fg = Colour::LightRed, .blink = true, .new_line = true, .centre = true});
       return;
     }
     const bool horizontal = direction == "H";
@@ -65,13 +65,12 @@ void Door::DrawLine(int16_t& row, int16_t& column, int16_t& length, std::string 
       chars.back() = static_cast<char>(p.last_cap);
     }
     if (horizontal) {
-      DisplayText(chars, fg, bg, 0, 0, row, column, 0, 0, 0, 0);
+      DisplayText(chars, {.fg = static_cast<Colour>(fg), .bg = static_cast<Colour>(bg), .row = row, .column = column});
     } else {
       for (int i = 0; i < length; ++i)
-        DisplayText(std::string(1, chars[static_cast<size_t>(i)]), fg, bg, 0, 0,
-                    static_cast<int16_t>(row + i), column, 0, 0, 0, 0);
+        DisplayText(std::string(1, chars[static_cast<size_t>(i)]), {.fg = static_cast<Colour>(fg), .bg = static_cast<Colour>(bg), .row = static_cast<int16_t>(row + i), .column = column});
     }
-    DisplayText(std::string(), 15, 0, 0, 0, saved_row, saved_column, 0, 0, 0, 0);
+    DisplayText(std::string(), {.row = saved_row, .column = saved_column});
   });
 }
 

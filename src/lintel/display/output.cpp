@@ -31,27 +31,23 @@ void Door::TakeCarrierNotification() {
   }
 }
 
-void Door::DisplayText(const std::string& text, int16_t fg, int16_t bg, int16_t blink,
-                       int16_t beep, int16_t row, int16_t column, int16_t new_line,
-                       int16_t centre, int16_t case_mode, int16_t colour_codes) {
+void Door::DisplayText(const std::string& text, const TextOptions& o) {
   std::string copy = text;
-  DisplayText(copy, fg, bg, blink, beep, row, column, new_line, centre, case_mode, colour_codes);
+  DisplayText(copy, o);
 }
 
-void Door::DisplayText(std::string& text, int16_t fg, int16_t bg, int16_t blink, int16_t beep,
-                       int16_t row, int16_t column, int16_t new_line, int16_t centre,
-                       int16_t case_mode, int16_t colour_codes) {
+void Door::DisplayText(std::string& text, const TextOptions& o) {
   Trap(Module::Display, [&] {
-    if (row != 0) s_.CursorRow = row;
-    if (column != 0) s_.CursorColumn = column;
-    if (case_mode == 1) text = Upper(text);
-    if (case_mode == -1) text = Lower(text);
+    if (o.row != 0) s_.CursorRow = static_cast<int16_t>(o.row);
+    if (o.column != 0) s_.CursorColumn = static_cast<int16_t>(o.column);
+    if (o.letter_case == LetterCase::Upper) text = Upper(text);
+    if (o.letter_case == LetterCase::Lower) text = Lower(text);
 
-    CodedText t = TranslateColourCodes(text, fg, bg, blink != 0, colour_codes != 0,
+    CodedText t = TranslateColourCodes(text, Number(o.fg), Number(o.bg), o.blink, o.colour_codes,
                                        s_.LiteralEcho != 0, s_.ColourEnabled == kTrue);
     s_.CursorRow = std::clamp<int16_t>(s_.CursorRow, 1, 23);
     s_.CursorColumn = std::clamp<int16_t>(s_.CursorColumn, 1, 80);
-    if (centre == 1 && t.plain.size() <= 80) {
+    if (o.centre && t.plain.size() <= 80) {
       int spare = 80 - static_cast<int>(t.plain.size());
       s_.CursorColumn = static_cast<int16_t>(spare > 1 ? spare / 2 : 1);
     }
@@ -68,12 +64,12 @@ void Door::DisplayText(std::string& text, int16_t fg, int16_t bg, int16_t blink,
       sc.Locate(s_.CursorRow, s_.CursorColumn);
       sc.WriteConsole(out);
     });
-    if (beep != 0) out += '\a';
+    if (o.beep) out += '\a';
     SendToCaller(out);
 
     s_.CursorColumn = static_cast<int16_t>(
         std::min<size_t>(80, static_cast<size_t>(s_.CursorColumn) + t.plain.size()));
-    if (new_line != 0) NewLines(1);
+    if (o.new_line) NewLines(1);
     p_.screen.Colour(15, 0);
     caller_screen_.Colour(15, 0);
     s_.LiteralEcho = 0;
@@ -130,11 +126,11 @@ void Door::ClearToEol(int16_t row, int16_t column, int16_t background) {
       sc.WriteConsole(clear);
     });
     if (s_.LocalMode == 0) {
-      DisplayText(std::string(), 0, 0, 0, 0, row, column, 0, 0, 0, 0);
+      DisplayText(std::string(), {.fg = Colour::Black, .row = row, .column = column});
       port_.Send(clear);
       TakeCarrierNotification();
     }
-    DisplayText(std::string(), 0, 0, 0, 0, s_.CursorRow, s_.CursorColumn, 0, 0, 0, 0);
+    DisplayText(std::string(), {.fg = Colour::Black, .row = s_.CursorRow, .column = s_.CursorColumn});
     PlaceCursor();
   });
 }

@@ -28,22 +28,20 @@ void Door::EndDoor(std::string choice) {
       const std::string thanks = "Thank you for using ^" + s_.DoorName + "^";
       const int p = GoodbyePad("Thank YOU FOR USING " + s_.DoorName);
       if (s_.AnsiEnabled == kTrue) {
-        DisplayText(thanks, 14, 0, 0, 0, 0, 0, 1, 1, 0, 1);
+        DisplayText(thanks, {.fg = Colour::Yellow, .new_line = true, .centre = true, .colour_codes = true});
       } else {
-        DisplayText(std::string(static_cast<size_t>(std::max(p, 0)), ' ') + thanks, 14, 0, 0, 0, 0,
-                    0, 1, 0, 0, 1);
+        DisplayText(std::string(static_cast<size_t>(std::max(p, 0)), ' ') + thanks, {.fg = Colour::Yellow, .new_line = true, .colour_codes = true});
       }
       NewLines(1);
       const std::string bbs = Trim(s_.BbsName);
       const int q = GoodbyePad("PLEASE WAIT WHILE " + bbs + " RELOADS.");
       const std::string wait = "Please wait while |" + bbs + "| reloads.";
       if (s_.AnsiEnabled == kTrue) {
-        DisplayText(wait, 11, 0, 0, 0, 0, 0, 0, 1, 0, 1);
+        DisplayText(wait, {.fg = Colour::LightCyan, .centre = true, .colour_codes = true});
       } else {
-        DisplayText(std::string(static_cast<size_t>(std::max(q, 0)), ' ') + wait, 11, 0, 0, 0, 0, 0,
-                    0, 0, 0, 1);
+        DisplayText(std::string(static_cast<size_t>(std::max(q, 0)), ' ') + wait, {.fg = Colour::LightCyan, .colour_codes = true});
       }
-      DisplayText(" ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 1);
+      DisplayText(" ", {.new_line = true, .colour_codes = true});
     }
     WriteDropFile();
   }

@@ -57,11 +57,10 @@ void Door::WaitForInput(int32_t now) {
   p_.clock.WaitReadable(fds, long_wait ? kQuietWaitMs : kWaitMs);
 }
 
-void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int16_t echo_bg,
-                    int16_t auto_return, std::string prompt, int16_t prompt_fg,
-                    int16_t prompt_bg, int16_t prompt_row, int16_t prompt_column,
-                    int16_t echo) {
+void Door::GetInput(const InputOptions& o) {
   Trap(Module::Lintel, [&] {
+    const int max_length = o.max_length;
+    const TextOptions echo_colours{.fg = o.echo_fg, .bg = o.echo_bg};
     p_.screen.ShowCursor(true);
     s_.InputText.clear();
     const int32_t entry_time = SecondsSinceMidnight();
@@ -69,7 +68,11 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
     std::vector<std::string> wrapped;
     int wrapped_total = 0;
     const int16_t entry_column = s_.CursorColumn;
-    DisplayText(prompt, prompt_fg, prompt_bg, 0, 0, prompt_row, prompt_column, 0, 0, 0, 1);
+    DisplayText(o.prompt, {.fg = o.prompt_fg,
+                           .bg = o.prompt_bg,
+                           .row = o.prompt_row,
+                           .column = o.prompt_column,
+                           .colour_codes = true});
     bool status_latch = false;
 
     auto finish = [&] {
@@ -132,7 +135,7 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
           const int16_t length = static_cast<int16_t>(s_.InputText.size());
           s_.CursorColumn = static_cast<int16_t>(wrapped.empty() ? length + entry_column : length + 1);
           --s_.CursorRow;
-          DisplayText(std::string(), 15, 0, 0, 0, s_.CursorRow, s_.CursorColumn, 0, 0, 0, 0);
+          DisplayText(std::string(), {.row = s_.CursorRow, .column = s_.CursorColumn});
           wrapped_total = 0;
           for (const std::string& line : wrapped) wrapped_total += static_cast<int>(line.size());
         }
@@ -144,13 +147,13 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
           s_.LastKeyTime = now;
           s_.LiteralEcho = 1;
           const int length = static_cast<int>(s_.InputText.size()) + wrapped_total;
-          if (max_length > 0 && length == max_length && auto_return == 0) {
+          if (max_length > 0 && length == max_length && !o.auto_return) {
             // The bell goes to the caller only; an empty text shows nothing locally.
-            DisplayText(std::string(), 15, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+            DisplayText(std::string(), {.beep = true});
           } else {
             const std::string key = local > space ? local : remote;
             last_input_local_ = local > space;
-            if (echo == 1) DisplayText(key, echo_fg, echo_bg, 0, 0, 0, 0, 0, 0, 0, 0);
+            if (o.echo) DisplayText(key, echo_colours);
             s_.LiteralEcho = 0;
             s_.InputText += key;
             if (s_.CursorColumn >= 80) {
@@ -174,14 +177,15 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
                                                        static_cast<int>(s_.InputText.size()) +
                                                        static_cast<int>(p));
                 s_.LiteralEcho = 1;
-                DisplayText(std::string(tail.size(), ' '), echo_fg, echo_bg, 0, 0, 0, 0, 1, 0, 0, 0);
+                DisplayText(std::string(tail.size(), ' '),
+                            {.fg = o.echo_fg, .bg = o.echo_bg, .new_line = true});
                 s_.LiteralEcho = 1;
-                DisplayText(tail, echo_fg, echo_bg, 0, 0, 0, 0, 0, 0, 0, 0);
+                DisplayText(tail, echo_colours);
                 s_.InputText = tail;
               }
             }
             const int total = static_cast<int>(s_.InputText.size()) + wrapped_total;
-            if (max_length > 0 && total >= max_length && auto_return == 1) {
+            if (max_length > 0 && total >= max_length && o.auto_return) {
               finish();
               return;
             }
@@ -207,7 +211,7 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
         }
       }
 
-      if (time_limit != 0 && now - entry_time > std::abs(time_limit)) {
+      if (o.time_limit != 0 && now - entry_time > std::abs(o.time_limit)) {
         s_.InputText = "-1";
         return;
       }

@@ -13,13 +13,13 @@ void Door::PressEnter() {
       row = s_.CursorRow;
       column = s_.CursorColumn;
       ClearToEol(23, 1, 0);
-      DisplayText(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+      DisplayText(" Press (%}ENTER}) to Continue ", {.fg = Colour::LightRed, .row = 23, .column = 1, .centre = true, .colour_codes = true});
     } else {
       if (s_.CursorRow < 23) NewLines(1);
-      DisplayText(std::string(27, ' ') + " Press (ENTER) to Continue ", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+      DisplayText(std::string(27, ' ') + " Press (ENTER) to Continue ", {});
     }
     s_.NoInputNewline = 1;
-    GetInput(80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+    GetInput({.max_length = 80, .echo_fg = Colour::Black, .prompt_fg = Colour::LightCyan, .echo = false});
     if (ansi) {
       ClearToEol(23, 1, 0);
       s_.CursorRow = row;
@@ -33,7 +33,7 @@ void Door::ShowFile(std::string& name) {
     name = Trim(name);
     if (!FileCanBeOpened(name)) {
       NewLines(1);
-      DisplayText("File not found!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+      DisplayText("File not found!", {.fg = Colour::LightRed, .beep = true, .new_line = true, .centre = true});
       Delay(2);
       return;
     }

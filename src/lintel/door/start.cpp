@@ -176,7 +176,7 @@ void Door::OpenPort() {
                    "no open connection to the caller there");
       end_code_ = exit_code::kSetupFailed;  // the call never began, whatever is written back
       ClearScreen(0);
-      DisplayText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 1);
+      DisplayText("Fossil driver not initialized!", {.fg = Colour::LightRed, .blink = true, .row = 10, .column = 1, .new_line = true, .centre = true, .colour_codes = true});
       Delay(5);
       EndDoor("Y");
     }

@@ -95,7 +95,7 @@ void Door::Resume(const Interruption& kept) {
   RepaintScreen(kept.cells);
   s_.CursorRow = kept.row;
   s_.CursorColumn = kept.column;
-  DisplayText(std::string(), 15, 0, 0, 0, s_.CursorRow, s_.CursorColumn, 0, 0, 0, 0);
+  DisplayText(std::string(), {.row = s_.CursorRow, .column = s_.CursorColumn});
   s_.InputText = kept.input;
 }
 
@@ -107,7 +107,7 @@ void Door::DosShell() {
   const Interruption kept = Interrupt();
 
   NewLines(1);
-  DisplayText("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 1);
+  DisplayText("Sysop has exited to DOS ...", {.fg = Colour::LightRed, .new_line = true, .colour_codes = true});
   NewLines(1);
 
   auto& sc = p_.screen;
@@ -120,7 +120,7 @@ void Door::DosShell() {
   s_.LastKeyTime = SecondsSinceMidnight();
   ClearScreen(0);
   NewLines(2);
-  DisplayText("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 1);
+  DisplayText("I'm back. Thanks for waiting!", {.fg = Colour::LightCyan, .new_line = true, .centre = true, .colour_codes = true});
   Resume(kept);
 }
 
@@ -148,7 +148,7 @@ void Door::Chat() {
   const Interruption kept = Interrupt();
 
   ClearScreen(0);
-  DisplayText("Sysop CHAT active at " + HourMinute(), 15, 0, 0, 0, 0, 0, 1, 0, 0, 1);
+  DisplayText("Sysop CHAT active at " + HourMinute(), {.new_line = true, .colour_codes = true});
   const int start = MinuteOfDay();
   s_.ChatActive = 1;
   s_.CursorRow = 3;
@@ -156,11 +156,11 @@ void Door::Chat() {
   for (;;) {
     PlaceCursor();
     if (s_.InputText == s_.EscapeChar) break;
-    GetInput(0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+    GetInput({.echo_fg = Colour::LightGreen, .auto_return = true, .prompt_fg = Colour::LightCyan});
   }
   s_.InputText.clear();
   NewLines(2);
-  DisplayText("Sysop CHAT ended at " + HourMinute(), 15, 0, 0, 0, 0, 0, 1, 0, 0, 1);
+  DisplayText("Sysop CHAT ended at " + HourMinute(), {.new_line = true, .colour_codes = true});
   int minutes = MinuteOfDay() - start;
   if (minutes < 0) minutes += 1440;  // a chat across midnight still counts its minutes
   s_.SysopTimeAdjust = ClampToInt16(s_.SysopTimeAdjust - minutes);
@@ -198,15 +198,15 @@ void Door::RepaintScreen(const SavedScreen& cells) {
       if (fg == prev_fg && bg == prev_bg && blink == prev_blink) {
         run += ch;
       } else {
-        DisplayText(run, prev_fg, prev_bg, prev_blink, 0, 0, 0, 0, 0, 0, 0);
-        DisplayText(std::string(1, ch), fg, bg, blink, 0, 0, 0, 0, 0, 0, 0);
+        DisplayText(run, {.fg = static_cast<Colour>(prev_fg), .bg = static_cast<Colour>(prev_bg), .blink = prev_blink != 0});
+        DisplayText(std::string(1, ch), {.fg = static_cast<Colour>(fg), .bg = static_cast<Colour>(bg), .blink = blink != 0});
         run.clear();
       }
       prev_fg = fg;
       prev_bg = bg;
       prev_blink = blink;
     }
-    DisplayText(run, prev_fg, prev_bg, prev_blink, 0, 0, 0, r < 22 ? 1 : 0, 0, 0, 0);
+    DisplayText(run, {.fg = static_cast<Colour>(prev_fg), .bg = static_cast<Colour>(prev_bg), .blink = prev_blink != 0, .new_line = r < 22});
     run.clear();
   }
 }
