@@ -15,6 +15,7 @@
 #include "lintel/dropfile/codec.h"
 #include "lintel/dropfile/memory.h"
 #include "lintel/failure.h"
+#include "platform/key.h"
 #include "lintel/serial/caller_keys.h"
 #include "lintel/serial/serial_port.h"
 #include "platform/platform.h"
@@ -26,6 +27,9 @@ enum class Module { Lintel, Display, Boxit, Lines, Clreol, Getsys, Putsys, Appli
 
 // A copy of the local screen: 80 x 25 cells, character in the low byte, attribute in the high.
 using SavedScreen = std::array<uint16_t, 2000>;
+
+using platform::Key;
+using platform::KeyCodeOf;
 
 struct DropFileFormat;
 

@@ -107,7 +107,7 @@ TEST(GetInput, CallerCursorKeysInArrowModeAndLettersAsLetters) {
     ReadLine(words);
     EXPECT_EQ(words.s().InputText, word) << testing::PrintToString(bytes);
   }
-  words.keyboard.Press(fakes::FakeKeyboard::Extended(0x48));
+  words.keyboard.Press(platform::Extended(platform::Key::Up));
   ReadLine(words);
   EXPECT_EQ(words.s().InputText, "UP");
 }

@@ -70,7 +70,6 @@ class FakeKeyboard : public platform::LocalKeyboard {
   void Press(const std::string& key, int64_t at = 0) { keys_.push_back({at, key, nullptr}); }
   // Runs action when the keys before it have been read (the read itself gives no key).
   void Then(std::function<void()> action) { keys_.push_back({0, "", std::move(action)}); }
-  static std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
   bool Empty() const { return keys_.empty(); }
   void set_present(bool p) { present_ = p; }
 

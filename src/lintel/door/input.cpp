@@ -20,16 +20,16 @@ constexpr size_t kWrappedLines = 20;
 
 const char* CursorWord(int code) {
   switch (code) {
-    case 0x4800: return "UP";
-    case 0x5000: return "DOWN";
-    case 0x4B00: return "LEFT";
-    case 0x4D00: return "RIGHT";
+    case KeyCodeOf(Key::Up): return "UP";
+    case KeyCodeOf(Key::Down): return "DOWN";
+    case KeyCodeOf(Key::Left): return "LEFT";
+    case KeyCodeOf(Key::Right): return "RIGHT";
     default: return nullptr;
   }
 }
 
 bool IsCursorKey(int code) {
-  return code == 0x4800 || code == 0x5000 || code == 0x4B00 || code == 0x4D00;
+  return CursorWord(code) != nullptr;
 }
 }  // namespace
 

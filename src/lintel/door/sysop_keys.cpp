@@ -30,24 +30,24 @@ void Door::HandleSysopKey(int code) {
     if (s_.LocalDisplay == kTrue) UpdateStatusLine();
   };
   switch (code) {
-    case 0x4800: if (!arrows) adjust_time(-5); break;
-    case 0x5000: if (!arrows) adjust_time(5); break;
-    case 0x4B00: if (!arrows) adjust_level(-1); break;
-    case 0x4D00: if (!arrows) adjust_level(1); break;
-    case 0x4900: if (s_.ArrowKeyMode == 1) adjust_time(-5); break;
-    case 0x5100: if (s_.ArrowKeyMode == 1) adjust_time(5); break;
-    case 0x5200: if (s_.ArrowKeyMode == 1) adjust_level(1); break;
-    case 0x5300: if (s_.ArrowKeyMode == 1) adjust_level(-1); break;
-    case 0x4700: ToggleHelpLine(); break;
-    case 0x3D00: toggle(s_.PrinterOn); break;
-    case 0x3E00: toggle(s_.PageBell); break;
-    case 0x3F00: DosShell(); break;
-    case 0x4100: toggle(s_.CallerAlarm); break;
-    case 0x4200: EndDoor("Y");
-    case 0x4300: SwitchLocalDisplay(); break;
-    case 0x4400: if (s_.ChatActive == 0) Chat(); break;
-    case 0x2D00: flip_sysop_flag("X"); break;
-    case 0x3100: flip_sysop_flag("N"); break;
+    case KeyCodeOf(Key::Up): if (!arrows) adjust_time(-5); break;
+    case KeyCodeOf(Key::Down): if (!arrows) adjust_time(5); break;
+    case KeyCodeOf(Key::Left): if (!arrows) adjust_level(-1); break;
+    case KeyCodeOf(Key::Right): if (!arrows) adjust_level(1); break;
+    case KeyCodeOf(Key::PgUp): if (s_.ArrowKeyMode == 1) adjust_time(-5); break;
+    case KeyCodeOf(Key::PgDn): if (s_.ArrowKeyMode == 1) adjust_time(5); break;
+    case KeyCodeOf(Key::Insert): if (s_.ArrowKeyMode == 1) adjust_level(1); break;
+    case KeyCodeOf(Key::Delete): if (s_.ArrowKeyMode == 1) adjust_level(-1); break;
+    case KeyCodeOf(Key::Home): ToggleHelpLine(); break;
+    case KeyCodeOf(Key::F3): toggle(s_.PrinterOn); break;
+    case KeyCodeOf(Key::F4): toggle(s_.PageBell); break;
+    case KeyCodeOf(Key::F5): DosShell(); break;
+    case KeyCodeOf(Key::F7): toggle(s_.CallerAlarm); break;
+    case KeyCodeOf(Key::F8): EndDoor("Y");
+    case KeyCodeOf(Key::F9): SwitchLocalDisplay(); break;
+    case KeyCodeOf(Key::F10): if (s_.ChatActive == 0) Chat(); break;
+    case KeyCodeOf(Key::AltX): flip_sysop_flag("X"); break;
+    case KeyCodeOf(Key::AltN): flip_sysop_flag("N"); break;
     default: break;
   }
 }
