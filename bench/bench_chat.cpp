@@ -40,7 +40,7 @@ struct Bench {
     s.InactivityLimit = 15000;
     s.DoorStartMinute = door.MinuteOfDay();
     s.LogonMinute = s.DoorStartMinute;
-    door.port().Open(1, s.FossilStatus, 0, 1);
+    door.port().Open(1, s.FossilStatus, lintel::PortMode::HandedOver);
   }
   void Caller(const std::string& bytes, int64_t at) {
     for (char c : bytes) transports.line().incoming.push_back({at, static_cast<unsigned char>(c)});

@@ -132,6 +132,9 @@ int main(int argc, char** argv) {
     // Nothing is meant to get here; if it does, the terminal is still put back below.
     code = lintel::exit_code::kRunTimeFailure;
     farewell = std::string("Curalex: ") + e.what() + "\r\n";
+  } catch (...) {
+    code = lintel::exit_code::kRunTimeFailure;
+    farewell = "Curalex: an unexpected failure ended the door\r\n";
   }
   sysop_keys = nullptr;
   renderer.reset();

@@ -22,7 +22,7 @@ void Application::ShowRecord() {
   };
   auto page_top = [&](const char* title) {
     int16_t row = 1, column = 1, length = 80;
-    door_.DrawLine(row, column, length, "H", 0, 2, 0, 0, 15, 0);
+    door_.DrawLine(row, column, length, "H", {.line_style = 2});
     door_.DisplayText(title, {.bg = Colour::Red, .row = 1, .column = 1, .new_line = true, .centre = true, .colour_codes = true});
   };
 

@@ -74,7 +74,7 @@ struct CallState {
   int16_t LiteralEcho = 0;
   int16_t HelpShown = 0;
   std::string EscapeChar = "\x1b";
-  std::string LineEnd = "\r\n";
+  std::string LineEnd = "\r\n";  // what NewLines sends the caller to end a line
 
   // Fields that only one drop-file family carries; each family's file says what they mean.
   std::string NodeChat = " ";

@@ -65,11 +65,11 @@ class Door {
   // A title that does not fit is cleared in box.title.
   void DrawBox(BoxOptions& box);
   void DrawBox(BoxOptions&& box) { DrawBox(box); }
+  // row, column and length come back as the line was drawn (clamped to the screen).
   void DrawLine(int16_t& row, int16_t& column, int16_t& length, std::string direction,
-                int16_t cap_style, int16_t line_style, int16_t ignored1, int16_t ignored2,
-                int16_t fg, int16_t bg);
-  void SaveScreen(SavedScreen& cells, int16_t page, int16_t no_wait);
-  void ScreenCopy(SavedScreen& cells, int16_t page, int16_t no_wait);
+                const LineOptions& o);
+  void SaveScreen(SavedScreen& cells);
+  void ScreenCopy(SavedScreen& cells);
 
   // Sysop status line.
   void UpdateStatusLine();

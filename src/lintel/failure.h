@@ -39,7 +39,6 @@ struct DoorExit {
 // Failure numbers used by name in the code.
 namespace failure {
 constexpr int16_t kIllegalFunctionCall = 5;
-constexpr int16_t kOverflow = 6;
 constexpr int16_t kSubscriptOutOfRange = 9;
 constexpr int16_t kBadFileNumber = 52;
 constexpr int16_t kFileNotFound = 53;

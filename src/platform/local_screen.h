@@ -37,7 +37,6 @@ class LocalScreen {
 
   // The text window: the rows that writing, scrolling and clearing stay inside.
   void SetWindow(int top, int bottom);
-  int WindowTop() const { return top_; }
   int WindowBottom() const { return bottom_; }
   // Clears the text window with the current colour and homes the cursor to its top.
   void ClearWindow();

@@ -90,7 +90,7 @@ TEST(DrawLine, HorizontalDoubleLineAndJoins) {
   h.ConnectCaller();
   h.screen.PutCell(1, 10, 186, 0x07);
   int16_t row = 1, column = 1, length = 80;
-  h.door.DrawLine(row, column, length, "H", 0, 2, 0, 0, 15, 0);
+  h.door.DrawLine(row, column, length, "H", {.line_style = 2});
   EXPECT_EQ(length, 79);
   EXPECT_EQ(h.screen.At(1, 1), (Cell{205, 0x0F}));
   EXPECT_EQ(h.screen.At(1, 10).ch, 206);
@@ -116,21 +116,21 @@ TEST(DrawLine, JoinTableCapsAndClamps) {
     } else {
       column = 5;
     }
-    h.door.DrawLine(row, column, length, c.direction, 0, c.line_style, 0, 0, 7, 0);
+    h.door.DrawLine(row, column, length, c.direction, {.line_style = c.line_style, .fg = lintel::Colour::LightGrey});
     EXPECT_EQ(h.screen.At(5, 5).ch, c.drawn) << c.direction << int(c.existing);
   }
   DoorHarness caps;
   int16_t row = 2, column = 2, length = 5;
-  caps.door.DrawLine(row, column, length, "H", 2, 2, 0, 0, 7, 0);
+  caps.door.DrawLine(row, column, length, "H", {.cap_style = 2, .line_style = 2, .fg = lintel::Colour::LightGrey});
   EXPECT_EQ(caps.Row(2).substr(1, 5), "\xcc\xcd\xcd\xcd\xb9");
   row = 20, column = 40, length = 10;
-  caps.door.DrawLine(row, column, length, "V", 1, 2, 0, 0, 7, 0);
+  caps.door.DrawLine(row, column, length, "V", {.cap_style = 1, .line_style = 2, .fg = lintel::Colour::LightGrey});
   EXPECT_EQ(length, 3);
   EXPECT_EQ(caps.screen.At(20, 40).ch, 210);
   EXPECT_EQ(caps.screen.At(22, 40).ch, 208);
   EXPECT_EQ(caps.screen.At(23, 40).ch, ' ');
   row = 25, column = 0, length = 1;
-  caps.door.DrawLine(row, column, length, "H", 0, 1, 0, 0, 7, 0);
+  caps.door.DrawLine(row, column, length, "H", {.fg = lintel::Colour::LightGrey});
   EXPECT_EQ(row, 22);
   EXPECT_EQ(column, 1);
   EXPECT_EQ(length, 2);
@@ -140,7 +140,7 @@ TEST(DrawLine, WrongDirectionIsReported) {
   DoorHarness h;
   h.ConnectCaller();
   int16_t row = 5, column = 5, length = 5;
-  h.door.DrawLine(row, column, length, "X", 0, 1, 0, 0, 7, 0);
+  h.door.DrawLine(row, column, length, "X", {.fg = lintel::Colour::LightGrey});
   EXPECT_NE(h.TakeSent().find("Invalid Direction! Must be H or V string variable."), std::string::npos);
   EXPECT_EQ(h.screen.At(5, 5).ch, ' ');
 }

@@ -67,7 +67,7 @@ TEST_F(Watch, SerialLineIsReopenedInsideTheQuietWindows) {
   s.TimeLeft = 60;
   s.InactivityLimit = 15000;
   s.BaudRate = "2400";
-  d.door.port().Open(1, s.FossilStatus, 0, 0);
+  d.door.port().Open(1, s.FossilStatus, lintel::PortMode::Uart);
   for (auto [idle, reopened] : std::vector<std::pair<int, bool>>{{49, false}, {50, true}, {55, true},
                                                                   {56, false}, {110, true}, {116, false}}) {
     const int before = d.transports.opens;

@@ -87,7 +87,7 @@ void DoorHarness::ConnectCaller(bool ansi, bool colour) {
   st.InactivityLimit = 15000;
   st.DoorStartMinute = door.MinuteOfDay();
   st.LogonMinute = st.DoorStartMinute;
-  door.port().Open(1, st.FossilStatus, 0, 1);
+  door.port().Open(1, st.FossilStatus, lintel::PortMode::HandedOver);
   door.port().EnableNotification(true);
   door.StartUpDone();
 }

@@ -35,11 +35,9 @@ uint8_t Join(uint8_t line, uint8_t existing) {
 }  // namespace
 
 void Door::DrawLine(int16_t& row, int16_t& column, int16_t& length, std::string direction,
-                    int16_t cap_style, int16_t line_style, int16_t ignored1, int16_t ignored2,
-                    int16_t fg, int16_t bg) {
-  (void)ignored1;
-  (void)ignored2;
+                    const LineOptions& o) {
   Trap(Module::Lines, [&] {
+    const int cap_style = o.cap_style, line_style = o.line_style;
     const int16_t saved_row = s_.CursorRow, saved_column = s_.CursorColumn;
     if (length < 2) length = 2;
     row = std::clamp<int16_t>(row, 1, 22);
@@ -65,10 +63,10 @@ void Door::DrawLine(int16_t& row, int16_t& column, int16_t& length, std::string 
       chars.back() = static_cast<char>(p.last_cap);
     }
     if (horizontal) {
-      DisplayText(chars, {.fg = static_cast<Colour>(fg), .bg = static_cast<Colour>(bg), .row = row, .column = column});
+      DisplayText(chars, {.fg = o.fg, .bg = o.bg, .row = row, .column = column});
     } else {
       for (int i = 0; i < length; ++i)
-        DisplayText(std::string(1, chars[static_cast<size_t>(i)]), {.fg = static_cast<Colour>(fg), .bg = static_cast<Colour>(bg), .row = static_cast<int16_t>(row + i), .column = column});
+        DisplayText(std::string(1, chars[static_cast<size_t>(i)]), {.fg = o.fg, .bg = o.bg, .row = row + i, .column = column});
     }
     DisplayText(std::string(), {.row = saved_row, .column = saved_column});
   });

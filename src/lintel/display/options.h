@@ -42,6 +42,13 @@ struct InputOptions {
   bool echo = true;
 };
 
+struct LineOptions {
+  int cap_style = 0;   // 0: no caps; 1 and 2: the ends drawn as joins of style 1 or 2
+  int line_style = 1;  // 1: single, 2: double
+  Colour fg = Colour::White;
+  Colour bg = Colour::Black;
+};
+
 enum class BoxStyle : int16_t {
   Blank = 0,        // frame of blanks
   Single = 1,

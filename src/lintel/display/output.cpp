@@ -103,12 +103,12 @@ void Door::NewLines(int16_t count) {
   if (count < 1) return;
   Trap(Module::Display, [&] {
     for (int i = 0; i < count; ++i) {
-      SendToCaller("\r\n");
+      SendToCaller(s_.LineEnd);
       WriteLocal("\r\n");
       ++s_.CursorRow;
       if (s_.CursorRow > 23) {
         s_.CursorRow = 23;
-        if (s_.InputText != "\r") SendToCaller("\r\n");
+        if (s_.InputText != "\r") SendToCaller(s_.LineEnd);
       }
     }
     s_.CursorColumn = 1;

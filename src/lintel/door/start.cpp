@@ -168,7 +168,7 @@ void Door::ReadSetUp() {
 
 void Door::OpenPort() {
   if (s_.FossilMode == 1) {
-    port_.Open(s_.ComPort, s_.FossilStatus, s_.IrqNumber, 1);
+    port_.Open(s_.ComPort, s_.FossilStatus, PortMode::HandedOver);
     if (s_.FossilStatus != kFossilPresent) {
       const std::string named = p_.env.Get("LINTEL_COMM_FD").value_or("");
       SetUpWarning("Fossil driver not initialized!",
@@ -181,7 +181,7 @@ void Door::OpenPort() {
       EndDoor("Y");
     }
   } else {
-    port_.Open(s_.ComPort, s_.FossilStatus, s_.IrqNumber, 0);
+    port_.Open(s_.ComPort, s_.FossilStatus, PortMode::Uart);
     if (s_.ComPort > 0 && !port_.IsOpen())
       Trap(Module::Lintel, [&] {  // the device is not there
         const std::string com = "COM" + std::to_string(s_.ComPort);

@@ -86,7 +86,7 @@ struct Door::Interruption {
 
 Door::Interruption Door::Interrupt() {
   Interruption kept{{}, s_.CursorRow, s_.CursorColumn, s_.InputText};
-  SaveScreen(kept.cells, 0, 1);
+  SaveScreen(kept.cells);
   return kept;
 }
 

@@ -41,10 +41,10 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
       if (reopen) port_.Close();
       Delay(2);
       if (reopen) {
-        port_.Open(s_.ComPort, s_.FossilStatus, s_.IrqNumber, 0);
+        port_.Open(s_.ComPort, s_.FossilStatus, PortMode::Uart);
       } else {
         int16_t status = s_.FossilStatus;
-        if (!port_.IsOpen()) port_.Open(s_.ComPort, status, s_.IrqNumber, 1);
+        if (!port_.IsOpen()) port_.Open(s_.ComPort, status, PortMode::HandedOver);
         s_.FossilStatus = port_.IsOpen() ? kFossilPresent : 0;
         if (s_.FossilStatus != kFossilPresent) {
           ClearScreen(0);

@@ -59,11 +59,11 @@ int Door::OpenError(const std::string& name) {
   return EISDIR;  // it opens, but it is a folder
 }
 
-void Door::SaveScreen(SavedScreen& cells, int16_t page, int16_t no_wait) { ScreenCopy(cells, page, no_wait); }
+// The screen model has one page and no display retrace to wait for: the copy needs neither
+// a page number nor a wait flag.
+void Door::SaveScreen(SavedScreen& cells) { ScreenCopy(cells); }
 
-void Door::ScreenCopy(SavedScreen& cells, int16_t page, int16_t no_wait) {
-  (void)page;     // one page on the Linux screen model
-  (void)no_wait;  // no display retrace to wait for
+void Door::ScreenCopy(SavedScreen& cells) {
   // The caller's screen, not the sysop's: a copy is taken to show the caller again what was
   // on it, and the sysop's screen is blank while the local display is off.
   for (int r = 1; r <= 25; ++r)
