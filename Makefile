@@ -3,7 +3,7 @@ PACKAGES := g++ cmake make libgtest-dev libtelnet-dev
 BUILD := build
 TEST_BUILD := build-test
 
-.PHONY: run test build bench deps clean
+.PHONY: run test build bench deps clean format format-check
 
 deps:
 	@missing=""; \
@@ -37,6 +37,13 @@ bench: build
 	$(BUILD)/bench_idle
 	$(BUILD)/bench_scan
 	$(BUILD)/bench_chat
+
+# The style is .clang-format's: `make format` applies it, CI checks it.
+FORMATTED = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'tools/*.cpp' 'fuzz/*.cpp' 'fuzz/*.h')
+format:
+	clang-format -i $(FORMATTED)
+format-check:
+	@clang-format --dry-run --Werror $(FORMATTED)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)

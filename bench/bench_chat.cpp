@@ -27,7 +27,8 @@ struct Bench {
   platform::Platform platform;
   lintel::Door door;
   explicit Bench(const std::filesystem::path& dir)
-      : platform{clock, screen, presenter, keyboard, transports, shell, env, machine, files, dir, nullptr},
+      : platform{clock, screen,  presenter, keyboard, transports, shell,
+                 env,   machine, files,     dir,      nullptr},
         door(platform, {"DOOR.CFG", "/FD"}) {
     auto& s = door.state();
     s.LocalMode = 0;

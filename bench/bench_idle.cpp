@@ -38,7 +38,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = mkdtemp(pattern);
   const std::string data = std::string(CURALEX_SOURCE_DIR) + "/data/";
   std::filesystem::copy_file(data + "cur.ans", dir / "cur.ans");
-  std::system((std::string(CURALEX_DB_BINARY) + " build " + data + "illnesses.txt " + (dir / "curalex.dat").string()).c_str());
+  std::system((std::string(CURALEX_DB_BINARY) + " build " + data + "illnesses.txt " +
+               (dir / "curalex.dat").string())
+                  .c_str());
   WriteLines(dir / "door.cfg", {"DOOR.SYS", "Bench BBS", "Bench", "Sysop"});
   std::vector<std::string> door(52, "");
   door[0] = "COM1:";
@@ -70,17 +72,23 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     c.Send(std::string(1, key));
     c.WaitFor(std::string(1, key), std::chrono::seconds(2));
-    latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    latencies.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
   }
   std::sort(latencies.begin(), latencies.end());
   c.Send("\x08\r");
 
-  std::printf("idle at the main menu: %.4f CPU seconds in %d s = %.4f CPU seconds per minute (target < 0.06)\n",
-              used, idle_seconds, used * 60.0 / idle_seconds);
-  std::printf("key echo over %zu keys: median %.2f ms, 90th percentile %.2f ms, worst %.2f ms (target median < 2)\n",
-              latencies.size(), latencies[latencies.size() / 2], latencies[latencies.size() * 9 / 10],
-              latencies.back());
+  std::printf(
+      "idle at the main menu: %.4f CPU seconds in %d s = %.4f CPU seconds per minute (target < "
+      "0.06)\n",
+      used, idle_seconds, used * 60.0 / idle_seconds);
+  std::printf(
+      "key echo over %zu keys: median %.2f ms, 90th percentile %.2f ms, worst %.2f ms (target "
+      "median < 2)\n",
+      latencies.size(), latencies[latencies.size() / 2], latencies[latencies.size() * 9 / 10],
+      latencies.back());
   std::filesystem::remove_all(dir);
   return 0;
 }

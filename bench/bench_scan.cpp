@@ -33,7 +33,8 @@ struct Bench {
   lintel::Door door;
   curalex::Application app;
   explicit Bench(const std::filesystem::path& dir)
-      : platform{clock, screen, presenter, keyboard, transports, shell, env, machine, files, dir, nullptr},
+      : platform{clock, screen,  presenter, keyboard, transports, shell,
+                 env,   machine, files,     dir,      nullptr},
         door(platform, {"LOCAL"}),
         app(door) {
     auto& s = door.state();
@@ -59,12 +60,16 @@ int main(int argc, char** argv) {
       curalex::IllnessRecord r;
       r.Blank();
       r.Set(curalex::IllnessRecord::kIllnessName, "ILLNESS NUMBER " + std::to_string(i));
-      for (size_t k = 1; k <= 12; ++k) r.SetLine(curalex::IllnessRecord::kDefinition, k, "A DEFINITION LINE OF TEXT " + std::to_string(k));
-      for (size_t k = 1; k <= 10; ++k) r.SetLine(curalex::IllnessRecord::kSymptoms, k, "SYMPTOM LINE " + std::to_string(k * i));
+      for (size_t k = 1; k <= 12; ++k)
+        r.SetLine(curalex::IllnessRecord::kDefinition, k,
+                  "A DEFINITION LINE OF TEXT " + std::to_string(k));
+      for (size_t k = 1; k <= 10; ++k)
+        r.SetLine(curalex::IllnessRecord::kSymptoms, k, "SYMPTOM LINE " + std::to_string(k * i));
       out.write(r.bytes.data(), static_cast<std::streamsize>(r.bytes.size()));
     }
   }
-  std::system(("cat " + dat.string() + " > /dev/null").c_str());  // warm the page cache for all three
+  std::system(
+      ("cat " + dat.string() + " > /dev/null").c_str());  // warm the page cache for all three
 
   Bench diagnose(dir);
   diagnose.keyboard.Type("zzqx absent\ryyqx absent\r\r");
@@ -72,9 +77,8 @@ int main(int argc, char** argv) {
   Bench search(dir);
   search.keyboard.Type("zzqx absent\r\r");
   const double search_s = Seconds([&] { search.app.KeywordSearch(); });
-  const double grep_s = Seconds([&] {
-    std::system(("grep -c -F 'ZZQX ABSENT' " + dat.string() + " > /dev/null").c_str());
-  });
+  const double grep_s = Seconds(
+      [&] { std::system(("grep -c -F 'ZZQX ABSENT' " + dat.string() + " > /dev/null").c_str()); });
   std::printf("%d records (%.0f MB)\n", records, records * 2770.0 / 1e6);
   std::printf("diagnose scan, no match: %.3f s (%.2f x grep)\n", diagnose_s, diagnose_s / grep_s);
   std::printf("keyword scan, no match:  %.3f s (%.2f x grep)\n", search_s, search_s / grep_s);

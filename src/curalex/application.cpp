@@ -24,15 +24,24 @@ const char* const kDisclaimer[] = {
 Application::Application(lintel::Door& door)
     : door_(door),
       s_(door.state()),
-      records_(door.platform().files, door.ResolvePath("curalex.dat"), door.ResolvePath("cur.$$$")) {}
+      records_(door.platform().files, door.ResolvePath("curalex.dat"),
+               door.ResolvePath("cur.$$$")) {}
 
 void Application::PrintInColour(int16_t colour) {
   const int16_t new_line = StayOnLine ? 0 : 1;
   StayOnLine = 0;
-  door_.DisplayText(PrintText, {.fg = static_cast<Colour>(colour), .new_line = new_line != 0, .colour_codes = true});
+  door_.DisplayText(
+      PrintText,
+      {.fg = static_cast<Colour>(colour), .new_line = new_line != 0, .colour_codes = true});
 }
 
-void Application::ReadLine() { door_.GetInput({.max_length = 80, .time_limit = 180, .echo_fg = Colour::LightRed, .prompt_fg = Colour::DarkGrey, .prompt_bg = Colour::LightBlue}); }
+void Application::ReadLine() {
+  door_.GetInput({.max_length = 80,
+                  .time_limit = 180,
+                  .echo_fg = Colour::LightRed,
+                  .prompt_fg = Colour::DarkGrey,
+                  .prompt_bg = Colour::LightBlue});
+}
 
 void Application::LocalReport(const std::vector<std::string>& lines) {
   auto& sc = door_.screen();

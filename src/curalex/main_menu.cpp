@@ -15,21 +15,56 @@ std::string Centred(const std::string& text, size_t width) {
 }  // namespace
 
 void Application::DrawItem(int item, bool selected) {
-  door_.DisplayText(MenuItems[static_cast<size_t>(item - 1)], {.fg = selected ? Colour::White : Colour::Red, .bg = selected ? Colour::Red : Colour::Black, .row = static_cast<int16_t>(item + 9), .column = 22, .new_line = true, .colour_codes = true});
+  door_.DisplayText(MenuItems[static_cast<size_t>(item - 1)],
+                    {.fg = selected ? Colour::White : Colour::Red,
+                     .bg = selected ? Colour::Red : Colour::Black,
+                     .row = static_cast<int16_t>(item + 9),
+                     .column = 22,
+                     .new_line = true,
+                     .colour_codes = true});
 }
 
 void Application::DrawMenu() {
   records_.Close();
   door_.ClearScreen(0);
   std::string none;
-  door_.DrawBox({.top = 10, .left = 1, .bottom = 13, .right = 79, .style = lintel::BoxStyle::Blank, .frame_fg = Colour::LightRed, .fill_fg = Colour::LightRed, .fill_char = 219, .title_fg = Colour::Black});
-  door_.DrawBox({.top = 1, .left = 36, .bottom = 23, .right = 42, .style = lintel::BoxStyle::Blank, .frame_fg = Colour::LightRed, .fill_fg = Colour::LightRed, .fill_char = 219, .title_fg = Colour::Black});
+  door_.DrawBox({.top = 10,
+                 .left = 1,
+                 .bottom = 13,
+                 .right = 79,
+                 .style = lintel::BoxStyle::Blank,
+                 .frame_fg = Colour::LightRed,
+                 .fill_fg = Colour::LightRed,
+                 .fill_char = 219,
+                 .title_fg = Colour::Black});
+  door_.DrawBox({.top = 1,
+                 .left = 36,
+                 .bottom = 23,
+                 .right = 42,
+                 .style = lintel::BoxStyle::Blank,
+                 .frame_fg = Colour::LightRed,
+                 .fill_fg = Colour::LightRed,
+                 .fill_char = 219,
+                 .title_fg = Colour::Black});
   const std::string title = Centred("Tarnwick's Curalex", 76);
-  for (int row : {1, 23}) door_.DisplayText(title, {.bg = Colour::Red, .row = static_cast<int16_t>(row), .centre = true, .colour_codes = true});
+  for (int row : {1, 23})
+    door_.DisplayText(title, {.bg = Colour::Red,
+                              .row = static_cast<int16_t>(row),
+                              .centre = true,
+                              .colour_codes = true});
   s_.ArrowKeyMode = 1;
   MenuSelection = 1;
   std::string box_title = "Main Menu";
-  door_.DrawBox({.top = 9, .left = 15, .bottom = 15, .right = 65, .style = lintel::BoxStyle::Double, .frame_fg = Colour::White, .fill_fg = Colour::DarkGrey, .shadow = Colour::Black, .title = box_title, .title_fg = Colour::LightRed});
+  door_.DrawBox({.top = 9,
+                 .left = 15,
+                 .bottom = 15,
+                 .right = 65,
+                 .style = lintel::BoxStyle::Double,
+                 .frame_fg = Colour::White,
+                 .fill_fg = Colour::DarkGrey,
+                 .shadow = Colour::Black,
+                 .title = box_title,
+                 .title_fg = Colour::LightRed});
   for (int item = 1; item <= 5; ++item) DrawItem(item, false);
   DrawItem(MenuSelection, true);
 }
@@ -46,11 +81,20 @@ bool Application::RunMenuKey(const std::string& key) {
   };
   auto run_item = [&](int item) {
     switch (item) {
-      case 1: Diagnose(); break;
-      case 2: Browse(1); break;
-      case 3: Browse(-1); break;
-      case 4: KeywordSearch(); break;
-      default: ReturnToBbs();
+      case 1:
+        Diagnose();
+        break;
+      case 2:
+        Browse(1);
+        break;
+      case 3:
+        Browse(-1);
+        break;
+      case 4:
+        KeywordSearch();
+        break;
+      default:
+        ReturnToBbs();
     }
     return true;
   };
@@ -76,7 +120,13 @@ void Application::MainMenu() {
   for (;;) {
     DrawMenu();
     for (;;) {
-      door_.GetInput({.max_length = 1, .echo_bg = Colour::Blue, .auto_return = true, .prompt = "    Use [ or ]  Keys or Press Highlighted Letters", .prompt_row = 21, .prompt_column = 14, .echo = false});
+      door_.GetInput({.max_length = 1,
+                      .echo_bg = Colour::Blue,
+                      .auto_return = true,
+                      .prompt = "    Use [ or ]  Keys or Press Highlighted Letters",
+                      .prompt_row = 21,
+                      .prompt_column = 14,
+                      .echo = false});
       MenuKey = lintel::Upper(s_.InputText);
       if (RunMenuKey(MenuKey)) break;
     }

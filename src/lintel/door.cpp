@@ -51,9 +51,11 @@ std::vector<std::string> Door::SystemReport() {
   int cpu = CpuClass(p_.machine);
   lines.push_back(std::string(" CPU : ") + (cpu >= 1 && cpu <= 4 ? names[cpu] : ""));
   Version ems = EmsVersion();
-  if (ems.major > 0) lines.push_back(" EMS Driver Detected : " + PrintForm(ems.major) + PrintForm(ems.minor));
+  if (ems.major > 0)
+    lines.push_back(" EMS Driver Detected : " + PrintForm(ems.major) + PrintForm(ems.minor));
   Version dv = DesqViewVersion();
-  if (dv.major > 0) lines.push_back(" DesqView Detected : " + PrintForm(dv.major) + PrintForm(dv.minor));
+  if (dv.major > 0)
+    lines.push_back(" DesqView Detected : " + PrintForm(dv.major) + PrintForm(dv.minor));
   lines.push_back(ShareLoaded() == 0 ? " Share.EXE NOT Active." : " Share.EXE Active.");
   return lines;
 }

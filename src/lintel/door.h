@@ -15,9 +15,9 @@
 #include "lintel/dropfile/codec.h"
 #include "lintel/dropfile/memory.h"
 #include "lintel/failure.h"
-#include "platform/key.h"
 #include "lintel/serial/caller_keys.h"
 #include "lintel/serial/serial_port.h"
+#include "platform/key.h"
 #include "platform/platform.h"
 
 namespace lintel {
@@ -151,8 +151,8 @@ class Door {
   std::string LocalLineInput(const std::string& prompt, size_t width);
   // Appends one line (CR LF added) to the error log.
   void AppendToErrorLog(const std::vector<std::string>& lines);
-  std::string DateText();  // mm-dd-yyyy
-  std::string TimeText();  // hh:mm:ss
+  std::string DateText();    // mm-dd-yyyy
+  std::string TimeText();    // hh:mm:ss
   std::string HourMinute();  // hh:mm
 
  private:
@@ -230,14 +230,22 @@ class Door {
 
 inline int16_t DefaultCheckpoint(Module m) {
   switch (m) {
-    case Module::Lintel: return 1;
-    case Module::Display: return 2000;
-    case Module::Boxit: return 9900;
-    case Module::Lines: return 9909;
-    case Module::Clreol: return 9102;
-    case Module::Getsys: return 20;
-    case Module::Putsys: return 180;
-    case Module::Application: return 0;
+    case Module::Lintel:
+      return 1;
+    case Module::Display:
+      return 2000;
+    case Module::Boxit:
+      return 9900;
+    case Module::Lines:
+      return 9909;
+    case Module::Clreol:
+      return 9102;
+    case Module::Getsys:
+      return 20;
+    case Module::Putsys:
+      return 180;
+    case Module::Application:
+      return 0;
   }
   return 0;
 }

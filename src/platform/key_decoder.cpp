@@ -15,24 +15,33 @@ struct Sequence {
 };
 
 constexpr std::array<Sequence, 40> kSequences = {{
-    {"\x1b[A", Key::Up}, {"\x1b[B", Key::Down}, {"\x1b[D", Key::Left}, {"\x1b[C", Key::Right},
-    {"\x1bOA", Key::Up}, {"\x1bOB", Key::Down}, {"\x1bOD", Key::Left}, {"\x1bOC", Key::Right},
-    {"\x1b[H", Key::Home}, {"\x1b[1~", Key::Home}, {"\x1bOH", Key::Home}, {"\x1b[7~", Key::Home},
-    {"\x1b[2~", Key::Insert}, {"\x1b[3~", Key::Delete}, {"\x1b[5~", Key::PgUp}, {"\x1b[6~", Key::PgDn},
-    {"\x1b[F", Key::End}, {"\x1b[4~", Key::End}, {"\x1bOF", Key::End}, {"\x1b[8~", Key::End},
-    {"\x1bOP", Key::F1}, {"\x1bOQ", Key::F2}, {"\x1bOR", Key::F3}, {"\x1bOS", Key::F4},
-    {"\x1b[11~", Key::F1}, {"\x1b[12~", Key::F2}, {"\x1b[13~", Key::F3}, {"\x1b[14~", Key::F4},
-    {"\x1b[[A", Key::F1}, {"\x1b[[B", Key::F2}, {"\x1b[[C", Key::F3}, {"\x1b[[D", Key::F4},
-    {"\x1b[[E", Key::F5}, {"\x1b[15~", Key::F5}, {"\x1b[17~", Key::F6}, {"\x1b[18~", Key::F7},
-    {"\x1b[19~", Key::F8}, {"\x1b[20~", Key::F9}, {"\x1b[21~", Key::F10}, {"\x1b[G", Key::Centre},
+    {"\x1b[A", Key::Up},      {"\x1b[B", Key::Down},    {"\x1b[D", Key::Left},
+    {"\x1b[C", Key::Right},   {"\x1bOA", Key::Up},      {"\x1bOB", Key::Down},
+    {"\x1bOD", Key::Left},    {"\x1bOC", Key::Right},   {"\x1b[H", Key::Home},
+    {"\x1b[1~", Key::Home},   {"\x1bOH", Key::Home},    {"\x1b[7~", Key::Home},
+    {"\x1b[2~", Key::Insert}, {"\x1b[3~", Key::Delete}, {"\x1b[5~", Key::PgUp},
+    {"\x1b[6~", Key::PgDn},   {"\x1b[F", Key::End},     {"\x1b[4~", Key::End},
+    {"\x1bOF", Key::End},     {"\x1b[8~", Key::End},    {"\x1bOP", Key::F1},
+    {"\x1bOQ", Key::F2},      {"\x1bOR", Key::F3},      {"\x1bOS", Key::F4},
+    {"\x1b[11~", Key::F1},    {"\x1b[12~", Key::F2},    {"\x1b[13~", Key::F3},
+    {"\x1b[14~", Key::F4},    {"\x1b[[A", Key::F1},     {"\x1b[[B", Key::F2},
+    {"\x1b[[C", Key::F3},     {"\x1b[[D", Key::F4},     {"\x1b[[E", Key::F5},
+    {"\x1b[15~", Key::F5},    {"\x1b[17~", Key::F6},    {"\x1b[18~", Key::F7},
+    {"\x1b[19~", Key::F8},    {"\x1b[20~", Key::F9},    {"\x1b[21~", Key::F10},
+    {"\x1b[G", Key::Centre},
 }};
 
 // Alt + letter arrives as ESC and the letter; only Alt-X and Alt-N mean anything to the door.
 std::optional<Key> AltKey(char c) {
   switch (c) {
-    case 'x': case 'X': return Key::AltX;
-    case 'n': case 'N': return Key::AltN;
-    default: return std::nullopt;
+    case 'x':
+    case 'X':
+      return Key::AltX;
+    case 'n':
+    case 'N':
+      return Key::AltN;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "curalex/application.h"
-#include "support/door_sys_fixture.h"
 #include "support/door_harness.h"
+#include "support/door_sys_fixture.h"
 #include "support/records.h"
 
 namespace {
@@ -38,7 +38,8 @@ TEST_F(Call, StartUpToTheMenuAndOutWithE) {
   const std::string text = Run("e");
   EXPECT_NE(text.find("Detecting Graphics.."), std::string::npos);
   EXPECT_NE(text.find(std::string(77, '=')), std::string::npos);
-  EXPECT_NE(text.find("This program is intended for ENTERTAINMENT PURPOSES ONLY!"), std::string::npos);
+  EXPECT_NE(text.find("This program is intended for ENTERTAINMENT PURPOSES ONLY!"),
+            std::string::npos);
   EXPECT_NE(text.find("File not found!"), std::string::npos);  // no title screen in this directory
   EXPECT_NE(text.find("Diagnose Illness"), std::string::npos);
   EXPECT_NE(text.find("Thank you for using Tarnwick's Curalex "), std::string::npos);
@@ -118,7 +119,10 @@ const std::string kUtf8Corner = "\xe2\x95\x94";
 
 TEST_F(Call, AUtf8TerminalGetsTheBoxAsUtf8) {
   h.transports.line().terminal.set_charset(platform::Charset::Utf8);
-  h.Caller("\r\r\xc3\xa9" "e", kAfterStart);  // an é typed at the menu is dropped whole
+  h.Caller(
+      "\r\r\xc3\xa9"
+      "e",
+      kAfterStart);  // an é typed at the menu is dropped whole
   EXPECT_EQ(fakes::ExitCode([&] { app.Run(); }), 0);
   const std::string sent = h.TakeSent();
   EXPECT_NE(sent.find(kUtf8Corner), std::string::npos);
@@ -147,7 +151,8 @@ TEST_F(Call, ACp437TerminalGetsTodaysBytesPlusTheProbe) {
   forced.transports.line().answers_ansi = true;
   forced.Caller("\r\re", kAfterStart);
   EXPECT_EQ(fakes::ExitCode([&] { forced_app.Run(); }), 0);
-  EXPECT_EQ(forced.transports.line().sent.find("\xe2\x8c\x82"), std::string::npos) << "no probe when told";
+  EXPECT_EQ(forced.transports.line().sent.find("\xe2\x8c\x82"), std::string::npos)
+      << "no probe when told";
   EXPECT_EQ(without, forced.transports.line().sent);
   EXPECT_NE(without.find(kCp437Corner), std::string::npos);
 }

@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "support/door_sys_fixture.h"
 #include "support/door_harness.h"
+#include "support/door_sys_fixture.h"
 #include "support/pcboard_fixtures.h"
 
 namespace {

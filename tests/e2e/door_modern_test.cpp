@@ -19,7 +19,10 @@ struct Modern : ::testing::Test {
   DoorDirectory d;
   void SetUp() override {
     // A BBS name with a 0xFF glyph in it: the goodbye sends that byte.
-    d.Write("door.cfg", fakes::CrLf({"DOOR.SYS", "Test\xff" "BBS", "Jane", "Sysop"}));
+    d.Write("door.cfg", fakes::CrLf({"DOOR.SYS",
+                                     "Test\xff"
+                                     "BBS",
+                                     "Jane", "Sysop"}));
     d.Write("DOOR.SYS", fakes::CrLf(DoorSysLines()));
   }
 };
@@ -37,15 +40,18 @@ TEST_F(Modern, ATelnetClientsNegotiationsAreAnsweredAndIgnored) {
   ASSERT_TRUE(c.door.WaitFor("Main Menu"));
   c.door.ClearOutput();
   // At the menu: negotiations and a terminal type with an "e" in it.
-  c.door.Send(std::string{IAC, WILL, TTYPE, IAC, DO, ECHO, IAC, DO, SGA, IAC, SB, TTYPE, 0} + "xterm" +
-              std::string{IAC, SE});
+  c.door.Send(std::string{IAC, WILL, TTYPE, IAC, DO, ECHO, IAC, DO, SGA, IAC, SB, TTYPE, 0} +
+              "xterm" + std::string{IAC, SE});
   ASSERT_TRUE(c.door.WaitFor(std::string{IAC, WILL, ECHO}));
   ASSERT_TRUE(c.door.WaitFor(std::string{IAC, WILL, SGA}));
   EXPECT_EQ(c.door.Wait(std::chrono::milliseconds(500)), -1) << "still at the menu";
   EXPECT_EQ(c.door.output().find("Diagnosing"), std::string::npos);
   c.door.Send("e");
   EXPECT_EQ(c.door.Wait(), 0);
-  EXPECT_NE(c.door.output().find("Test\xff\xff" "BBS"), std::string::npos) << "0xFF doubled";
+  EXPECT_NE(c.door.output().find("Test\xff\xff"
+                                 "BBS"),
+            std::string::npos)
+      << "0xFF doubled";
   EXPECT_EQ(fakes::SplitCrLf(d.Read("DOOR.SYS")).size(), 52u);
 }
 
@@ -54,8 +60,12 @@ TEST_F(Modern, RawSwitchKeepsATcpSocketAByteStream) {
   c.ToTheMenu();
   c.door.Send("e");
   EXPECT_EQ(c.door.Wait(), 0);
-  EXPECT_NE(c.door.output().find("Test\xff" "BBS"), std::string::npos);
-  EXPECT_EQ(c.door.output().find("Test\xff\xff" "BBS"), std::string::npos);
+  EXPECT_NE(c.door.output().find("Test\xff"
+                                 "BBS"),
+            std::string::npos);
+  EXPECT_EQ(c.door.output().find("Test\xff\xff"
+                                 "BBS"),
+            std::string::npos);
 }
 
 TEST_F(Modern, AUtf8TerminalGetsBoxesAsUtf8) {

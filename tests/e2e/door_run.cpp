@@ -19,9 +19,9 @@ DoorDirectory::DoorDirectory() {
 }
 
 std::vector<std::string> DoorSysLines() {
-  return fakes::DoorSysLines({{2, "19200"}, {4, "2"}, {15, "30"}, {18, "3600"}, {33, "KEPT 33"},
-                              {34, "KEPT 34"}},
-                             fakes::UsualCaller());
+  return fakes::DoorSysLines(
+      {{2, "19200"}, {4, "2"}, {15, "30"}, {18, "3600"}, {33, "KEPT 33"}, {34, "KEPT 34"}},
+      fakes::UsualCaller());
 }
 
 void Configure(DoorDirectory& d, const std::string& drop) {
@@ -50,7 +50,8 @@ Caller::Caller(DoorDirectory& dir, Child::Kind kind, std::vector<std::string> ar
     : d(dir), door(kind, dir.dir.path().string(), WithProgram(std::move(args)), env) {}
 
 Caller::Caller(DoorDirectory& dir, Child::Kind kind, const std::string& binary, Child::User user)
-    : d(dir), door(kind, dir.dir.path().string(), {binary, "door.cfg", "/FD"}, {}, 25, 80, nullptr, user) {}
+    : d(dir),
+      door(kind, dir.dir.path().string(), {binary, "door.cfg", "/FD"}, {}, 25, 80, nullptr, user) {}
 
 int Caller::CallAndLeave() {
   ToTheMenu();

@@ -8,8 +8,15 @@ namespace {
 using fakes::DoorHarness;
 const std::string E = "\x1b";
 
-void ReadLine(DoorHarness& h, int16_t max_length = 80, int32_t limit = 0, int16_t auto_return = 0, int16_t echo = 1) {
-  h.door.GetInput({.max_length = max_length, .time_limit = limit, .echo_fg = lintel::Colour::LightRed, .auto_return = auto_return == 1, .prompt_fg = lintel::Colour::DarkGrey, .prompt_bg = lintel::Colour::LightBlue, .echo = echo == 1});
+void ReadLine(DoorHarness& h, int16_t max_length = 80, int32_t limit = 0, int16_t auto_return = 0,
+              int16_t echo = 1) {
+  h.door.GetInput({.max_length = max_length,
+                   .time_limit = limit,
+                   .echo_fg = lintel::Colour::LightRed,
+                   .auto_return = auto_return == 1,
+                   .prompt_fg = lintel::Colour::DarkGrey,
+                   .prompt_bg = lintel::Colour::LightBlue,
+                   .echo = echo == 1});
 }
 
 TEST(GetInput, OneKeyWithAutoReturnEchoesOnlyWhenAsked) {
@@ -58,7 +65,8 @@ TEST(GetInput, WordWrapAndBackspaceIntoThePreviousRow) {
   back.ConnectCaller();
   back.s().CursorRow = 5;
   back.Caller("hello " + std::string(73, 'x') + std::string(73, '\b') + "!\r");
-  back.door.GetInput({.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
+  back.door.GetInput(
+      {.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
   EXPECT_EQ(back.s().InputText, "hello !");  // the wrapped row is back, its blank included
   EXPECT_EQ(back.Row(5).substr(0, 8), "hello ! ");
 }
@@ -100,8 +108,11 @@ TEST(GetInput, CallerCursorKeysInArrowModeAndLettersAsLetters) {
   DoorHarness words;
   words.ConnectCaller();
   words.s().ArrowKeyMode = 1;
-  const std::vector<std::pair<std::string, std::string>> keys = {
-      {E + "[A", "UP"}, {E + "[B", "DOWN"}, {E + "OD", "LEFT"}, {E + "OC", "RIGHT"}, {std::string("\0H", 2), "UP"}};
+  const std::vector<std::pair<std::string, std::string>> keys = {{E + "[A", "UP"},
+                                                                 {E + "[B", "DOWN"},
+                                                                 {E + "OD", "LEFT"},
+                                                                 {E + "OC", "RIGHT"},
+                                                                 {std::string("\0H", 2), "UP"}};
   for (const auto& [bytes, word] : keys) {
     words.Caller(bytes, words.clock.ms());
     ReadLine(words);
@@ -131,7 +142,8 @@ TEST(GetInput, CallerSequencesAreSwallowedAndNeverSysopKeys) {
   DoorHarness h;
   h.ConnectCaller();
   h.s().ArrowKeyMode = 1;
-  h.Caller(E + "[5~" + E + "[6~" + E + "[2~" + E + "[3~" + E + "[H" + E + "[15~" + E + "OP" + "ok\r");
+  h.Caller(E + "[5~" + E + "[6~" + E + "[2~" + E + "[3~" + E + "[H" + E + "[15~" + E + "OP" +
+           "ok\r");
   ReadLine(h);
   EXPECT_EQ(h.s().InputText, "ok");
   EXPECT_EQ(h.s().SysopTimeAdjust, 0);
@@ -152,7 +164,9 @@ TEST(GetInput, TimeLimitGivesMinusOneEvenWithKeysTyped) {
 TEST(GetInput, FossilStarHighBytesAndControlCharacters) {
   DoorHarness h;
   h.ConnectCaller();
-  h.Caller("xa*\xe9\x01\x7f" "b\r");
+  h.Caller(
+      "xa*\xe9\x01\x7f"
+      "b\r");
   ReadLine(h);
   EXPECT_EQ(h.s().InputText, "xb");  // DEL erases as Backspace does
 }
@@ -171,7 +185,13 @@ TEST(GetInput, PromptIsShownWithColourCodes) {
   DoorHarness h;
   h.ConnectCaller();
   h.Caller("x");
-  h.door.GetInput({.max_length = 1, .echo_bg = lintel::Colour::Blue, .auto_return = true, .prompt = "Pick @A@", .prompt_row = 21, .prompt_column = 14, .echo = false});
+  h.door.GetInput({.max_length = 1,
+                   .echo_bg = lintel::Colour::Blue,
+                   .auto_return = true,
+                   .prompt = "Pick @A@",
+                   .prompt_row = 21,
+                   .prompt_column = 14,
+                   .echo = false});
   EXPECT_EQ(h.TakeSent().substr(0, 8), E + "[21;14f");
   EXPECT_EQ(h.Row(21).substr(13, 6), "Pick A");
 }

@@ -4,8 +4,8 @@
 #include "lintel/dropfile/formats.h"
 #include "lintel/dropfile/pcboard.h"
 #include "lintel/text.h"
-#include "support/door_sys_fixture.h"
 #include "support/door_harness.h"
+#include "support/door_sys_fixture.h"
 #include "support/drop_files.h"
 #include "support/pcboard_fixtures.h"
 

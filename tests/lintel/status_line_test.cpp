@@ -1,7 +1,8 @@
 // The sysop status line: time keeping, the status block's columns and the help block.
+#include "lintel/display/status_line.h"
+
 #include <gtest/gtest.h>
 
-#include "lintel/display/status_line.h"
 #include "support/door_harness.h"
 
 namespace {
@@ -60,7 +61,9 @@ struct StatusCase : ::testing::Test {
     s.SecurityLevel = 20;
     s.TimesOn = 5;
   }
-  std::string Field(int row, int column, int length) { return h.Row(row).substr(column - 1, length); }
+  std::string Field(int row, int column, int length) {
+    return h.Row(row).substr(column - 1, length);
+  }
 };
 
 TEST_F(StatusCase, RowsOfTheStatusBlock) {

@@ -32,8 +32,8 @@ TEST_F(SysopKeys, CursorKeysAdjustTimeAndLevelOutsideArrowMode) {
   Press(platform::Key::Left);
   Press(platform::Key::Left);
   EXPECT_EQ(h.s().SecurityLevel, 9);
-  for (platform::Key k : {platform::Key::PgUp, platform::Key::PgDn, platform::Key::Insert,
-                          platform::Key::Delete})
+  for (platform::Key k :
+       {platform::Key::PgUp, platform::Key::PgDn, platform::Key::Insert, platform::Key::Delete})
     Press(k);
   EXPECT_EQ(h.s().SysopTimeAdjust, 5);
   EXPECT_EQ(h.s().SecurityLevel, 9);
@@ -42,7 +42,8 @@ TEST_F(SysopKeys, CursorKeysAdjustTimeAndLevelOutsideArrowMode) {
 TEST_F(SysopKeys, TimeKeysStopAtTheFieldsBounds) {
   h.s().ArrowKeyMode = 0;
   h.s().SysopTimeAdjust = 32765;
-  Press(platform::Key::Down);  // 5 minutes less: held at the bound, not wrapped into 32766 minutes more
+  Press(platform::Key::Down);  // 5 minutes less: held at the bound, not wrapped into 32766 minutes
+                               // more
   EXPECT_EQ(h.s().SysopTimeAdjust, 32767);
   h.s().SysopTimeAdjust = -32766;
   Press(platform::Key::Up);
@@ -122,8 +123,9 @@ TEST_F(SysopKeys, F9SwitchesTheLocalDisplayBothWays) {
 
 TEST_F(SysopKeys, OtherKeysDoNothing) {
   const lintel::CallState before = h.s();
-  for (int code : {97, platform::KeyCodeOf(platform::Key::F1), platform::KeyCodeOf(platform::Key::F2),
-                   platform::KeyCodeOf(platform::Key::F6), 0x1000})
+  for (int code :
+       {97, platform::KeyCodeOf(platform::Key::F1), platform::KeyCodeOf(platform::Key::F2),
+        platform::KeyCodeOf(platform::Key::F6), 0x1000})
     h.door.HandleSysopKey(code);
   EXPECT_EQ(h.s().SysopTimeAdjust, before.SysopTimeAdjust);
   EXPECT_EQ(h.s().HelpShown, 0);
@@ -134,18 +136,23 @@ TEST_F(SysopKeys, OtherKeysDoNothing) {
 struct Chat : SysopKeys {};
 
 TEST_F(Chat, TenMinutesOfChatAreGivenBackAndTheInputGoesOn) {
-  h.door.DisplayText("HELLO", {.fg = lintel::Colour::Yellow, .bg = lintel::Colour::Blue, .row = 5, .column = 3});
+  h.door.DisplayText(
+      "HELLO", {.fg = lintel::Colour::Yellow, .bg = lintel::Colour::Blue, .row = 5, .column = 3});
   h.s().CursorRow = 8;
   h.s().CursorColumn = 1;
   h.Caller("ab");
   h.keyboard.Press(platform::Extended(platform::Key::F10), 1000);
-  h.keyboard.Press(platform::Extended(platform::Key::F10), 2000);  // F10 inside the chat does nothing
+  h.keyboard.Press(platform::Extended(platform::Key::F10),
+                   2000);  // F10 inside the chat does nothing
   h.keyboard.Type("hi there\r", 3000);
   h.Caller("hello sysop\r", 4000);
   h.keyboard.Press("\x1b", 601'000);
   h.Caller("\r", 602'000);  // the Enter prompt after the chat
   h.Caller("c\r", 603'000);
-  h.door.GetInput({.max_length = 80, .echo_fg = lintel::Colour::LightRed, .prompt_fg = lintel::Colour::DarkGrey, .prompt_bg = lintel::Colour::LightBlue});
+  h.door.GetInput({.max_length = 80,
+                   .echo_fg = lintel::Colour::LightRed,
+                   .prompt_fg = lintel::Colour::DarkGrey,
+                   .prompt_bg = lintel::Colour::LightBlue});
   EXPECT_EQ(h.s().InputText, "abc");
   EXPECT_EQ(h.s().SysopTimeAdjust, -10);
   EXPECT_EQ(h.s().ChatActive, 0);
@@ -169,7 +176,9 @@ TEST_F(Chat, WithTheLocalDisplayOffTheRepaintShowsTheCallersScreen) {
   h.screen.WriteConsole(" Dos Version :  6  1 \r\n CPU : 80386 to 80486\r\n");
   h.s().LocalDisplay = 0;
   h.door.ClearScreen(0);
-  h.door.DisplayText("CALLER TEXT", {.fg = lintel::Colour::Yellow, .bg = lintel::Colour::Blue, .row = 5, .column = 3});
+  h.door.DisplayText(
+      "CALLER TEXT",
+      {.fg = lintel::Colour::Yellow, .bg = lintel::Colour::Blue, .row = 5, .column = 3});
   h.s().CursorRow = 8;
   h.s().CursorColumn = 1;
   h.keyboard.Press(platform::Extended(platform::Key::F10), 1000);
@@ -177,7 +186,10 @@ TEST_F(Chat, WithTheLocalDisplayOffTheRepaintShowsTheCallersScreen) {
   h.Caller("\r", 3000);  // the Enter prompt after the chat
   h.Caller("\r", 4000);
   h.TakeSent();
-  h.door.GetInput({.max_length = 80, .echo_fg = lintel::Colour::LightRed, .prompt_fg = lintel::Colour::DarkGrey, .prompt_bg = lintel::Colour::LightBlue});
+  h.door.GetInput({.max_length = 80,
+                   .echo_fg = lintel::Colour::LightRed,
+                   .prompt_fg = lintel::Colour::DarkGrey,
+                   .prompt_bg = lintel::Colour::LightBlue});
   const std::string sent = h.TakeSent();
   const size_t repaint = sent.find("Continue", sent.find("CHAT ended"));
   ASSERT_NE(repaint, std::string::npos);
@@ -195,7 +207,13 @@ TEST_F(Chat, AChatThatOutlastsTheCallersTimeEndsTheCall) {
   h.s().TimeLeftAtEntry = 5;
   h.s().TimeLeft = 5;
   h.keyboard.Press(platform::Extended(platform::Key::F10), 0);
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput({.max_length = 80, .echo_fg = lintel::Colour::LightRed, .prompt_fg = lintel::Colour::DarkGrey, .prompt_bg = lintel::Colour::LightBlue}); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] {
+              h.door.GetInput({.max_length = 80,
+                               .echo_fg = lintel::Colour::LightRed,
+                               .prompt_fg = lintel::Colour::DarkGrey,
+                               .prompt_bg = lintel::Colour::LightBlue});
+            }),
+            0);
   EXPECT_NE(h.TakeSent().find("Sorry, but your time has expired!"), std::string::npos);
   EXPECT_LT(h.clock.ms(), 6 * 60'000);
 }
@@ -205,7 +223,10 @@ TEST_F(Chat, ShellRunsTheSysopsShellAndRepaints) {
   h.keyboard.Press(platform::Extended(platform::Key::F5), 0);
   h.Caller("\r", 1000);
   h.Caller("z\r", 2000);
-  h.door.GetInput({.max_length = 80, .echo_fg = lintel::Colour::LightRed, .prompt_fg = lintel::Colour::DarkGrey, .prompt_bg = lintel::Colour::LightBlue});
+  h.door.GetInput({.max_length = 80,
+                   .echo_fg = lintel::Colour::LightRed,
+                   .prompt_fg = lintel::Colour::DarkGrey,
+                   .prompt_bg = lintel::Colour::LightBlue});
   EXPECT_EQ(h.shell.runs, 1);
   EXPECT_EQ(h.s().InputText, "z");
   const std::string sent = h.TakeSent();
@@ -231,7 +252,10 @@ TEST_F(Chat, TheCallersBytesDuringTheShellAreDropped) {
   h.Caller("touch FILE\r", 2000);
   h.Caller("\r", 12'000);
   h.Caller("z\r", 13'000);
-  h.door.GetInput({.max_length = 80, .echo_fg = lintel::Colour::LightRed, .prompt_fg = lintel::Colour::DarkGrey, .prompt_bg = lintel::Colour::LightBlue});
+  h.door.GetInput({.max_length = 80,
+                   .echo_fg = lintel::Colour::LightRed,
+                   .prompt_fg = lintel::Colour::DarkGrey,
+                   .prompt_bg = lintel::Colour::LightBlue});
   EXPECT_EQ(h.s().InputText, "z");
   EXPECT_EQ(h.transports.line().incoming.size(), 0u);
   EXPECT_EQ(fakes::WithoutAnsi(h.TakeSent()).find("touch"), std::string::npos);
@@ -241,7 +265,13 @@ TEST_F(Chat, AHangUpDuringTheShellEndsItAndTheCall) {
   h.shell.duration_ms = 600'000;
   h.transports.line().carrier_drop_at = 5000;
   h.keyboard.Press(platform::Extended(platform::Key::F5), 0);
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput({.max_length = 80, .echo_fg = lintel::Colour::LightRed, .prompt_fg = lintel::Colour::DarkGrey, .prompt_bg = lintel::Colour::LightBlue}); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] {
+              h.door.GetInput({.max_length = 80,
+                               .echo_fg = lintel::Colour::LightRed,
+                               .prompt_fg = lintel::Colour::DarkGrey,
+                               .prompt_bg = lintel::Colour::LightBlue});
+            }),
+            0);
   EXPECT_EQ(h.shell.hangups, 1);
   EXPECT_LT(h.clock.ms(), 10'000);
 }

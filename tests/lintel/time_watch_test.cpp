@@ -11,7 +11,8 @@ struct Watch : ::testing::Test {
   DoorHarness h;
   void SetUp() override {
     h.ConnectCaller(false, false);
-    h.s().DropFileKind = lintel::DropFileKind::Gtuser;  // a format without write-back keeps these tests about the watch
+    h.s().DropFileKind = lintel::DropFileKind::Gtuser;  // a format without write-back keeps these
+                                                        // tests about the watch
   }
   int32_t Now() { return h.door.SecondsSinceMidnight(); }
   void Check(int32_t idle) {
@@ -68,8 +69,8 @@ TEST_F(Watch, SerialLineIsReopenedInsideTheQuietWindows) {
   s.InactivityLimit = 15000;
   s.BaudRate = "2400";
   d.door.port().Open(1, s.FossilStatus, lintel::PortMode::Uart);
-  for (auto [idle, reopened] : std::vector<std::pair<int, bool>>{{49, false}, {50, true}, {55, true},
-                                                                  {56, false}, {110, true}, {116, false}}) {
+  for (auto [idle, reopened] : std::vector<std::pair<int, bool>>{
+           {49, false}, {50, true}, {55, true}, {56, false}, {110, true}, {116, false}}) {
     const int before = d.transports.opens;
     int32_t last = d.door.SecondsSinceMidnight() - idle;
     d.door.CheckTimeLimits(last);
@@ -92,14 +93,21 @@ TEST_F(Watch, HandedOverConnectionIsOnlyCheckedAgain) {
 TEST_F(Watch, CarrierLossEndsTheDoorWithoutGoodbye) {
   h.s().BbsName = "Test BBS";
   h.transports.line().carrier_drop_at = 0;
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput({.max_length = 80, .echo_fg = lintel::Colour::LightRed, .prompt_fg = lintel::Colour::DarkGrey, .prompt_bg = lintel::Colour::LightBlue}); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] {
+              h.door.GetInput({.max_length = 80,
+                               .echo_fg = lintel::Colour::LightRed,
+                               .prompt_fg = lintel::Colour::DarkGrey,
+                               .prompt_bg = lintel::Colour::LightBlue});
+            }),
+            0);
   EXPECT_EQ(h.Row(10).substr(19, 34), "Carrier lost ... Loading Test BBS ");
   EXPECT_EQ(h.TakeSent().find("Thank"), std::string::npos);
 }
 
 TEST_F(Watch, CarrierLostDuringASendEndsAtOnce) {
   h.transports.line().carrier_drop_at = 0;
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.DisplayText("hello", {.fg = lintel::Colour::LightGrey}); }), 0);
+  EXPECT_EQ(
+      fakes::ExitCode([&] { h.door.DisplayText("hello", {.fg = lintel::Colour::LightGrey}); }), 0);
 }
 
 }  // namespace

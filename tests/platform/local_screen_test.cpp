@@ -14,7 +14,8 @@ TEST(LocalScreen, RendersAPieceOfAnsiArt) {
   sc.WriteConsole(
       "\x1b[2J\x1b[1;1H\x1b[0;1;33;44m\xc9\xcd\xcd\xbb\r\n"
       "\xba\x1b[5;31mHI\x1b[0;1;33;44m\xba\r\n"
-      "\xc8\xcd\xcd\xbc\x1b[s\x1b[10;70H\x1b[0;32mX\x1b[u\x1b[7mR\x1b[0m\x1b[3;20Hab\x1b[2DZ\x1b[K");
+      "\xc8\xcd\xcd\xbc\x1b[s\x1b[10;70H\x1b[0;32mX\x1b[u\x1b[7mR\x1b[0m\x1b[3;20Hab\x1b[2DZ\x1b["
+      "K");
   EXPECT_EQ(sc.At(1, 1).ch, 0xC9);
   EXPECT_EQ(sc.At(1, 1).attr, 0x1E);  // yellow on blue
   EXPECT_EQ(sc.At(2, 2).ch, 'H');
@@ -22,10 +23,10 @@ TEST(LocalScreen, RendersAPieceOfAnsiArt) {
   EXPECT_EQ(sc.At(3, 4).ch, 0xBC);
   EXPECT_EQ(sc.At(10, 70).ch, 'X');
   EXPECT_EQ(sc.At(10, 70).attr, 0x02);
-  EXPECT_EQ(sc.At(3, 5).ch, 'R');       // restored to just after the frame
-  EXPECT_EQ(sc.At(3, 5).attr, 0x20);    // reversed green
+  EXPECT_EQ(sc.At(3, 5).ch, 'R');     // restored to just after the frame
+  EXPECT_EQ(sc.At(3, 5).attr, 0x20);  // reversed green
   EXPECT_EQ(sc.At(3, 20).ch, 'Z');
-  EXPECT_EQ(sc.At(3, 21).ch, ' ');      // cleared to the end of the line
+  EXPECT_EQ(sc.At(3, 21).ch, ' ');  // cleared to the end of the line
 }
 
 TEST(LocalScreen, WrapsAtColumn80AndScrollsInsideTheWindow) {

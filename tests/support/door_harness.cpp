@@ -71,8 +71,8 @@ std::vector<std::string> Arguments(const std::string& command_line) {
 }  // namespace
 
 DoorHarness::DoorHarness(const std::string& command_line)
-    : platform{clock,   screen,  presenter, keyboard,   transports, shell,
-               env,     machine, files,     dir.path(), nullptr,    &reporter},
+    : platform{clock, screen,  presenter, keyboard,   transports, shell,
+               env,   machine, files,     dir.path(), nullptr,    &reporter},
       door(platform, Arguments(command_line)) {}
 
 void DoorHarness::ConnectCaller(bool ansi, bool colour) {
@@ -109,7 +109,8 @@ void DoorHarness::LocalCaller() {
 void DoorHarness::Caller(const std::string& bytes, int64_t at) {
   // Bytes wait in the order of their times; bytes due at the same time keep their order.
   auto& in = transports.line().incoming;
-  auto pos = std::upper_bound(in.begin(), in.end(), at, [](int64_t t, const auto& e) { return t < e.first; });
+  auto pos = std::upper_bound(in.begin(), in.end(), at,
+                              [](int64_t t, const auto& e) { return t < e.first; });
   for (char c : bytes) pos = std::next(in.insert(pos, {at, static_cast<unsigned char>(c)}));
 }
 

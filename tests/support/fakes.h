@@ -5,8 +5,8 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,8 +90,8 @@ struct LineState {
   std::string sent;
   std::vector<size_t> send_sizes;  // one entry per send
   int64_t carrier_drop_at = -1;
-  int drop_after_sends = -1;  // the carrier goes after this many more sends
-  bool answers_ansi = false;  // replies to ESC [6n with a cursor report
+  int drop_after_sends = -1;    // the carrier goes after this many more sends
+  bool answers_ansi = false;    // replies to ESC [6n with a cursor report
   int answer_after_probes = 1;  // the terminal-detection request that is answered first
   int probes = 0;               // terminal-detection requests (a lone ESC [6n)
   TerminalModel terminal;       // where the caller's cursor is, in the terminal's character set
@@ -122,7 +122,8 @@ class FakeTransport : public platform::Transport {
 
 class FakeTransportFactory : public platform::TransportFactory {
  public:
-  explicit FakeTransportFactory(FakeClock& clock) : clock_(clock), line_(std::make_shared<LineState>()) {
+  explicit FakeTransportFactory(FakeClock& clock)
+      : clock_(clock), line_(std::make_shared<LineState>()) {
     clock.AddScript([this] { return line_->Pending(clock_.ms()); });
   }
   std::unique_ptr<platform::Transport> Open(platform::LineKind kind, int com_port) override;
@@ -206,8 +207,11 @@ class RecordingFileSystem : public platform::FileSystem {
   bool CanWrite(const std::filesystem::path& path) override {
     return !read_only.count(path.filename().string()) && real_.CanWrite(path);
   }
-  std::string ReadWhole(const std::filesystem::path& path) override { return real_.ReadWhole(path); }
-  std::unique_ptr<platform::File> Open(const std::filesystem::path& path, platform::OpenMode mode) override;
+  std::string ReadWhole(const std::filesystem::path& path) override {
+    return real_.ReadWhole(path);
+  }
+  std::unique_ptr<platform::File> Open(const std::filesystem::path& path,
+                                       platform::OpenMode mode) override;
   std::unique_ptr<platform::File> CreateTemporary(const std::filesystem::path& beside,
                                                   std::filesystem::path& name) override;
   void Replace(const std::filesystem::path& path, std::string_view bytes) override;

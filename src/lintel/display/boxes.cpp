@@ -10,15 +10,22 @@ struct Frame {
 
 Frame FrameStyle(int style) {
   switch (style) {
-    case 1: return {218, 191, 192, 217, 179, 196, 180, 195};
-    case 2: return {201, 187, 200, 188, 186, 205, 181, 198};
-    case 3: return {214, 183, 211, 189, 186, 196, 180, 195};
-    case 4: return {213, 184, 212, 190, 179, 205, 181, 198};
-    default: return {32, 32, 32, 32, 32, 32, 32, 32};
+    case 1:
+      return {218, 191, 192, 217, 179, 196, 180, 195};
+    case 2:
+      return {201, 187, 200, 188, 186, 205, 181, 198};
+    case 3:
+      return {214, 183, 211, 189, 186, 196, 180, 195};
+    case 4:
+      return {213, 184, 212, 190, 179, 205, 181, 198};
+    default:
+      return {32, 32, 32, 32, 32, 32, 32, 32};
   }
 }
 
-std::string Repeat(uint8_t ch, int n) { return std::string(static_cast<size_t>(std::max(n, 0)), static_cast<char>(ch)); }
+std::string Repeat(uint8_t ch, int n) {
+  return std::string(static_cast<size_t>(std::max(n, 0)), static_cast<char>(ch));
+}
 std::string One(uint8_t ch) { return std::string(1, static_cast<char>(ch)); }
 }  // namespace
 
@@ -57,14 +64,17 @@ void Door::DrawBox(BoxOptions& box) {
     const Colour frame_fg = box.frame_fg, frame_bg = box.frame_bg;
 
     if (title.empty()) {
-      piece(One(f.top_left) + Repeat(f.line, width) + One(f.top_right), frame_fg, frame_bg, top, left);
+      piece(One(f.top_left) + Repeat(f.line, width) + One(f.top_right), frame_fg, frame_bg, top,
+            left);
     } else {
       const std::string shown = " " + title + " ";
       const int n = (width - static_cast<int>(shown.size())) / 2 - 1;
       const int right_lines = n + ((width - static_cast<int>(title.size())) % 2 != 0 ? 1 : 0);
-      piece(One(f.top_left) + Repeat(f.line, n) + One(f.left_bracket), frame_fg, frame_bg, top, left);
+      piece(One(f.top_left) + Repeat(f.line, n) + One(f.left_bracket), frame_fg, frame_bg, top,
+            left);
       piece(shown, box.title_fg, box.title_bg, 0, 0);
-      piece(One(f.right_bracket) + Repeat(f.line, right_lines) + One(f.top_right), frame_fg, frame_bg, 0, 0);
+      piece(One(f.right_bracket) + Repeat(f.line, right_lines) + One(f.top_right), frame_fg,
+            frame_bg, 0, 0);
     }
     for (int row = top + 1; row < bottom; ++row) {
       piece(One(f.side), frame_fg, frame_bg, row, left);
@@ -72,7 +82,8 @@ void Door::DrawBox(BoxOptions& box) {
       piece(One(f.side), frame_fg, frame_bg, row, right);
       if (shadowed) shade(row, right + 1, right + 2);
     }
-    piece(One(f.bottom_left) + Repeat(f.line, width) + One(f.bottom_right), frame_fg, frame_bg, bottom, left);
+    piece(One(f.bottom_left) + Repeat(f.line, width) + One(f.bottom_right), frame_fg, frame_bg,
+          bottom, left);
     if (shadowed) {
       shade(bottom, right + 1, right + 2);
       shade(bottom + 1, left + 2, right + 2);

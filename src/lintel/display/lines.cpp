@@ -16,20 +16,28 @@ LinePieces Pieces(bool horizontal, int cap, int style) {
     if (style == 2) return {static_cast<uint8_t>(horizontal ? 205 : 186), 0, 0};
     return {static_cast<uint8_t>(horizontal ? 196 : 179), 0, 0};
   }
-  if (cap == 1 && style == 2) return horizontal ? LinePieces{205, 198, 181} : LinePieces{186, 210, 208};
-  if (cap == 2 && style == 1) return horizontal ? LinePieces{196, 199, 182} : LinePieces{179, 209, 207};
-  if (cap == 2 && style == 2) return horizontal ? LinePieces{205, 204, 185} : LinePieces{186, 203, 202};
+  if (cap == 1 && style == 2)
+    return horizontal ? LinePieces{205, 198, 181} : LinePieces{186, 210, 208};
+  if (cap == 2 && style == 1)
+    return horizontal ? LinePieces{196, 199, 182} : LinePieces{179, 209, 207};
+  if (cap == 2 && style == 2)
+    return horizontal ? LinePieces{205, 204, 185} : LinePieces{186, 203, 202};
   return horizontal ? LinePieces{196, 195, 180} : LinePieces{179, 194, 193};
 }
 
 // The crossing of the line drawn with what the screen already holds there.
 uint8_t Join(uint8_t line, uint8_t existing) {
   switch (line) {
-    case 205: return existing == 186 ? 206 : existing == 179 ? 216 : line;
-    case 196: return existing == 186 ? 215 : existing == 179 ? 197 : line;
-    case 186: return existing == 205 ? 206 : existing == 196 ? 215 : line;
-    case 179: return existing == 205 ? 216 : existing == 196 ? 197 : line;
-    default: return line;
+    case 205:
+      return existing == 186 ? 206 : existing == 179 ? 216 : line;
+    case 196:
+      return existing == 186 ? 215 : existing == 179 ? 197 : line;
+    case 186:
+      return existing == 205 ? 206 : existing == 196 ? 215 : line;
+    case 179:
+      return existing == 205 ? 216 : existing == 196 ? 197 : line;
+    default:
+      return line;
   }
 }
 }  // namespace
@@ -45,7 +53,8 @@ void Door::DrawLine(int16_t& row, int16_t& column, int16_t& length, std::string 
     direction = Upper(direction);
     if (direction != "H" && direction != "V") {
       NewLines(1);
-      DisplayText("Invalid Direction! Must be H or V string variable.", {.fg = Colour::LightRed, .blink = true, .new_line = true, .centre = true});
+      DisplayText("Invalid Direction! Must be H or V string variable.",
+                  {.fg = Colour::LightRed, .blink = true, .new_line = true, .centre = true});
       return;
     }
     const bool horizontal = direction == "H";
@@ -66,7 +75,8 @@ void Door::DrawLine(int16_t& row, int16_t& column, int16_t& length, std::string 
       DisplayText(chars, {.fg = o.fg, .bg = o.bg, .row = row, .column = column});
     } else {
       for (int i = 0; i < length; ++i)
-        DisplayText(std::string(1, chars[static_cast<size_t>(i)]), {.fg = o.fg, .bg = o.bg, .row = row + i, .column = column});
+        DisplayText(std::string(1, chars[static_cast<size_t>(i)]),
+                    {.fg = o.fg, .bg = o.bg, .row = row + i, .column = column});
     }
     DisplayText(std::string(), {.row = saved_row, .column = saved_column});
   });

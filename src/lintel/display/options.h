@@ -28,7 +28,7 @@ struct TextOptions {
 };
 
 struct InputOptions {
-  int max_length = 0;    // 0: no limit
+  int max_length = 0;      // 0: no limit
   int32_t time_limit = 0;  // seconds without a key before the input gives "-1"; 0: none
   Colour echo_fg = Colour::White;
   Colour echo_bg = Colour::Black;
@@ -50,7 +50,7 @@ struct LineOptions {
 };
 
 enum class BoxStyle : int16_t {
-  Blank = 0,        // frame of blanks
+  Blank = 0,  // frame of blanks
   Single = 1,
   Double = 2,
   DoubleSides = 3,  // single across, double down
@@ -65,7 +65,8 @@ struct BoxOptions {
   Colour fill_fg = Colour::Black;  // black on black: the inside is left as it is
   Colour fill_bg = Colour::Black;
   uint8_t fill_char = ' ';  // a CP437 code
-  std::optional<Colour> shadow = std::nullopt;  // the shadow's background (Black to LightGrey); none without
+  std::optional<Colour> shadow =
+      std::nullopt;        // the shadow's background (Black to LightGrey); none without
   std::string title = {};  // dropped (cleared) when it does not fit the top line
   Colour title_fg = Colour::White;
   Colour title_bg = Colour::Black;

@@ -80,10 +80,14 @@ void Door::ClearScreen(int16_t& background) {
   Trap(Module::Display, [&] {
     s_.CursorRow = 1;
     s_.CursorColumn = 1;
-    if (background >= 8 && background <= 15) background = static_cast<int16_t>(background - 8);
-    else if (background >= 16 && background <= 23) background = static_cast<int16_t>(background - 16);
-    else if (background >= 24 && background <= 31) background = static_cast<int16_t>(background - 24);
-    else if (background >= 32) background = 0;
+    if (background >= 8 && background <= 15)
+      background = static_cast<int16_t>(background - 8);
+    else if (background >= 16 && background <= 23)
+      background = static_cast<int16_t>(background - 16);
+    else if (background >= 24 && background <= 31)
+      background = static_cast<int16_t>(background - 24);
+    else if (background >= 32)
+      background = 0;
     std::string clear = ColourSequence(15, background, s_.ColourEnabled == kTrue) + "\x1b[2J";
     SendToCaller(s_.AnsiEnabled == kTrue ? clear : std::string("\f"));
     ShowOutput([&](platform::LocalScreen& sc) {
@@ -130,7 +134,8 @@ void Door::ClearToEol(int16_t row, int16_t column, int16_t background) {
       port_.Send(clear);
       TakeCarrierNotification();
     }
-    DisplayText(std::string(), {.fg = Colour::Black, .row = s_.CursorRow, .column = s_.CursorColumn});
+    DisplayText(std::string(),
+                {.fg = Colour::Black, .row = s_.CursorRow, .column = s_.CursorColumn});
     PlaceCursor();
   });
 }

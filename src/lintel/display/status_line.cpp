@@ -42,7 +42,9 @@ std::string TimesOnText(int v) {
   return PrintForm(v);
 }
 
-std::string MinutesField(int v) { return v <= 999 ? NumericPicture(v, "###") : NumericPicture(v, "####"); }
+std::string MinutesField(int v) {
+  return v <= 999 ? NumericPicture(v, "###") : NumericPicture(v, "####");
+}
 int MinutesColumn(int v) { return v <= 999 ? 71 : 70; }
 }  // namespace
 
@@ -76,8 +78,8 @@ void Door::DrawStatusBlock() {
   auto& sc = p_.screen;
   DrawBlockGround();
   // Row 24: rate, name, title, minutes used, sysop flag, logon time.
-  std::string who = "(" + s_.BaudRate +
-                    (s_.LocalMode == 0 && s_.ErrorCorrected != 0 ? "E" : "") + ") " + s_.UserName;
+  std::string who = "(" + s_.BaudRate + (s_.LocalMode == 0 && s_.ErrorCorrected != 0 ? "E" : "") +
+                    ") " + s_.UserName;
   sc.Print(who);
   const int next_free = sc.CursorColumn();
   const std::string title = s_.DoorName + s_.DoorVersion;

@@ -51,7 +51,8 @@ std::string Door::AwaitReply(char final, int wait_ms) {
 }
 
 void Door::DetectCharset() {
-  const std::string at = "\x1b[" + std::to_string(s_.CursorRow) + ";" + std::to_string(s_.CursorColumn) + "H";
+  const std::string at =
+      "\x1b[" + std::to_string(s_.CursorRow) + ";" + std::to_string(s_.CursorColumn) + "H";
   port_.Purge();
   SendToCaller(at + kProbe + "\x1b[6n");
   const int moved = ReportedColumn(AwaitReply('R', kReplyWaitMs)) - s_.CursorColumn;

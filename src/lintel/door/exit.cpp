@@ -28,9 +28,11 @@ void Door::EndDoor(std::string choice) {
       const std::string thanks = "Thank you for using ^" + s_.DoorName + "^";
       const int p = GoodbyePad("Thank YOU FOR USING " + s_.DoorName);
       if (s_.AnsiEnabled == kTrue) {
-        DisplayText(thanks, {.fg = Colour::Yellow, .new_line = true, .centre = true, .colour_codes = true});
+        DisplayText(thanks,
+                    {.fg = Colour::Yellow, .new_line = true, .centre = true, .colour_codes = true});
       } else {
-        DisplayText(std::string(static_cast<size_t>(std::max(p, 0)), ' ') + thanks, {.fg = Colour::Yellow, .new_line = true, .colour_codes = true});
+        DisplayText(std::string(static_cast<size_t>(std::max(p, 0)), ' ') + thanks,
+                    {.fg = Colour::Yellow, .new_line = true, .colour_codes = true});
       }
       NewLines(1);
       const std::string bbs = Trim(s_.BbsName);
@@ -39,7 +41,8 @@ void Door::EndDoor(std::string choice) {
       if (s_.AnsiEnabled == kTrue) {
         DisplayText(wait, {.fg = Colour::LightCyan, .centre = true, .colour_codes = true});
       } else {
-        DisplayText(std::string(static_cast<size_t>(std::max(q, 0)), ' ') + wait, {.fg = Colour::LightCyan, .colour_codes = true});
+        DisplayText(std::string(static_cast<size_t>(std::max(q, 0)), ' ') + wait,
+                    {.fg = Colour::LightCyan, .colour_codes = true});
       }
       DisplayText(" ", {.new_line = true, .colour_codes = true});
     }

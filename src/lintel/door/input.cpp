@@ -20,17 +20,20 @@ constexpr size_t kWrappedLines = 20;
 
 const char* CursorWord(int code) {
   switch (code) {
-    case KeyCodeOf(Key::Up): return "UP";
-    case KeyCodeOf(Key::Down): return "DOWN";
-    case KeyCodeOf(Key::Left): return "LEFT";
-    case KeyCodeOf(Key::Right): return "RIGHT";
-    default: return nullptr;
+    case KeyCodeOf(Key::Up):
+      return "UP";
+    case KeyCodeOf(Key::Down):
+      return "DOWN";
+    case KeyCodeOf(Key::Left):
+      return "LEFT";
+    case KeyCodeOf(Key::Right):
+      return "RIGHT";
+    default:
+      return nullptr;
   }
 }
 
-bool IsCursorKey(int code) {
-  return CursorWord(code) != nullptr;
-}
+bool IsCursorKey(int code) { return CursorWord(code) != nullptr; }
 }  // namespace
 
 int KeyCode(std::string_view key) {
@@ -53,7 +56,8 @@ void Door::WaitForInput(int32_t now) {
   p_.presenter.Present(p_.screen);
   const int fds[2] = {s_.LocalMode == 0 ? port_.Fd() : -1, p_.keyboard.Fd()};
   const int32_t quiet = now - s_.LastKeyTime;
-  const bool long_wait = quiet >= kQuietAfterSeconds && !p_.keyboard.HasPending() && !caller_keys_.Pending();
+  const bool long_wait =
+      quiet >= kQuietAfterSeconds && !p_.keyboard.HasPending() && !caller_keys_.Pending();
   p_.clock.WaitReadable(fds, long_wait ? kQuietWaitMs : kWaitMs);
 }
 
@@ -133,7 +137,8 @@ void Door::GetInput(const InputOptions& o) {
           s_.InputText = wrapped.back();
           wrapped.pop_back();
           const int16_t length = static_cast<int16_t>(s_.InputText.size());
-          s_.CursorColumn = static_cast<int16_t>(wrapped.empty() ? length + entry_column : length + 1);
+          s_.CursorColumn =
+              static_cast<int16_t>(wrapped.empty() ? length + entry_column : length + 1);
           --s_.CursorRow;
           DisplayText(std::string(), {.row = s_.CursorRow, .column = s_.CursorColumn});
           wrapped_total = 0;
@@ -173,9 +178,8 @@ void Door::GetInput(const InputOptions& o) {
                 std::string tail = s_.InputText.substr(p);
                 wrapped.push_back(s_.InputText.substr(0, p));
                 wrapped_total += static_cast<int>(p);
-                s_.CursorColumn = static_cast<int16_t>(s_.CursorColumn -
-                                                       static_cast<int>(s_.InputText.size()) +
-                                                       static_cast<int>(p));
+                s_.CursorColumn = static_cast<int16_t>(
+                    s_.CursorColumn - static_cast<int>(s_.InputText.size()) + static_cast<int>(p));
                 s_.LiteralEcho = 1;
                 DisplayText(std::string(tail.size(), ' '),
                             {.fg = o.echo_fg, .bg = o.echo_bg, .new_line = true});

@@ -13,13 +13,18 @@ void Door::PressEnter() {
       row = s_.CursorRow;
       column = s_.CursorColumn;
       ClearToEol(23, 1, 0);
-      DisplayText(" Press (%}ENTER}) to Continue ", {.fg = Colour::LightRed, .row = 23, .column = 1, .centre = true, .colour_codes = true});
+      DisplayText(
+          " Press (%}ENTER}) to Continue ",
+          {.fg = Colour::LightRed, .row = 23, .column = 1, .centre = true, .colour_codes = true});
     } else {
       if (s_.CursorRow < 23) NewLines(1);
       DisplayText(std::string(27, ' ') + " Press (ENTER) to Continue ", {});
     }
     s_.NoInputNewline = 1;
-    GetInput({.max_length = 80, .echo_fg = Colour::Black, .prompt_fg = Colour::LightCyan, .echo = false});
+    GetInput({.max_length = 80,
+              .echo_fg = Colour::Black,
+              .prompt_fg = Colour::LightCyan,
+              .echo = false});
     if (ansi) {
       ClearToEol(23, 1, 0);
       s_.CursorRow = row;
@@ -33,7 +38,8 @@ void Door::ShowFile(std::string& name) {
     name = Trim(name);
     if (!FileCanBeOpened(name)) {
       NewLines(1);
-      DisplayText("File not found!", {.fg = Colour::LightRed, .beep = true, .new_line = true, .centre = true});
+      DisplayText("File not found!",
+                  {.fg = Colour::LightRed, .beep = true, .new_line = true, .centre = true});
       Delay(2);
       return;
     }
@@ -41,7 +47,8 @@ void Door::ShowFile(std::string& name) {
     p_.screen.SetWindow(1, 25);
     caller_screen_.SetWindow(1, 25);
     // The file closes however the display ends (a lost carrier throws out of the send).
-    const std::unique_ptr<platform::File> file = p_.files.Open(ResolvePath(name), platform::OpenMode::Read);
+    const std::unique_ptr<platform::File> file =
+        p_.files.Open(ResolvePath(name), platform::OpenMode::Read);
     const int64_t size = file->Size();
     // Whole blocks of 256 bytes; the last block stops one byte short of the end, so the
     // file's final byte (the ^Z of a DOS text file) is never sent.

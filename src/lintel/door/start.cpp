@@ -50,8 +50,8 @@ std::string Door::SubstitutePlaceholders(const std::string& line) {
     if (drop.find(placeholder) == std::string::npos) continue;
     // The node the BBS gives on the command line wins over the environment.
     const bool node = placeholder == "%PCBNODE%" || placeholder == "%WCNODEID%";
-    const std::string value = node && !command_line_.node.empty() ? command_line_.node
-                                                                  : p_.env.Get(name).value_or("");
+    const std::string value =
+        node && !command_line_.node.empty() ? command_line_.node : p_.env.Get(name).value_or("");
     if (value.empty()) empty_placeholders_.push_back(name);
     drop = ReplaceAll(drop, placeholder, value);
   }
@@ -70,7 +70,8 @@ void Door::ReadConfiguration(const std::string& path) {
                                "first and last name"};
   });
   drop_.config = lines;
-  s_.DropFilePath = SubstitutePlaceholders(command_line_.drop_path.empty() ? lines[0] : command_line_.drop_path);
+  s_.DropFilePath =
+      SubstitutePlaceholders(command_line_.drop_path.empty() ? lines[0] : command_line_.drop_path);
   s_.BbsName = Trim(lines[1]);
   s_.SysopFirstName = Trim(lines[2]);
   s_.SysopLastName = Trim(lines[3]);
@@ -96,7 +97,8 @@ void Door::StartDoor() {
 }
 
 void Door::WarnUnknownSwitches() {
-  for (const std::string& arg : command_line_.unknown) SetUpWarning("Unknown switch " + arg + " ignored");
+  for (const std::string& arg : command_line_.unknown)
+    SetUpWarning("Unknown switch " + arg + " ignored");
 }
 
 void Door::ConfigurationError() {
@@ -105,13 +107,15 @@ void Door::ConfigurationError() {
                                    : "line 1, \"" + s_.DropFilePath + "\", names none of these";
   if (s_.DropFilePath.find("DOOR32.SYS") != std::string::npos)
     reason += " (DOOR32.SYS is not read yet: have the BBS write DOOR.SYS)";
-  SetUpFailure(std::string("Configuration error!  You must specify the path to one of the following: ") +
-                   kKnownDropFiles,
-               from_switch ? command_line_.drop_path : ResolvePath(command_line_.config_path).string(),
-               reason);
+  SetUpFailure(
+      std::string("Configuration error!  You must specify the path to one of the following: ") +
+          kKnownDropFiles,
+      from_switch ? command_line_.drop_path : ResolvePath(command_line_.config_path).string(),
+      reason);
   auto& sc = p_.screen;
   sc.Beep();
-  sc.WriteConsole("\r\nConfiguration error!  You must specify the path to one of the following:\r\n");
+  sc.WriteConsole(
+      "\r\nConfiguration error!  You must specify the path to one of the following:\r\n");
   sc.WriteConsole("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n");
   sc.WriteConsole("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
   Delay(3);
@@ -176,7 +180,13 @@ void Door::OpenPort() {
                    "no open connection to the caller there");
       end_code_ = exit_code::kSetupFailed;  // the call never began, whatever is written back
       ClearScreen(0);
-      DisplayText("Fossil driver not initialized!", {.fg = Colour::LightRed, .blink = true, .row = 10, .column = 1, .new_line = true, .centre = true, .colour_codes = true});
+      DisplayText("Fossil driver not initialized!", {.fg = Colour::LightRed,
+                                                     .blink = true,
+                                                     .row = 10,
+                                                     .column = 1,
+                                                     .new_line = true,
+                                                     .centre = true,
+                                                     .colour_codes = true});
       Delay(5);
       EndDoor("Y");
     }
@@ -200,7 +210,8 @@ void Door::DetectTerminal() {
   }
   const CommandLine::CharsetChoice charset = command_line_.charset;
   if (charset != CommandLine::CharsetChoice::Probe)
-    SetCallerCharset(charset == CommandLine::CharsetChoice::Utf8 ? platform::Charset::Utf8 : platform::Charset::Cp437);
+    SetCallerCharset(charset == CommandLine::CharsetChoice::Utf8 ? platform::Charset::Utf8
+                                                                 : platform::Charset::Cp437);
   for (int attempt = 0; attempt < 2; ++attempt) {
     port_.Purge();
     port_.Send(s_.EscapeChar + "[6n");

@@ -30,25 +30,61 @@ void Door::HandleSysopKey(int code) {
     if (s_.LocalDisplay == kTrue) UpdateStatusLine();
   };
   switch (code) {
-    case KeyCodeOf(Key::Up): if (!arrows) adjust_time(-5); break;
-    case KeyCodeOf(Key::Down): if (!arrows) adjust_time(5); break;
-    case KeyCodeOf(Key::Left): if (!arrows) adjust_level(-1); break;
-    case KeyCodeOf(Key::Right): if (!arrows) adjust_level(1); break;
-    case KeyCodeOf(Key::PgUp): if (s_.ArrowKeyMode == 1) adjust_time(-5); break;
-    case KeyCodeOf(Key::PgDn): if (s_.ArrowKeyMode == 1) adjust_time(5); break;
-    case KeyCodeOf(Key::Insert): if (s_.ArrowKeyMode == 1) adjust_level(1); break;
-    case KeyCodeOf(Key::Delete): if (s_.ArrowKeyMode == 1) adjust_level(-1); break;
-    case KeyCodeOf(Key::Home): ToggleHelpLine(); break;
-    case KeyCodeOf(Key::F3): toggle(s_.PrinterOn); break;
-    case KeyCodeOf(Key::F4): toggle(s_.PageBell); break;
-    case KeyCodeOf(Key::F5): DosShell(); break;
-    case KeyCodeOf(Key::F7): toggle(s_.CallerAlarm); break;
-    case KeyCodeOf(Key::F8): EndDoor("Y");
-    case KeyCodeOf(Key::F9): SwitchLocalDisplay(); break;
-    case KeyCodeOf(Key::F10): if (s_.ChatActive == 0) Chat(); break;
-    case KeyCodeOf(Key::AltX): flip_sysop_flag("X"); break;
-    case KeyCodeOf(Key::AltN): flip_sysop_flag("N"); break;
-    default: break;
+    case KeyCodeOf(Key::Up):
+      if (!arrows) adjust_time(-5);
+      break;
+    case KeyCodeOf(Key::Down):
+      if (!arrows) adjust_time(5);
+      break;
+    case KeyCodeOf(Key::Left):
+      if (!arrows) adjust_level(-1);
+      break;
+    case KeyCodeOf(Key::Right):
+      if (!arrows) adjust_level(1);
+      break;
+    case KeyCodeOf(Key::PgUp):
+      if (s_.ArrowKeyMode == 1) adjust_time(-5);
+      break;
+    case KeyCodeOf(Key::PgDn):
+      if (s_.ArrowKeyMode == 1) adjust_time(5);
+      break;
+    case KeyCodeOf(Key::Insert):
+      if (s_.ArrowKeyMode == 1) adjust_level(1);
+      break;
+    case KeyCodeOf(Key::Delete):
+      if (s_.ArrowKeyMode == 1) adjust_level(-1);
+      break;
+    case KeyCodeOf(Key::Home):
+      ToggleHelpLine();
+      break;
+    case KeyCodeOf(Key::F3):
+      toggle(s_.PrinterOn);
+      break;
+    case KeyCodeOf(Key::F4):
+      toggle(s_.PageBell);
+      break;
+    case KeyCodeOf(Key::F5):
+      DosShell();
+      break;
+    case KeyCodeOf(Key::F7):
+      toggle(s_.CallerAlarm);
+      break;
+    case KeyCodeOf(Key::F8):
+      EndDoor("Y");
+    case KeyCodeOf(Key::F9):
+      SwitchLocalDisplay();
+      break;
+    case KeyCodeOf(Key::F10):
+      if (s_.ChatActive == 0) Chat();
+      break;
+    case KeyCodeOf(Key::AltX):
+      flip_sysop_flag("X");
+      break;
+    case KeyCodeOf(Key::AltN):
+      flip_sysop_flag("N");
+      break;
+    default:
+      break;
   }
 }
 
@@ -107,7 +143,8 @@ void Door::DosShell() {
   const Interruption kept = Interrupt();
 
   NewLines(1);
-  DisplayText("Sysop has exited to DOS ...", {.fg = Colour::LightRed, .new_line = true, .colour_codes = true});
+  DisplayText("Sysop has exited to DOS ...",
+              {.fg = Colour::LightRed, .new_line = true, .colour_codes = true});
   NewLines(1);
 
   auto& sc = p_.screen;
@@ -120,7 +157,8 @@ void Door::DosShell() {
   s_.LastKeyTime = SecondsSinceMidnight();
   ClearScreen(0);
   NewLines(2);
-  DisplayText("I'm back. Thanks for waiting!", {.fg = Colour::LightCyan, .new_line = true, .centre = true, .colour_codes = true});
+  DisplayText("I'm back. Thanks for waiting!",
+              {.fg = Colour::LightCyan, .new_line = true, .centre = true, .colour_codes = true});
   Resume(kept);
 }
 
@@ -198,15 +236,22 @@ void Door::RepaintScreen(const SavedScreen& cells) {
       if (fg == prev_fg && bg == prev_bg && blink == prev_blink) {
         run += ch;
       } else {
-        DisplayText(run, {.fg = static_cast<Colour>(prev_fg), .bg = static_cast<Colour>(prev_bg), .blink = prev_blink != 0});
-        DisplayText(std::string(1, ch), {.fg = static_cast<Colour>(fg), .bg = static_cast<Colour>(bg), .blink = blink != 0});
+        DisplayText(run, {.fg = static_cast<Colour>(prev_fg),
+                          .bg = static_cast<Colour>(prev_bg),
+                          .blink = prev_blink != 0});
+        DisplayText(
+            std::string(1, ch),
+            {.fg = static_cast<Colour>(fg), .bg = static_cast<Colour>(bg), .blink = blink != 0});
         run.clear();
       }
       prev_fg = fg;
       prev_bg = bg;
       prev_blink = blink;
     }
-    DisplayText(run, {.fg = static_cast<Colour>(prev_fg), .bg = static_cast<Colour>(prev_bg), .blink = prev_blink != 0, .new_line = r < 22});
+    DisplayText(run, {.fg = static_cast<Colour>(prev_fg),
+                      .bg = static_cast<Colour>(prev_bg),
+                      .blink = prev_blink != 0,
+                      .new_line = r < 22});
     run.clear();
   }
 }

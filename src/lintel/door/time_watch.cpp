@@ -23,13 +23,21 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
       const int limit = s_.InactivityLimit;
       std::string text = "Keyboard timeout after" + NumericText(limit / 60) + "." +
                          std::to_string((limit % 60) * 100 / 60) + " minutes . . .";
-      DisplayText(text, {.fg = Colour::LightRed, .beep = true, .new_line = true, .centre = true, .colour_codes = true});
+      DisplayText(text, {.fg = Colour::LightRed,
+                         .beep = true,
+                         .new_line = true,
+                         .centre = true,
+                         .colour_codes = true});
       Delay(3);
       EndDoor("Y");
     }
     if (s_.TimeLeft < 2) {
       NewLines(1);
-      DisplayText("Sorry, but your time has expired!", {.fg = Colour::LightRed, .beep = true, .new_line = true, .centre = true, .colour_codes = true});
+      DisplayText("Sorry, but your time has expired!", {.fg = Colour::LightRed,
+                                                        .beep = true,
+                                                        .new_line = true,
+                                                        .centre = true,
+                                                        .colour_codes = true});
       EndDoor("Y");
     }
     PlaceCursor();
@@ -48,7 +56,13 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
         s_.FossilStatus = port_.IsOpen() ? kFossilPresent : 0;
         if (s_.FossilStatus != kFossilPresent) {
           ClearScreen(0);
-          DisplayText("Fossil driver not initialized!", {.fg = Colour::LightRed, .blink = true, .row = 10, .column = 1, .new_line = true, .centre = true, .colour_codes = true});
+          DisplayText("Fossil driver not initialized!", {.fg = Colour::LightRed,
+                                                         .blink = true,
+                                                         .row = 10,
+                                                         .column = 1,
+                                                         .new_line = true,
+                                                         .centre = true,
+                                                         .colour_codes = true});
           Delay(5);
           EndDoor("Y");
         }

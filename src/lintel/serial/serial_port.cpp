@@ -52,8 +52,9 @@ bool SerialPort::CarrierLost() { return open_ ? open_->CarrierLost() : false; }
 
 void SerialPort::Send(std::string_view bytes) {
   if (!open_ || bytes.empty()) return;
-  const bool sent = charset_ == platform::Charset::Utf8 ? open_->Send(platform::Cp437TextToUtf8(bytes))
-                                                         : open_->Send(bytes);
+  const bool sent = charset_ == platform::Charset::Utf8
+                        ? open_->Send(platform::Cp437TextToUtf8(bytes))
+                        : open_->Send(bytes);
   if (!sent) raised_ = true;
 }
 

@@ -69,7 +69,8 @@ void Door::ScreenCopy(SavedScreen& cells) {
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) {
       const platform::Cell& cell = caller_screen_.At(r, c);
-      cells[static_cast<size_t>((r - 1) * 80 + (c - 1))] = static_cast<uint16_t>(cell.ch | (cell.attr << 8));
+      cells[static_cast<size_t>((r - 1) * 80 + (c - 1))] =
+          static_cast<uint16_t>(cell.ch | (cell.attr << 8));
     }
 }
 
