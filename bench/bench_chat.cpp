@@ -39,7 +39,7 @@ struct Bench {
     s.TimeLeftAtEntry = 999;
     s.TimeLeft = 999;
     s.InactivityLimit = 15000;
-    s.DoorStartMinute = door.MinuteOfDay();
+    s.DoorStartMinute = door.time().MinuteOfDay();
     s.LogonMinute = s.DoorStartMinute;
     door.port().Open(1, s.FossilStatus, lintel::PortMode::HandedOver);
   }

@@ -14,21 +14,6 @@ std::filesystem::path Door::ResolvePath(std::string_view name) const {
   return p_.files.Resolve(p_.work_dir, name);
 }
 
-std::string Door::DateText() {
-  platform::LocalTime t = p_.clock.Now();
-  return TwoDigits(t.month) + "-" + TwoDigits(t.day) + "-" + std::to_string(t.year);
-}
-
-std::string Door::TimeText() {
-  platform::LocalTime t = p_.clock.Now();
-  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
-}
-
-std::string Door::HourMinute() {
-  platform::LocalTime t = p_.clock.Now();
-  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute);
-}
-
 void Door::AppendToErrorLog(const std::vector<std::string>& lines) {
   if (command_line_.check) return;  // /CHECK creates no file
   // A failure while the log is written is not caught again: the log is best effort.

@@ -12,6 +12,7 @@
 #include "lintel/callstate.h"
 #include "lintel/display/options.h"
 #include "lintel/door/command_line.h"
+#include "lintel/door/time_account.h"
 #include "lintel/dropfile/codec.h"
 #include "lintel/dropfile/memory.h"
 #include "lintel/failure.h"
@@ -119,8 +120,6 @@ class Door {
   void DetectCharset();
   void SetCallerCharset(platform::Charset charset);
   void GetInput(const InputOptions& o);
-  int32_t SecondsSinceMidnight();
-  int16_t MinuteOfDay();
   void CheckTimeLimits(int32_t& last_key_time);
   void HandleCarrierLoss();
   void HandleSysopKey(int code);
@@ -151,9 +150,8 @@ class Door {
   std::string LocalLineInput(const std::string& prompt, size_t width);
   // Appends one line (CR LF added) to the error log.
   void AppendToErrorLog(const std::vector<std::string>& lines);
-  std::string DateText();    // mm-dd-yyyy
-  std::string TimeText();    // hh:mm:ss
-  std::string HourMinute();  // hh:mm
+  // The caller's time: the clock as the door counts it, minutes used and time left.
+  TimeAccount& time() { return time_; }
 
  private:
   // Sends to the caller unless in local mode, and takes a carrier-loss notification.
@@ -210,6 +208,7 @@ class Door {
 
   platform::Platform& p_;
   CallState s_;
+  TimeAccount time_{p_.clock, s_};
   platform::LocalScreen caller_screen_;
   SerialPort port_;
   CallerKeys caller_keys_;

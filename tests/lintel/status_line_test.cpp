@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lintel/door/time_account.h"
 #include "support/door_harness.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST_F(StatusCase, NodeTimesOnNameAndMinutesFields) {
   h.s().TimesOn = 12345;
   h.s().UserName = std::string(30, 'N');
   h.s().TimeLeftAtEntry = 1000;
-  h.s().LogonMinute = h.door.MinuteOfDay() - 999;
+  h.s().LogonMinute = h.door.time().MinuteOfDay() - 999;
   h.door.UpdateStatusLine();
   EXPECT_EQ(Field(24, 1, 3), "12(");
   EXPECT_EQ(Field(25, 27, 15), "Times On=12,345");

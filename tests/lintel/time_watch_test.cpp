@@ -14,7 +14,7 @@ struct Watch : ::testing::Test {
     h.s().DropFileKind = lintel::DropFileKind::Gtuser;  // a format without write-back keeps these
                                                         // tests about the watch
   }
-  int32_t Now() { return h.door.SecondsSinceMidnight(); }
+  int32_t Now() { return h.door.time().SecondsSinceMidnight(); }
   void Check(int32_t idle) {
     int32_t last = Now() - idle;
     h.door.CheckTimeLimits(last);
@@ -27,10 +27,10 @@ TEST_F(Watch, InactivityLimitBelowSixtyBecomesFiveMinutes) {
     d.ConnectCaller(false, false);
     d.s().DropFileKind = lintel::DropFileKind::Gtuser;
     d.s().InactivityLimit = limit;
-    int32_t last = d.door.SecondsSinceMidnight() - 300;
+    int32_t last = d.door.time().SecondsSinceMidnight() - 300;
     d.door.CheckTimeLimits(last);  // exactly the limit: still here
     EXPECT_EQ(d.s().InactivityLimit, 300);
-    last = d.door.SecondsSinceMidnight() - 301;
+    last = d.door.time().SecondsSinceMidnight() - 301;
     EXPECT_EQ(fakes::ExitCode([&] { d.door.CheckTimeLimits(last); }), 0);
     EXPECT_NE(d.TakeSent().find("Keyboard timeout after 5.0 minutes . . .\a"), std::string::npos);
   }
@@ -72,13 +72,13 @@ TEST_F(Watch, SerialLineIsReopenedInsideTheQuietWindows) {
   for (auto [idle, reopened] : std::vector<std::pair<int, bool>>{
            {49, false}, {50, true}, {55, true}, {56, false}, {110, true}, {116, false}}) {
     const int before = d.transports.opens;
-    int32_t last = d.door.SecondsSinceMidnight() - idle;
+    int32_t last = d.door.time().SecondsSinceMidnight() - idle;
     d.door.CheckTimeLimits(last);
     EXPECT_EQ(d.transports.opens - before, reopened ? 1 : 0) << idle;
   }
   s.LocalMode = 1;
   s.BaudRate = "LOCAL";
-  int32_t last = d.door.SecondsSinceMidnight() - 52;
+  int32_t last = d.door.time().SecondsSinceMidnight() - 52;
   const int before = d.transports.opens;
   d.door.CheckTimeLimits(last);
   EXPECT_EQ(d.transports.opens, before);  // never in local mode

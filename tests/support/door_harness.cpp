@@ -85,7 +85,7 @@ void DoorHarness::ConnectCaller(bool ansi, bool colour) {
   st.TimeLeftAtEntry = 60;
   st.TimeLeft = 60;
   st.InactivityLimit = 15000;
-  st.DoorStartMinute = door.MinuteOfDay();
+  st.DoorStartMinute = door.time().MinuteOfDay();
   st.LogonMinute = st.DoorStartMinute;
   door.port().Open(1, st.FossilStatus, lintel::PortMode::HandedOver);
   door.port().EnableNotification(true);
@@ -101,7 +101,7 @@ void DoorHarness::LocalCaller() {
   st.TimeLeftAtEntry = 999;
   st.TimeLeft = 999;
   st.InactivityLimit = 15000;
-  st.DoorStartMinute = door.MinuteOfDay();
+  st.DoorStartMinute = door.time().MinuteOfDay();
   st.LogonMinute = st.DoorStartMinute;
   door.StartUpDone();
 }

@@ -18,19 +18,6 @@ std::string NumericPicture(int64_t value, const std::string& picture) {
   return std::string(picture.size() - digits.size(), ' ') + digits;
 }
 
-TimeKeeping ComputeTimeKeeping(int now, int door_start_minute, int logon_minute,
-                               int time_left_at_entry, int sysop_time_adjust) {
-  // In 32 bits: the 16-bit fields of a drop file can be anything, and their differences
-  // need more room than the fields they are stored in.
-  if (now < door_start_minute) now += 1440;
-  const int32_t in_door = now - door_start_minute;
-  int32_t used = now - logon_minute;
-  if (used < 0) used += 1440;
-  int32_t left = time_left_at_entry - sysop_time_adjust - in_door;
-  if (left < 1) left = 0;
-  return {ClampToInt16(used), ClampToInt16(left)};
-}
-
 namespace {
 constexpr int kGround = 0, kGroundBg = 7;  // black on light grey
 
@@ -113,7 +100,7 @@ void Door::DrawStatusBlock() {
   sc.Locate(25, MinutesColumn(s_.TimeLeft));
   sc.Print(MinutesField(s_.TimeLeft));
   sc.Locate(25, 75);
-  sc.Print(HourMinute());
+  sc.Print(time_.HourMinute());
 }
 
 void Door::DrawHelpBlock() {
@@ -140,10 +127,7 @@ void Door::DrawHelpBlock() {
 
 void Door::UpdateStatusLine() {
   Trap(Module::Display, [&] {
-    TimeKeeping t = ComputeTimeKeeping(MinuteOfDay(), s_.DoorStartMinute, s_.LogonMinute,
-                                       s_.TimeLeftAtEntry, s_.SysopTimeAdjust);
-    s_.MinutesUsed = t.minutes_used;
-    s_.TimeLeft = t.time_left;
+    time_.Update();
     if (s_.LocalDisplay != kTrue) return;
     s_.HelpShown = 0;
     DrawStatusBlock();

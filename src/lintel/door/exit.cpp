@@ -50,8 +50,8 @@ void Door::EndDoor(std::string choice) {
   }
   if (pending_failure_) {
     AppendToErrorLog({"Lintel: ERROR # " + PrintForm(pending_failure_->first) + " AT LINE " +
-                      PrintForm(pending_failure_->second) + " ON " + DateText() + " AT " +
-                      TimeText()});
+                      PrintForm(pending_failure_->second) + " ON " + time_.DateText() + " AT " +
+                      time_.TimeText()});
   }
   EndProgram();
 }

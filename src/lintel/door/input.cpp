@@ -42,16 +42,6 @@ int KeyCode(std::string_view key) {
   return code;
 }
 
-int32_t Door::SecondsSinceMidnight() {
-  platform::LocalTime t = p_.clock.Now();
-  return t.hour * 3600 + t.minute * 60 + t.second;
-}
-
-int16_t Door::MinuteOfDay() {
-  platform::LocalTime t = p_.clock.Now();
-  return static_cast<int16_t>(t.hour * 60 + t.minute);
-}
-
 void Door::WaitForInput(int32_t now) {
   p_.presenter.Present(p_.screen);
   const int fds[2] = {s_.LocalMode == 0 ? port_.Fd() : -1, p_.keyboard.Fd()};
@@ -67,7 +57,7 @@ void Door::GetInput(const InputOptions& o) {
     const TextOptions echo_colours{.fg = o.echo_fg, .bg = o.echo_bg};
     p_.screen.ShowCursor(true);
     s_.InputText.clear();
-    const int32_t entry_time = SecondsSinceMidnight();
+    const int32_t entry_time = time_.SecondsSinceMidnight();
     s_.LastKeyTime = entry_time;
     std::vector<std::string> wrapped;
     int wrapped_total = 0;
@@ -92,7 +82,7 @@ void Door::GetInput(const InputOptions& o) {
 
     for (;;) {
       CheckTimeLimits(s_.LastKeyTime);
-      const int32_t now = SecondsSinceMidnight();
+      const int32_t now = time_.SecondsSinceMidnight();
       if (now % 30 == 0) {
         if (!status_latch) UpdateStatusLine();
         status_latch = true;

@@ -32,9 +32,9 @@ void Door::SetLocalValues() {
   s_.LocalMode = 1;
   s_.NodeNumber = 1;
   s_.LocalDisplay = kTrue;
-  s_.LogonTime = HourMinute();
-  s_.LogonMinute = MinuteOfDay();
-  const std::string date = DateText();  // mm-dd-yyyy
+  s_.LogonTime = time_.HourMinute();
+  s_.LogonMinute = time_.MinuteOfDay();
+  const std::string date = time_.DateText();  // mm-dd-yyyy
   s_.LastCallDate = date.substr(0, 2) + date.substr(3, 2) + date.substr(8, 2);
   s_.BaudRate = "LOCAL";
   s_.DteRate = "LOCAL";
@@ -127,8 +127,8 @@ void Door::ReadSetUp() {
   s_.SysopTimeAdjust = 0;
   s_.LineEnd = "\r\n";
   s_.EscapeChar = "\x1b";
-  s_.DoorStartMinute = MinuteOfDay();
-  s_.LastKeyTime = SecondsSinceMidnight();
+  s_.DoorStartMinute = time_.MinuteOfDay();
+  s_.LastKeyTime = time_.SecondsSinceMidnight();
   s_.ArrowKeyMode = 0;
   s_.DoorStarted = 1;
   s_.CarrierLost = 0;

@@ -154,7 +154,7 @@ void Door::DosShell() {
   if (p_.shell.Start()) WaitForShell();
   sc.ClearWindow();
 
-  s_.LastKeyTime = SecondsSinceMidnight();
+  s_.LastKeyTime = time_.SecondsSinceMidnight();
   ClearScreen(0);
   NewLines(2);
   DisplayText("I'm back. Thanks for waiting!",
@@ -186,8 +186,9 @@ void Door::Chat() {
   const Interruption kept = Interrupt();
 
   ClearScreen(0);
-  DisplayText("Sysop CHAT active at " + HourMinute(), {.new_line = true, .colour_codes = true});
-  const int start = MinuteOfDay();
+  DisplayText("Sysop CHAT active at " + time_.HourMinute(),
+              {.new_line = true, .colour_codes = true});
+  const int start = time_.MinuteOfDay();
   s_.ChatActive = 1;
   s_.CursorRow = 3;
   s_.CursorColumn = 1;
@@ -198,9 +199,10 @@ void Door::Chat() {
   }
   s_.InputText.clear();
   NewLines(2);
-  DisplayText("Sysop CHAT ended at " + HourMinute(), {.new_line = true, .colour_codes = true});
-  int minutes = MinuteOfDay() - start;
-  if (minutes < 0) minutes += 1440;  // a chat across midnight still counts its minutes
+  DisplayText("Sysop CHAT ended at " + time_.HourMinute(),
+              {.new_line = true, .colour_codes = true});
+  // A chat across midnight still counts its minutes.
+  const int minutes = MinutesBetween(start, time_.MinuteOfDay());
   s_.SysopTimeAdjust = ClampToInt16(s_.SysopTimeAdjust - minutes);
   UpdateStatusLine();
 

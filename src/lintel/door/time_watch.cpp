@@ -14,11 +14,10 @@ bool InReopenWindow(int32_t idle) {
 
 void Door::CheckTimeLimits(int32_t& last_key_time) {
   Trap(Module::Lintel, [&] {
-    if (last_key_time < 1) last_key_time = SecondsSinceMidnight();
-    const int32_t idle = SecondsSinceMidnight() - last_key_time;
-    if (s_.InactivityLimit < 60) s_.InactivityLimit = 300;
+    const int32_t idle = time_.IdleSeconds(last_key_time);
+    const TimeAccount::Due due = time_.Check(idle);
 
-    if (idle > s_.InactivityLimit) {
+    if (due == TimeAccount::Due::Inactivity) {
       NewLines(2);
       const int limit = s_.InactivityLimit;
       std::string text = "Keyboard timeout after" + NumericText(limit / 60) + "." +
@@ -31,7 +30,7 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
       Delay(3);
       EndDoor("Y");
     }
-    if (s_.TimeLeft < 2) {
+    if (due == TimeAccount::Due::TimeUp) {
       NewLines(1);
       DisplayText("Sorry, but your time has expired!", {.fg = Colour::LightRed,
                                                         .beep = true,
