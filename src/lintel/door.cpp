@@ -1,5 +1,4 @@
-// The door object itself: construction, file names, dates and times, the error log, the
-// system report and the sysop's local line input.
+// The door object itself: construction, file names, the error log and the system report.
 #include "lintel/door.h"
 
 #include "lintel/sysinfo/machine_services.h"
@@ -63,38 +62,6 @@ void Door::RequireDropFileFailed(const std::string& path, int16_t location, int 
   Delay(4, true);
   ErrorTrap(RuntimeFailure{failure::kFileNotFound, location, ResolvePath(path).string(), 0,
                            DropFileReason(err)});
-}
-
-std::string Door::LocalLineInput(const std::string& prompt, size_t width) {
-  auto& sc = p_.screen;
-  sc.WriteConsole(prompt);
-  std::string line;
-  if (!p_.keyboard.Present()) return line;
-  for (;;) {
-    p_.presenter.Present(sc);
-    const int fd[1] = {p_.keyboard.Fd()};
-    p_.clock.WaitReadable(fd, 40);
-    if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();
-    const std::string key = p_.keyboard.ReadKey();
-    if (key == "\r") {
-      sc.WriteConsole("\r\n");
-      return line;
-    }
-    if (key == "\b") {
-      if (!line.empty()) {
-        line.pop_back();
-        LocalBackspace();
-      }
-    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
-               static_cast<unsigned char>(key[0]) < 127) {
-      if (line.size() >= width) {
-        sc.Beep();
-        continue;
-      }
-      line += key;
-      sc.WriteConsole(key);
-    }
-  }
 }
 
 }  // namespace lintel

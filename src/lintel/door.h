@@ -167,7 +167,12 @@ class Door {
   // Puts the cursor of both screens at the tracked cursor.
   void PlaceCursor();
   void TakeCarrierNotification();
+  // GetInput's wait: longer after a quiet spell.
   void WaitForInput(int32_t now);
+  // The one wait of every loop that waits for a key (GetInput, the sysop's line input, a
+  // Delay that a key ends): the sysop's screen brought up to date, then at most timeout_ms
+  // until the keyboard, or with caller_too the caller's line, has something.
+  void WaitForKeys(int timeout_ms, bool caller_too);
   // The caller's bytes up to and including `final`, waiting at most wait_ms for them.
   std::string AwaitReply(char final, int wait_ms);
   void OpenPort();

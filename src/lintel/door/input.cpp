@@ -43,12 +43,10 @@ int KeyCode(std::string_view key) {
 }
 
 void Door::WaitForInput(int32_t now) {
-  p_.presenter.Present(p_.screen);
-  const int fds[2] = {s_.LocalMode == 0 ? port_.Fd() : -1, p_.keyboard.Fd()};
   const int32_t quiet = now - s_.LastKeyTime;
   const bool long_wait =
       quiet >= kQuietAfterSeconds && !p_.keyboard.HasPending() && !caller_keys_.Pending();
-  p_.clock.WaitReadable(fds, long_wait ? kQuietWaitMs : kWaitMs);
+  WaitForKeys(long_wait ? kQuietWaitMs : kWaitMs, true);
 }
 
 void Door::GetInput(const InputOptions& o) {
