@@ -18,13 +18,11 @@
 #include "lintel/failure.h"
 #include "lintel/serial/caller_keys.h"
 #include "lintel/serial/serial_port.h"
+#include "lintel/trap.h"
 #include "platform/key.h"
 #include "platform/platform.h"
 
 namespace lintel {
-
-// The framework's modules, each with its own trap.
-enum class Module { Lintel, Display, Boxit, Lines, Clreol, Getsys, Putsys, Application };
 
 // A copy of the local screen: 80 x 25 cells, character in the low byte, attribute in the high.
 using SavedScreen = std::array<uint16_t, 2000>;
@@ -231,28 +229,6 @@ class Door {
   std::vector<std::string> empty_placeholders_;  // those that the environment left empty
   platform::SilentReporter silent_;
 };
-
-inline int16_t DefaultCheckpoint(Module m) {
-  switch (m) {
-    case Module::Lintel:
-      return 1;
-    case Module::Display:
-      return 2000;
-    case Module::Boxit:
-      return 9900;
-    case Module::Lines:
-      return 9909;
-    case Module::Clreol:
-      return 9102;
-    case Module::Getsys:
-      return 20;
-    case Module::Putsys:
-      return 180;
-    case Module::Application:
-      return 0;
-  }
-  return 0;
-}
 
 template <class F>
 decltype(auto) Door::Trap(Module module, F&& body) {
