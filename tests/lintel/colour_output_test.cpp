@@ -50,6 +50,29 @@ TEST(ColourOutput, DimBlinkingAndLoneCodes) {
   EXPECT_EQ(lintel::ApplyBlinkRule(E + "[1;31;40mx", 12), E + "[1;31;40m" + E + "[5;31;40mx");
 }
 
+// Text in, bytes out: each colour-code character in a pair, on a light grey base.
+TEST(ColourOutput, EachCodeCharacterGivesItsColour) {
+  struct Case {
+    const char* text;
+    const char* colour;  // the pair's sequence after ESC
+  };
+  const Case cases[] = {{"@x@", "[1;36;40m"}, {"^x^", "[1;31;40m"}, {"|x|", "[1;35;40m"},
+                        {"{x{", "[1;33;40m"}, {"}x}", "[1;37;40m"}, {"~x~", "[1;34;40m"},
+                        {"`x`", "[1;32;40m"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto t = lintel::TranslateColourCodes(c.text, 7, 0, false, true, false, true);
+    EXPECT_EQ(t.plain, "x");
+    EXPECT_EQ(t.coded,
+              E + "[0;37;40m" + E + "[0m" + E + c.colour + "x" + E + "[0m" + E + "[0;37;40m");
+  }
+  // Without colour codes, or for a caller without colour, the text is as written.
+  EXPECT_EQ(lintel::TranslateColourCodes("plain", 7, 0, false, true, false, true).coded,
+            E + "[0;37;40mplain");
+  EXPECT_EQ(lintel::TranslateColourCodes("a", 4, 1, false, false, false, false).coded,
+            E + "[1;37;40ma");
+}
+
 TEST(ColourOutput, NestedPairEndsInTheBaseColour) {
   auto t = lintel::TranslateColourCodes("a@b^c^d@e", 7, 0, false, true, false, true);
   EXPECT_EQ(t.plain, "abcde");
