@@ -31,11 +31,11 @@ struct Bench {
                  env,   machine, files,     dir,      nullptr},
         door(platform, {"DOOR.CFG", "/FD"}) {
     auto& s = door.state();
-    s.LocalMode = 0;
-    s.FossilMode = 1;
+    s.LocalMode = false;
+    s.FossilMode = true;
     s.AnsiEnabled = lintel::kTrue;
     s.ColourEnabled = lintel::kTrue;
-    s.DoorStarted = 1;
+    s.DoorStarted = true;
     s.TimeLeftAtEntry = 999;
     s.TimeLeft = 999;
     s.InactivityLimit = 15000;

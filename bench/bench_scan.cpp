@@ -38,9 +38,9 @@ struct Bench {
         door(platform, {"LOCAL"}),
         app(door) {
     auto& s = door.state();
-    s.LocalMode = 1;
+    s.LocalMode = true;
     s.LocalDisplay = 0;
-    s.DoorStarted = 1;
+    s.DoorStarted = true;
     s.TimeLeftAtEntry = 999;
     s.TimeLeft = 999;
     s.InactivityLimit = 15000;

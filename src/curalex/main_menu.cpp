@@ -52,7 +52,7 @@ void Application::DrawMenu() {
                               .row = static_cast<int16_t>(row),
                               .centre = true,
                               .colour_codes = true});
-  s_.ArrowKeyMode = 1;
+  s_.ArrowKeyMode = true;
   MenuSelection = 1;
   std::string box_title = "Main Menu";
   door_.DrawBox({.top = 9,
@@ -69,7 +69,7 @@ void Application::DrawMenu() {
   DrawItem(MenuSelection, true);
 }
 
-bool Application::FromSysop() const { return s_.LocalMode != 0 || door_.LastInputWasLocal(); }
+bool Application::FromSysop() const { return s_.LocalMode || door_.LastInputWasLocal(); }
 
 // Runs one key of the menu; true when the menu must be drawn again.
 bool Application::RunMenuKey(const std::string& key) {

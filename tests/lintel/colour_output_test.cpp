@@ -160,7 +160,7 @@ TEST(ColourOutput, NewLinesAtTheBottomRow) {
 TEST(ColourOutput, LocalModeSendsNothing) {
   DoorHarness h;
   h.ConnectCaller();
-  h.s().LocalMode = 1;
+  h.s().LocalMode = true;
   h.door.DisplayText("@hello@", {.fg = lintel::Colour::LightGrey,
                                  .blink = true,
                                  .beep = true,

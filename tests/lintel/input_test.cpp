@@ -89,7 +89,7 @@ TEST(GetInput, AWordLongerThanTheRowIsNotWrapped) {
   DoorHarness h;
   h.ConnectCaller();
   h.Caller(std::string(85, 'w') + "\r");
-  h.s().NoInputNewline = 1;
+  h.s().NoInputNewline = true;
   h.door.GetInput({.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
   EXPECT_EQ(h.s().InputText, std::string(85, 'w'));
   EXPECT_EQ(h.s().CursorColumn, 80);
@@ -107,7 +107,7 @@ TEST(GetInput, CallerCursorKeysInArrowModeAndLettersAsLetters) {
   }
   DoorHarness words;
   words.ConnectCaller();
-  words.s().ArrowKeyMode = 1;
+  words.s().ArrowKeyMode = true;
   const std::vector<std::pair<std::string, std::string>> keys = {{E + "[A", "UP"},
                                                                  {E + "[B", "DOWN"},
                                                                  {E + "OD", "LEFT"},
@@ -128,7 +128,7 @@ TEST(GetInput, ALoneEscIsTheEscKeyAfterTheNetworkEscapeTime) {
   for (int64_t gap : {0, 200}) {
     DoorHarness h;
     h.ConnectCaller();
-    h.s().ArrowKeyMode = 1;
+    h.s().ArrowKeyMode = true;
     h.Caller(E, 1000);
     h.Caller("[A\r", 1000 + gap);
     ReadLine(h);
@@ -141,7 +141,7 @@ TEST(GetInput, ALoneEscIsTheEscKeyAfterTheNetworkEscapeTime) {
 TEST(GetInput, CallerSequencesAreSwallowedAndNeverSysopKeys) {
   DoorHarness h;
   h.ConnectCaller();
-  h.s().ArrowKeyMode = 1;
+  h.s().ArrowKeyMode = true;
   h.Caller(E + "[5~" + E + "[6~" + E + "[2~" + E + "[3~" + E + "[H" + E + "[15~" + E + "OP" +
            "ok\r");
   ReadLine(h);
@@ -199,7 +199,7 @@ TEST(GetInput, PromptIsShownWithColourCodes) {
 TEST(GetInput, EarlyReturnWhenTheCarrierWentBeforeStartUp) {
   DoorHarness h;
   h.ConnectCaller();
-  h.s().DoorStarted = 0;
+  h.s().DoorStarted = false;
   h.transports.line().carrier_drop_at = 0;
   ReadLine(h);
   EXPECT_EQ(h.s().InputText, "");

@@ -20,7 +20,7 @@ struct SysopKeys : ::testing::Test {
 };
 
 TEST_F(SysopKeys, CursorKeysAdjustTimeAndLevelOutsideArrowMode) {
-  h.s().ArrowKeyMode = 0;
+  h.s().ArrowKeyMode = false;
   Press(platform::Key::Up);
   EXPECT_EQ(h.s().SysopTimeAdjust, -5);
   EXPECT_EQ(h.Row(25).substr(70, 3), " 65");  // shown at once
@@ -40,7 +40,7 @@ TEST_F(SysopKeys, CursorKeysAdjustTimeAndLevelOutsideArrowMode) {
 }
 
 TEST_F(SysopKeys, TimeKeysStopAtTheFieldsBounds) {
-  h.s().ArrowKeyMode = 0;
+  h.s().ArrowKeyMode = false;
   h.s().SysopTimeAdjust = 32765;
   Press(platform::Key::Down);  // 5 minutes less: held at the bound, not wrapped into 32766 minutes
                                // more
@@ -51,7 +51,7 @@ TEST_F(SysopKeys, TimeKeysStopAtTheFieldsBounds) {
 }
 
 TEST_F(SysopKeys, PageAndInsertKeysTakeOverInArrowMode) {
-  h.s().ArrowKeyMode = 1;
+  h.s().ArrowKeyMode = true;
   Press(platform::Key::Up);
   EXPECT_EQ(h.s().SysopTimeAdjust, 0);
   Press(platform::Key::PgUp);

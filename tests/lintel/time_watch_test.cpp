@@ -61,10 +61,10 @@ TEST_F(Watch, IdleTimeAcrossMidnightFiresNothing) {
 TEST_F(Watch, SerialLineIsReopenedInsideTheQuietWindows) {
   DoorHarness d;
   auto& s = d.s();
-  s.LocalMode = 0;
-  s.FossilMode = 0;
+  s.LocalMode = false;
+  s.FossilMode = false;
   s.ComPort = 1;
-  s.DoorStarted = 1;
+  s.DoorStarted = true;
   s.TimeLeft = 60;
   s.InactivityLimit = 15000;
   s.BaudRate = "2400";
@@ -76,7 +76,7 @@ TEST_F(Watch, SerialLineIsReopenedInsideTheQuietWindows) {
     d.door.CheckTimeLimits(last);
     EXPECT_EQ(d.transports.opens - before, reopened ? 1 : 0) << idle;
   }
-  s.LocalMode = 1;
+  s.LocalMode = true;
   s.BaudRate = "LOCAL";
   int32_t last = d.door.time().SecondsSinceMidnight() - 52;
   const int before = d.transports.opens;

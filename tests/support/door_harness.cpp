@@ -77,11 +77,11 @@ DoorHarness::DoorHarness(const std::string& command_line)
 
 void DoorHarness::ConnectCaller(bool ansi, bool colour) {
   auto& st = door.state();
-  st.LocalMode = 0;
-  st.FossilMode = 1;
+  st.LocalMode = false;
+  st.FossilMode = true;
   st.AnsiEnabled = ansi ? lintel::kTrue : 0;
   st.ColourEnabled = colour ? lintel::kTrue : 0;
-  st.DoorStarted = 1;
+  st.DoorStarted = true;
   st.TimeLeftAtEntry = 60;
   st.TimeLeft = 60;
   st.InactivityLimit = 15000;
@@ -94,10 +94,10 @@ void DoorHarness::ConnectCaller(bool ansi, bool colour) {
 
 void DoorHarness::LocalCaller() {
   auto& st = door.state();
-  st.LocalMode = 1;
+  st.LocalMode = true;
   st.AnsiEnabled = lintel::kTrue;
   st.ColourEnabled = lintel::kTrue;
-  st.DoorStarted = 1;
+  st.DoorStarted = true;
   st.TimeLeftAtEntry = 999;
   st.TimeLeft = 999;
   st.InactivityLimit = 15000;

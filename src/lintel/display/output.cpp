@@ -9,7 +9,7 @@
 namespace lintel {
 
 void Door::SendToCaller(std::string_view bytes) {
-  if (s_.LocalMode != 0) return;
+  if (s_.LocalMode) return;
   port_.Send(bytes);
   TakeCarrierNotification();
 }
@@ -44,7 +44,7 @@ void Door::DisplayText(std::string& text, const TextOptions& o) {
     if (o.letter_case == LetterCase::Lower) text = Lower(text);
 
     CodedText t = TranslateColourCodes(text, Number(o.fg), Number(o.bg), o.blink, o.colour_codes,
-                                       s_.LiteralEcho != 0, s_.ColourEnabled == kTrue);
+                                       s_.LiteralEcho, s_.ColourEnabled == kTrue);
     s_.CursorRow = std::clamp<int16_t>(s_.CursorRow, 1, 23);
     s_.CursorColumn = std::clamp<int16_t>(s_.CursorColumn, 1, 80);
     if (o.centre && t.plain.size() <= 80) {
@@ -72,7 +72,7 @@ void Door::DisplayText(std::string& text, const TextOptions& o) {
     if (o.new_line) NewLines(1);
     p_.screen.Colour(15, 0);
     caller_screen_.Colour(15, 0);
-    s_.LiteralEcho = 0;
+    s_.LiteralEcho = false;
   });
 }
 
@@ -129,7 +129,7 @@ void Door::ClearToEol(int16_t row, int16_t column, int16_t background) {
       sc.Locate(row, column);
       sc.WriteConsole(clear);
     });
-    if (s_.LocalMode == 0) {
+    if (!s_.LocalMode) {
       DisplayText(std::string(), {.fg = Colour::Black, .row = row, .column = column});
       port_.Send(clear);
       TakeCarrierNotification();

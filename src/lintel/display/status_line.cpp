@@ -65,8 +65,8 @@ void Door::DrawStatusBlock() {
   auto& sc = p_.screen;
   DrawBlockGround();
   // Row 24: rate, name, title, minutes used, sysop flag, logon time.
-  std::string who = "(" + s_.BaudRate + (s_.LocalMode == 0 && s_.ErrorCorrected != 0 ? "E" : "") +
-                    ") " + s_.UserName;
+  std::string who =
+      "(" + s_.BaudRate + (!s_.LocalMode && s_.ErrorCorrected != 0 ? "E" : "") + ") " + s_.UserName;
   sc.Print(who);
   const int next_free = sc.CursorColumn();
   const std::string title = s_.DoorName + s_.DoorVersion;
@@ -129,7 +129,7 @@ void Door::UpdateStatusLine() {
   Trap(Module::Display, [&] {
     time_.Update();
     if (s_.LocalDisplay != kTrue) return;
-    s_.HelpShown = 0;
+    s_.HelpShown = false;
     DrawStatusBlock();
     EndBlock();
   });
@@ -137,13 +137,13 @@ void Door::UpdateStatusLine() {
 
 void Door::ToggleHelpLine() {
   Trap(Module::Display, [&] {
-    if (s_.HelpShown == 0) {
-      s_.HelpShown = 1;
+    if (!s_.HelpShown) {
+      s_.HelpShown = true;
       if (s_.LocalDisplay != kTrue) return;
       DrawHelpBlock();
       EndBlock();
     } else {
-      s_.HelpShown = 0;
+      s_.HelpShown = false;
       if (s_.LocalDisplay == kTrue) UpdateStatusLine();
     }
   });

@@ -60,15 +60,15 @@ void Door::WaitForShell() {
   // dropped, and a hang-up or a signal ends the shell and the call.
   for (;;) {
     const bool signalled = p_.pending_signal && p_.pending_signal() != 0;
-    const bool lost = s_.LocalMode == 0 && port_.CarrierLost();
+    const bool lost = !s_.LocalMode && port_.CarrierLost();
     if (signalled || lost) {
       p_.shell.HangUp();
       HandleCarrierLoss();
     }
-    if (s_.LocalMode == 0) port_.Purge();
+    if (!s_.LocalMode) port_.Purge();
     caller_keys_.Clear();
     if (!p_.shell.Running()) return;
-    const int fds[2] = {s_.LocalMode == 0 ? port_.Fd() : -1, p_.shell.Fd()};
+    const int fds[2] = {!s_.LocalMode ? port_.Fd() : -1, p_.shell.Fd()};
     p_.clock.WaitReadable(fds, 1000);
   }
 }
@@ -82,7 +82,7 @@ void Door::Chat() {
   DisplayText("Sysop CHAT active at " + time_.HourMinute(),
               {.new_line = true, .colour_codes = true});
   const int start = time_.MinuteOfDay();
-  s_.ChatActive = 1;
+  s_.ChatActive = true;
   s_.CursorRow = 3;
   s_.CursorColumn = 1;
   for (;;) {
@@ -99,7 +99,7 @@ void Door::Chat() {
   s_.SysopTimeAdjust = ClampToInt16(s_.SysopTimeAdjust - minutes);
   UpdateStatusLine();
 
-  s_.ChatActive = 0;
+  s_.ChatActive = false;
   s_.LocalDisplay = shown;
   if (s_.LocalDisplay == 0) {
     p_.screen.Colour(7, 0);

@@ -76,7 +76,7 @@ void Door::WriteDropFile() {
 }
 
 void Door::EndProgram() {
-  if (s_.LocalMode == 0) port_.Close();
+  if (!s_.LocalMode) port_.Close();
   port_.EnableNotification(false);
   p_.presenter.Present(p_.screen);
   throw DoorExit{end_code_};

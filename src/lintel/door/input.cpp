@@ -68,8 +68,8 @@ void Door::GetInput(const InputOptions& o) {
     bool status_latch = false;
 
     auto finish = [&] {
-      if (s_.NoInputNewline == 1) {
-        s_.NoInputNewline = 0;
+      if (s_.NoInputNewline) {
+        s_.NoInputNewline = false;
       } else {
         NewLines(1);
       }
@@ -88,20 +88,20 @@ void Door::GetInput(const InputOptions& o) {
         status_latch = false;
       }
       if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();
-      if (s_.LocalMode == 0 && port_.CarrierLost()) HandleCarrierLoss();
+      if (!s_.LocalMode && port_.CarrierLost()) HandleCarrierLoss();
       TakeCarrierNotification();
 
       std::string remote;
       int remote_code = 0;
-      if (s_.LocalMode == 0) {
+      if (!s_.LocalMode) {
         remote = caller_keys_.Next(port_, p_.clock.MonotonicMs());
-        if (s_.FossilMode == 1 && remote == "*") remote.clear();
+        if (s_.FossilMode && remote == "*") remote.clear();
         if (!remote.empty()) remote_code = KeyCode(remote);
       }
-      if (s_.DoorStarted == 0 && s_.CarrierLost == 1) return;
+      if (!s_.DoorStarted && s_.CarrierLost) return;
       std::string local = p_.keyboard.ReadKey();
 
-      if (s_.ArrowKeyMode == 1 && remote_code != 0 && CursorWord(remote_code)) {
+      if (s_.ArrowKeyMode && remote_code != 0 && CursorWord(remote_code)) {
         s_.InputText = CursorWord(remote_code);
         finish();
         return;
@@ -138,7 +138,7 @@ void Door::GetInput(const InputOptions& o) {
       } else if (remote > space || local > space) {
         if (!(remote > top || local > top)) {
           s_.LastKeyTime = now;
-          s_.LiteralEcho = 1;
+          s_.LiteralEcho = true;
           const int length = static_cast<int>(s_.InputText.size()) + wrapped_total;
           if (max_length > 0 && length == max_length && !o.auto_return) {
             // The bell goes to the caller only; an empty text shows nothing locally.
@@ -147,7 +147,7 @@ void Door::GetInput(const InputOptions& o) {
             const std::string key = local > space ? local : remote;
             last_input_local_ = local > space;
             if (o.echo) DisplayText(key, echo_colours);
-            s_.LiteralEcho = 0;
+            s_.LiteralEcho = false;
             s_.InputText += key;
             if (s_.CursorColumn >= 80) {
               // Only the current row can hold the blank to wrap at, and a row has 80 columns:
@@ -168,10 +168,10 @@ void Door::GetInput(const InputOptions& o) {
                 wrapped_total += static_cast<int>(p);
                 s_.CursorColumn = static_cast<int16_t>(
                     s_.CursorColumn - static_cast<int>(s_.InputText.size()) + static_cast<int>(p));
-                s_.LiteralEcho = 1;
+                s_.LiteralEcho = true;
                 DisplayText(std::string(tail.size(), ' '),
                             {.fg = o.echo_fg, .bg = o.echo_bg, .new_line = true});
-                s_.LiteralEcho = 1;
+                s_.LiteralEcho = true;
                 DisplayText(tail, echo_colours);
                 s_.InputText = tail;
               }
@@ -188,13 +188,13 @@ void Door::GetInput(const InputOptions& o) {
       if (!local.empty()) {
         s_.LastKeyTime = now;
         const int code = KeyCode(local);
-        if (IsCursorKey(code) && s_.ArrowKeyMode != 0) {
+        if (IsCursorKey(code) && s_.ArrowKeyMode) {
           s_.InputText = CursorWord(code);
           finish();
           return;
         }
         if (code == 27) {
-          if (s_.ChatActive == 1) {
+          if (s_.ChatActive) {
             s_.InputText = s_.EscapeChar;
             return;
           }

@@ -20,7 +20,7 @@ void Door::PressEnter() {
       if (s_.CursorRow < 23) NewLines(1);
       DisplayText(std::string(27, ' ') + " Press (ENTER) to Continue ", {});
     }
-    s_.NoInputNewline = 1;
+    s_.NoInputNewline = true;
     GetInput({.max_length = 80,
               .echo_fg = Colour::Black,
               .prompt_fg = Colour::LightCyan,

@@ -35,9 +35,9 @@ void Door::CheckSetUp() {
   std::string port = "port " + std::to_string(s_.ComPort);
   if (!s_.ComPortName.empty()) port += " (\"" + s_.ComPortName + "\")";
   port += ", connect rate " + s_.BaudRate;
-  if (s_.LocalMode == 1) {
+  if (s_.LocalMode) {
     port = "none: a local call (connect rate LOCAL)";
-  } else if (s_.FossilMode == 1) {
+  } else if (s_.FossilMode) {
     const std::string named = p_.env.Get("LINTEL_COMM_FD").value_or("");
     port += ", on the connection the BBS hands over: " +
             (named.empty() ? std::string("standard input and output")

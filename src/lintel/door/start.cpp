@@ -29,7 +29,7 @@ void Door::SetLocalValues() {
   s_.TimesOn = 1;
   s_.BbsName = "Local";
   s_.ComPort = 1;
-  s_.LocalMode = 1;
+  s_.LocalMode = true;
   s_.NodeNumber = 1;
   s_.LocalDisplay = kTrue;
   s_.LogonTime = time_.HourMinute();
@@ -92,7 +92,7 @@ void Door::StartDoor() {
   UpdateStatusLine();
   s_.CursorRow = static_cast<int16_t>(std::min(sc.CursorRow(), 23));
   s_.CursorColumn = static_cast<int16_t>(sc.CursorColumn());
-  if (s_.LocalMode != 1) OpenPort();
+  if (!s_.LocalMode) OpenPort();
   StartUpDone();
 }
 
@@ -129,9 +129,9 @@ void Door::ReadSetUp() {
   s_.EscapeChar = "\x1b";
   s_.DoorStartMinute = time_.MinuteOfDay();
   s_.LastKeyTime = time_.SecondsSinceMidnight();
-  s_.ArrowKeyMode = 0;
-  s_.DoorStarted = 1;
-  s_.CarrierLost = 0;
+  s_.ArrowKeyMode = false;
+  s_.DoorStarted = true;
+  s_.CarrierLost = false;
   s_.CursorRow = 1;
   s_.CursorColumn = 1;
 
@@ -141,7 +141,7 @@ void Door::ReadSetUp() {
   } else if (cl.irq_source == CommandLine::IrqSource::Digits) {
     s_.IrqNumber = cl.irq_digits;
   }
-  s_.FossilMode = cl.fossil ? 1 : 0;
+  s_.FossilMode = cl.fossil;
   const std::string& config_path = cl.config_path;
   WarnUnknownSwitches();
 
@@ -167,11 +167,11 @@ void Door::ReadSetUp() {
 
   if (s_.FirstName.empty() && s_.UserName.find(' ') != std::string::npos)
     s_.FirstName = s_.UserName.substr(0, s_.UserName.find(' '));
-  s_.LocalMode = s_.BaudRate == "LOCAL" ? 1 : 0;
+  s_.LocalMode = s_.BaudRate == "LOCAL";
 }
 
 void Door::OpenPort() {
-  if (s_.FossilMode == 1) {
+  if (s_.FossilMode) {
     port_.Open(s_.ComPort, s_.FossilStatus, PortMode::HandedOver);
     if (s_.FossilStatus != kFossilPresent) {
       const std::string named = p_.env.Get("LINTEL_COMM_FD").value_or("");
@@ -204,7 +204,7 @@ void Door::OpenPort() {
 }
 
 void Door::DetectTerminal() {
-  if (s_.LocalMode == 1) {
+  if (s_.LocalMode) {
     s_.AnsiEnabled = kTrue;
     return;
   }

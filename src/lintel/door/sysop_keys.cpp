@@ -11,7 +11,7 @@ int16_t Toggled(int16_t flag) { return flag == kTrue ? kFalse : kTrue; }
 }  // namespace
 
 void Door::HandleSysopKey(int code) {
-  const bool arrows = s_.ArrowKeyMode != 0;
+  const bool arrows = s_.ArrowKeyMode;
   auto adjust_time = [&](int minutes) {
     s_.SysopTimeAdjust = ClampToInt16(s_.SysopTimeAdjust + minutes);
     UpdateStatusLine();
@@ -22,7 +22,7 @@ void Door::HandleSysopKey(int code) {
   };
   auto toggle = [&](int16_t& flag) {
     flag = Toggled(flag);
-    s_.HelpShown = 0;
+    s_.HelpShown = false;
     ToggleHelpLine();
   };
   auto flip_sysop_flag = [&](const char* value) {
@@ -43,16 +43,16 @@ void Door::HandleSysopKey(int code) {
       if (!arrows) adjust_level(1);
       break;
     case KeyCodeOf(Key::PgUp):
-      if (s_.ArrowKeyMode == 1) adjust_time(-5);
+      if (s_.ArrowKeyMode) adjust_time(-5);
       break;
     case KeyCodeOf(Key::PgDn):
-      if (s_.ArrowKeyMode == 1) adjust_time(5);
+      if (s_.ArrowKeyMode) adjust_time(5);
       break;
     case KeyCodeOf(Key::Insert):
-      if (s_.ArrowKeyMode == 1) adjust_level(1);
+      if (s_.ArrowKeyMode) adjust_level(1);
       break;
     case KeyCodeOf(Key::Delete):
-      if (s_.ArrowKeyMode == 1) adjust_level(-1);
+      if (s_.ArrowKeyMode) adjust_level(-1);
       break;
     case KeyCodeOf(Key::Home):
       ToggleHelpLine();
@@ -75,7 +75,7 @@ void Door::HandleSysopKey(int code) {
       SwitchLocalDisplay();
       break;
     case KeyCodeOf(Key::F10):
-      if (s_.ChatActive == 0) Chat();
+      if (!s_.ChatActive) Chat();
       break;
     case KeyCodeOf(Key::AltX):
       flip_sysop_flag("X");

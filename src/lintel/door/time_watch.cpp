@@ -40,11 +40,11 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
       EndDoor("Y");
     }
     PlaceCursor();
-    if (InReopenWindow(idle) && (s_.BaudRate != "LOCAL" || s_.LocalMode == 0)) {
+    if (InReopenWindow(idle) && (s_.BaudRate != "LOCAL" || !s_.LocalMode)) {
       port_.EnableNotification(false);
       // A connection that the BBS handed over is never closed, only checked again; a serial
       // device is closed and opened again, as a modem line needs after a quiet spell.
-      const bool reopen = s_.FossilMode != 1;
+      const bool reopen = !s_.FossilMode;
       if (reopen) port_.Close();
       Delay(2);
       if (reopen) {
@@ -68,7 +68,7 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
       }
       if (!port_.CarrierLost()) {
         port_.EnableNotification(true);
-        s_.LocalMode = 0;
+        s_.LocalMode = false;
         return;
       }
       HandleCarrierLoss();
@@ -77,7 +77,7 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
 }
 
 void Door::HandleCarrierLoss() {
-  if (s_.DoorStarted != 0) {
+  if (s_.DoorStarted) {
     in_carrier_loss_ = true;
     port_.EnableNotification(false);
     if (s_.LocalDisplay == kTrue) {
@@ -90,8 +90,8 @@ void Door::HandleCarrierLoss() {
     }
     EndDoor("N");
   }
-  s_.CarrierLost = 1;
-  s_.LocalMode = 1;
+  s_.CarrierLost = true;
+  s_.LocalMode = true;
   port_.Close();
 }
 

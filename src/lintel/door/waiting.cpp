@@ -7,7 +7,7 @@ namespace lintel {
 
 void Door::WaitForKeys(int timeout_ms, bool caller_too) {
   p_.presenter.Present(p_.screen);
-  const int fds[2] = {caller_too && s_.LocalMode == 0 ? port_.Fd() : -1, p_.keyboard.Fd()};
+  const int fds[2] = {caller_too && !s_.LocalMode ? port_.Fd() : -1, p_.keyboard.Fd()};
   p_.clock.WaitReadable(fds, timeout_ms);
 }
 

@@ -28,7 +28,7 @@ const LineTable& Table() {
           s.BaudRate = l;
           if (l.size() == 1 && l[0] >= '0' && l[0] <= '5')
             s.BaudRate = kRates[static_cast<size_t>(l[0] - '0')];
-          if (s.BaudRate == "LOCAL") s.LocalMode = 1;
+          if (s.BaudRate == "LOCAL") s.LocalMode = true;
         },
         [](const CallState& s, const std::string&) {
           for (size_t i = 0; i < kRates.size(); ++i)
@@ -76,7 +76,7 @@ const LineTable& Table() {
       {28, ReadThenKept([](CallState& s, const std::string& l) {
          if (Upper(l) == "LOCAL") {
            s.BaudRate = "LOCAL";
-           s.LocalMode = 1;
+           s.LocalMode = true;
          }
        })},
       {29,

@@ -28,7 +28,7 @@ const LineTable& Table() {
           s.ComPort = PortFromLine(s.ComPortName);
           if (s.ComPort <= 0 || s.ComPort > 15) {
             s.ComPort = 0;
-            s.LocalMode = 1;
+            s.LocalMode = true;
           }
         },
         [](const CallState& s, const std::string&) { return s.ComPortName; }}},

@@ -20,7 +20,7 @@ const LineTable& Table() {
           s.ComPort = PortFromLine(l);
         },
         [](const CallState& s, const std::string&) {
-          return s.LocalMode == 1 ? std::string("COM0") : s.ComPortName;
+          return s.LocalMode ? std::string("COM0") : s.ComPortName;
         }}},
       // The port check runs once line 5 has given the rate, so a bad port makes it LOCAL.
       {5, ReadThenKept([](CallState& s, const std::string& l) {

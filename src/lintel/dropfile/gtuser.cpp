@@ -68,7 +68,7 @@ void ParseGtuser(std::string_view bytes, const CodecSettings& settings, CallStat
   }
   if (rate.find("LOCAL") != std::string::npos) {
     s.BaudRate = "LOCAL";
-    s.LocalMode = 1;
+    s.LocalMode = true;
   }
   if (field(6) == "ANSI") s.ColourEnabled = kTrue;
   s.LastCallDate = field(7);

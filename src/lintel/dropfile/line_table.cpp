@@ -25,10 +25,10 @@ int16_t PortFromLine(const std::string& line) {
 
 void ApplyPortCheck(CallState& s) {
   if (s.ComPort >= 1 && s.ComPort <= 15) {
-    s.LocalMode = 0;
+    s.LocalMode = false;
     return;
   }
-  s.LocalMode = 1;
+  s.LocalMode = true;
   s.ComPort = 0;
   s.BaudRate = "LOCAL";
 }

@@ -12,8 +12,8 @@ namespace lintel {
 
 constexpr int16_t kFossilPresent = 0x1954;
 
-// Which line Open opens: the serial device of the port (FossilMode 0), or the connection the
-// BBS's own driver hands over (FossilMode 1). The interrupt line (IrqNumber) means nothing to
+// Which line Open opens: the serial device of the port (FossilMode false), or the connection the
+// BBS's own driver hands over (FossilMode true). The interrupt line (IrqNumber) means nothing to
 // a Linux device and is not asked for.
 enum class PortMode { Uart = 0, HandedOver = 1 };
 
