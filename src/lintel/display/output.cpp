@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lintel/display/colour_codes.h"
+#include "lintel/display/screen_layout.h"
 #include "lintel/door.h"
 #include "lintel/text.h"
 
@@ -45,10 +46,10 @@ void Door::DisplayText(std::string& text, const TextOptions& o) {
 
     CodedText t = TranslateColourCodes(text, Number(o.fg), Number(o.bg), o.blink, o.colour_codes,
                                        s_.LiteralEcho, s_.ColourEnabled == kTrue);
-    s_.CursorRow = std::clamp<int16_t>(s_.CursorRow, 1, 23);
-    s_.CursorColumn = std::clamp<int16_t>(s_.CursorColumn, 1, 80);
-    if (o.centre && t.plain.size() <= 80) {
-      int spare = 80 - static_cast<int>(t.plain.size());
+    s_.CursorRow = std::clamp<int16_t>(s_.CursorRow, 1, layout::kLastTextRow);
+    s_.CursorColumn = std::clamp<int16_t>(s_.CursorColumn, 1, layout::kColumns);
+    if (o.centre && t.plain.size() <= layout::kColumns) {
+      int spare = layout::kColumns - static_cast<int>(t.plain.size());
       s_.CursorColumn = static_cast<int16_t>(spare > 1 ? spare / 2 : 1);
     }
 
@@ -68,7 +69,7 @@ void Door::DisplayText(std::string& text, const TextOptions& o) {
     SendToCaller(out);
 
     s_.CursorColumn = static_cast<int16_t>(
-        std::min<size_t>(80, static_cast<size_t>(s_.CursorColumn) + t.plain.size()));
+        std::min<size_t>(layout::kColumns, static_cast<size_t>(s_.CursorColumn) + t.plain.size()));
     if (o.new_line) NewLines(1);
     p_.screen.Colour(15, 0);
     caller_screen_.Colour(15, 0);
@@ -110,8 +111,8 @@ void Door::NewLines(int16_t count) {
       SendToCaller(s_.LineEnd);
       WriteLocal("\r\n");
       ++s_.CursorRow;
-      if (s_.CursorRow > 23) {
-        s_.CursorRow = 23;
+      if (s_.CursorRow > layout::kLastTextRow) {
+        s_.CursorRow = layout::kLastTextRow;
         if (s_.InputText != "\r") SendToCaller(s_.LineEnd);
       }
     }
@@ -120,7 +121,7 @@ void Door::NewLines(int16_t count) {
 }
 
 void Door::ClearToEol(int16_t row, int16_t column, int16_t background) {
-  if (row < 1 || row > 23 || column < 1 || column > 80) return;
+  if (row < 1 || row > layout::kLastTextRow || column < 1 || column > layout::kColumns) return;
   Trap(Module::Clreol, [&] {
     std::string clear = ColourSequence(15, background, s_.ColourEnabled == kTrue) + "\x1b[0K";
     // The local mirror gets the clear without a line break, which at row 23 would scroll

@@ -1,6 +1,7 @@
 // The sysop status line on local rows 24 and 25: the status block and the help block.
 #include "lintel/display/status_line.h"
 
+#include "lintel/display/screen_layout.h"
 #include "lintel/door.h"
 #include "lintel/text.h"
 
@@ -39,13 +40,13 @@ int MinutesColumn(int v) { return v <= 999 ? 71 : 70; }
 void Door::DrawBlockGround() {
   auto& sc = p_.screen;
   sc.ShowCursor(false);
-  sc.SetWindow(1, 25);
+  sc.SetWindow(1, layout::kLastRow);
   sc.Colour(kGround, kGroundBg);
-  for (int row : {24, 25}) {
+  for (int row : {layout::kStatusRow, layout::kStatusRow2}) {
     sc.Locate(row, 1);
-    sc.Print(std::string(80, ' '));
+    sc.Print(std::string(layout::kColumns, ' '));
   }
-  sc.Locate(24, 1);
+  sc.Locate(layout::kStatusRow, 1);
   sc.Colour(14, 4);
   sc.Print(std::to_string(s_.NodeNumber) + (s_.NodeNumber < 10 ? " " : ""));
   sc.Colour(kGround, kGroundBg);
@@ -54,7 +55,7 @@ void Door::DrawBlockGround() {
 // And end alike: the door's text back in rows 1 to 23, the cursor where the caller's is.
 void Door::EndBlock() {
   auto& sc = p_.screen;
-  sc.SetWindow(1, 23);
+  sc.SetWindow(1, layout::kLastTextRow);
   sc.Colour(15, 0);
   caller_screen_.Colour(15, 0);  // as the sysop's screen, which shows the caller's
   PlaceCursor();
@@ -72,34 +73,34 @@ void Door::DrawStatusBlock() {
   const std::string title = s_.DoorName + s_.DoorVersion;
   int title_column = (79 - static_cast<int>(title.size())) / 2;
   if (next_free > title_column) title_column = next_free + 2;
-  sc.Locate(24, title_column);
+  sc.Locate(layout::kStatusRow, title_column);
   sc.Print(title);
-  sc.Locate(24, MinutesColumn(s_.MinutesUsed));
+  sc.Locate(layout::kStatusRow, MinutesColumn(s_.MinutesUsed));
   sc.Print(MinutesField(s_.MinutesUsed));
   if (IsPcboardKind(s_.DropFileKind)) {
-    sc.Locate(24, 74);
+    sc.Locate(layout::kStatusRow, 74);
     sc.Colour(16, 7);
     sc.Print(s_.SysopFlag.substr(0, 1));
     sc.Colour(kGround, kGroundBg);
   }
-  sc.Locate(24, 75);
+  sc.Locate(layout::kStatusRow, 75);
   sc.Print(s_.LogonTime);
 
   // Row 25: terminal, last call, level, calls, transfers, help, time left, clock.
-  sc.Locate(25, 1);
+  sc.Locate(layout::kStatusRow2, 1);
   sc.Print(s_.AnsiEnabled == kTrue ? "G" : "A");
-  sc.Locate(25, 3);
+  sc.Locate(layout::kStatusRow2, 3);
   sc.Print("(" + s_.LastCallDate + ")  ");
-  sc.Locate(25, 15);
+  sc.Locate(layout::kStatusRow2, 15);
   sc.Print("Sec(0)=" + std::to_string(s_.SecurityLevel));
-  sc.Locate(25, 27);
+  sc.Locate(layout::kStatusRow2, 27);
   sc.Print("Times On=" + TimesOnText(s_.TimesOn) + "  Up:Dn=" + std::to_string(s_.Uploads) + ":" +
            std::to_string(s_.Downloads));
-  sc.Locate(25, 60);
+  sc.Locate(layout::kStatusRow2, 60);
   sc.Print("HOME=Help");
-  sc.Locate(25, MinutesColumn(s_.TimeLeft));
+  sc.Locate(layout::kStatusRow2, MinutesColumn(s_.TimeLeft));
   sc.Print(MinutesField(s_.TimeLeft));
-  sc.Locate(25, 75);
+  sc.Locate(layout::kStatusRow2, 75);
   sc.Print(time_.HourMinute());
 }
 
@@ -114,10 +115,10 @@ void Door::DrawHelpBlock() {
     sc.Print(" " + up + " = Add Time     " + down + " = Subtract Time     " + right +
              " = Add Level     " + left + " = Subtract Level ");
   }
-  sc.Locate(25, 1);
+  sc.Locate(layout::kStatusRow2, 1);
   sc.Print("  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat");
   auto mark = [&](int column, int16_t flag) {
-    sc.Locate(25, column);
+    sc.Locate(layout::kStatusRow2, column);
     sc.Print(flag == kTrue ? "Y" : "N");
   };
   mark(12, s_.PrinterOn);
