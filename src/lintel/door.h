@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lintel/callstate.h"
+#include "lintel/display/caller_output.h"
 #include "lintel/display/options.h"
 #include "lintel/door/command_line.h"
 #include "lintel/door/time_account.h"
@@ -44,7 +46,7 @@ class Door {
   // The model of the caller's screen: everything the caller has been shown, kept whether or
   // not the local display is on. Screen saves, and so the repaint after a chat or a shell,
   // read it.
-  const platform::LocalScreen& caller_screen() const { return caller_screen_; }
+  const platform::LocalScreen& caller_screen() const { return out_.caller_screen(); }
   SerialPort& port() { return port_; }
   DropFileMemory& drop() { return drop_; }
   const CommandLine& command_line() const { return command_line_; }
@@ -154,16 +156,12 @@ class Door {
  private:
   // Sends to the caller unless in local mode, and takes a carrier-loss notification.
   void SendToCaller(std::string_view bytes);
-  // Shows the caller's output on the model of the caller's screen and, while the local
-  // display is on, on the sysop's screen, so the two agree whenever the sysop watches.
+  void WriteLocal(std::string_view bytes) { out_.Write(bytes); }
+  void PlaceCursor() { out_.PlaceCursor(); }
   template <class F>
   void ShowOutput(F&& show) {
-    show(caller_screen_);
-    if (s_.LocalDisplay == kTrue) show(p_.screen);
+    out_.Show(std::forward<F>(show));
   }
-  void WriteLocal(std::string_view bytes);
-  // Puts the cursor of both screens at the tracked cursor.
-  void PlaceCursor();
   void TakeCarrierNotification();
   // GetInput's wait: longer after a quiet spell.
   void WaitForInput(int32_t now);
@@ -212,8 +210,8 @@ class Door {
   platform::Platform& p_;
   CallState s_;
   TimeAccount time_{p_.clock, s_};
-  platform::LocalScreen caller_screen_;
   SerialPort port_;
+  CallerOutput out_{p_.screen, port_, s_};
   CallerKeys caller_keys_;
   DropFileMemory drop_;
   CommandLine command_line_;

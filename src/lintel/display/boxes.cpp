@@ -90,7 +90,7 @@ void Door::DrawBox(BoxOptions& box) {
     }
     if (filled) {
       p_.screen.Colour(Number(box.fill_fg), Number(box.fill_bg));
-      caller_screen_.Colour(Number(box.fill_fg), Number(box.fill_bg));
+      out_.caller_screen().Colour(Number(box.fill_fg), Number(box.fill_bg));
     }
   });
 }

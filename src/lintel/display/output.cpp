@@ -10,18 +10,7 @@
 namespace lintel {
 
 void Door::SendToCaller(std::string_view bytes) {
-  if (s_.LocalMode) return;
-  port_.Send(bytes);
-  TakeCarrierNotification();
-}
-
-void Door::WriteLocal(std::string_view bytes) {
-  ShowOutput([&](platform::LocalScreen& sc) { sc.WriteConsole(bytes); });
-}
-
-void Door::PlaceCursor() {
-  p_.screen.Locate(s_.CursorRow, s_.CursorColumn);
-  caller_screen_.Locate(s_.CursorRow, s_.CursorColumn);
+  if (out_.Send(bytes)) TakeCarrierNotification();
 }
 
 void Door::TakeCarrierNotification() {
@@ -72,7 +61,7 @@ void Door::DisplayText(std::string& text, const TextOptions& o) {
         std::min<size_t>(layout::kColumns, static_cast<size_t>(s_.CursorColumn) + t.plain.size()));
     if (o.new_line) NewLines(1);
     p_.screen.Colour(15, 0);
-    caller_screen_.Colour(15, 0);
+    out_.caller_screen().Colour(15, 0);
     s_.LiteralEcho = false;
   });
 }

@@ -57,7 +57,7 @@ void Door::EndBlock() {
   auto& sc = p_.screen;
   sc.SetWindow(1, layout::kLastTextRow);
   sc.Colour(15, 0);
-  caller_screen_.Colour(15, 0);  // as the sysop's screen, which shows the caller's
+  out_.caller_screen().Colour(15, 0);  // as the sysop's screen, which shows the caller's
   PlaceCursor();
   sc.ShowCursor(true);
 }

@@ -45,7 +45,7 @@ void Door::ShowFile(std::string& name) {
     }
     // The file may use all 25 rows of the caller's screen and of the sysop's.
     p_.screen.SetWindow(1, 25);
-    caller_screen_.SetWindow(1, 25);
+    out_.caller_screen().SetWindow(1, 25);
     // The file closes however the display ends (a lost carrier throws out of the send).
     const std::unique_ptr<platform::File> file =
         p_.files.Open(ResolvePath(name), platform::OpenMode::Read);
@@ -65,7 +65,7 @@ void Door::ShowFile(std::string& name) {
       if (final_block || got < length) break;
     }
     p_.screen.SetWindow(1, 23);
-    caller_screen_.SetWindow(1, 23);
+    out_.caller_screen().SetWindow(1, 23);
   });
 }
 
