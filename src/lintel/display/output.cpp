@@ -13,14 +13,6 @@ void Door::SendToCaller(std::string_view bytes) {
   if (out_.Send(bytes)) TakeCarrierNotification();
 }
 
-void Door::TakeCarrierNotification() {
-  // Once the exit is under way a lost carrier changes nothing: the exit writes back anyway.
-  if (port_.NotificationRaised() && !in_carrier_loss_ && !ending_) {
-    port_.ClearNotification();
-    HandleCarrierLoss();
-  }
-}
-
 void Door::DisplayText(const std::string& text, const TextOptions& o) {
   std::string copy = text;
   DisplayText(copy, o);

@@ -76,6 +76,14 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
   });
 }
 
+void Door::TakeCarrierNotification() {
+  // Once the exit is under way a lost carrier changes nothing: the exit writes back anyway.
+  if (port_.NotificationRaised() && !in_carrier_loss_ && !ending_) {
+    port_.ClearNotification();
+    HandleCarrierLoss();
+  }
+}
+
 void Door::HandleCarrierLoss() {
   if (s_.DoorStarted) {
     in_carrier_loss_ = true;
