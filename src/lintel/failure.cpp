@@ -91,7 +91,7 @@ int16_t FailureFromErrno(int err) {
     case EROFS:
       return failure::kPermissionDenied;
     case EEXIST:
-      return 58;
+      return failure::kFileAlreadyExists;
     case ENAMETOOLONG:
     case EINVAL:
       return failure::kBadFileName;
@@ -101,11 +101,11 @@ int16_t FailureFromErrno(int err) {
       return failure::kBadFileNumber;
     case ENODEV:
     case ENXIO:
-      return 68;
+      return failure::kDeviceUnavailable;
     case ETIMEDOUT:
-      return 24;
+      return failure::kDeviceTimeout;
     case ENOMEM:
-      return 7;
+      return failure::kOutOfMemory;
     default:
       return failure::kDeviceIoError;
   }

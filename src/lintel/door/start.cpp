@@ -195,7 +195,8 @@ void Door::OpenPort() {
     if (s_.ComPort > 0 && !port_.IsOpen())
       Trap(Module::Lintel, [&] {  // the device is not there
         const std::string com = "COM" + std::to_string(s_.ComPort);
-        throw RuntimeFailure{68, -1, platform::SerialDevicePath(p_.env, s_.ComPort), 0,
+        throw RuntimeFailure{failure::kDeviceUnavailable, -1,
+                             platform::SerialDevicePath(p_.env, s_.ComPort), 0,
                              "cannot be opened as " + com + " (set LINTEL_" + com +
                                  " to the caller's device, or give /FD for the BBS's connection)"};
       });
