@@ -18,7 +18,7 @@ void Application::DrawItem(int item, bool selected) {
   door_.DisplayText(MenuItems[static_cast<size_t>(item - 1)],
                     {.fg = selected ? Colour::White : Colour::Red,
                      .bg = selected ? Colour::Red : Colour::Black,
-                     .row = static_cast<int16_t>(item + 9),
+                     .row = item + 9,
                      .column = 22,
                      .new_line = true,
                      .colour_codes = true});
@@ -27,7 +27,6 @@ void Application::DrawItem(int item, bool selected) {
 void Application::DrawMenu() {
   records_.Close();
   door_.ClearScreen(0);
-  std::string none;
   door_.DrawBox({.top = 10,
                  .left = 1,
                  .bottom = 13,
@@ -35,8 +34,7 @@ void Application::DrawMenu() {
                  .style = lintel::BoxStyle::Blank,
                  .frame_fg = Colour::LightRed,
                  .fill_fg = Colour::LightRed,
-                 .fill_char = 219,
-                 .title_fg = Colour::Black});
+                 .fill_char = 219});
   door_.DrawBox({.top = 1,
                  .left = 36,
                  .bottom = 23,
@@ -44,14 +42,10 @@ void Application::DrawMenu() {
                  .style = lintel::BoxStyle::Blank,
                  .frame_fg = Colour::LightRed,
                  .fill_fg = Colour::LightRed,
-                 .fill_char = 219,
-                 .title_fg = Colour::Black});
+                 .fill_char = 219});
   const std::string title = Centred("Tarnwick's Curalex", 76);
   for (int row : {1, 23})
-    door_.DisplayText(title, {.bg = Colour::Red,
-                              .row = static_cast<int16_t>(row),
-                              .centre = true,
-                              .colour_codes = true});
+    door_.DisplayText(title, {.bg = Colour::Red, .row = row, .centre = true, .colour_codes = true});
   s_.ArrowKeyMode = true;
   MenuSelection = 1;
   std::string box_title = "Main Menu";

@@ -207,3 +207,14 @@ TEST(GetInput, EarlyReturnWhenTheCarrierWentBeforeStartUp) {
 }
 
 }  // namespace
+
+// A scenario that waits for a key no one will type ends at once (the fake clock's stall check)
+// instead of hanging the suite; an input limit that idles on purpose runs to its end.
+TEST(GetInput, AWaitWithNothingScriptedLeftEndsTheScenario) {
+  DoorHarness h;
+  EXPECT_THROW(h.door.LocalLineInput("?", 5), fakes::Stalled);
+  DoorHarness limited;
+  limited.ConnectCaller();
+  ReadLine(limited, 80, 180);
+  EXPECT_EQ(limited.s().InputText, "-1");
+}
