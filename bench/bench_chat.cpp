@@ -33,8 +33,8 @@ struct Bench {
     auto& s = door.state();
     s.LocalMode = false;
     s.FossilMode = true;
-    s.AnsiEnabled = lintel::kTrue;
-    s.ColourEnabled = lintel::kTrue;
+    s.AnsiEnabled = true;
+    s.ColourEnabled = true;
     s.DoorStarted = true;
     s.TimeLeftAtEntry = 999;
     s.TimeLeft = 999;

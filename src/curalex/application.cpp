@@ -75,7 +75,7 @@ void Application::StartUp() {
   PrintStaying(std::string(1, static_cast<char>(254)), 8);
   Print("Detecting Graphics..", 3);
   door_.DetectTerminal();
-  if (s_.AnsiEnabled != 0) s_.ColourEnabled = lintel::kTrue;
+  if (s_.AnsiEnabled) s_.ColourEnabled = true;
 
   handler_installed_ = true;
   door_.ClearScreen(0);
@@ -87,7 +87,7 @@ void Application::StartUp() {
   for (const char* line : kDisclaimer) Print(line, 14);
   door_.PressEnter();
   door_.ClearScreen(0);
-  door_.ShowFile(s_.AnsiEnabled != 0 ? "cur.ans" : "cur.asc");
+  door_.ShowFile(s_.AnsiEnabled ? "cur.ans" : "cur.asc");
   door_.PressEnter();
   door_.ClearScreen(0);
   records_.Close();
@@ -125,7 +125,7 @@ void Application::ErrorHandler(const lintel::RuntimeFailure& f) {
 
 void Application::ReturnToBbs() {
   door_.ClearScreen(0);
-  s_.AnsiEnabled = 0;
+  s_.AnsiEnabled = false;
   door_.EndDoor("Y");
 }
 

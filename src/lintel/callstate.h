@@ -6,9 +6,9 @@
 
 namespace lintel {
 
-// The door's own switches are bool. Flags that come from a drop file and go back into it
-// (ANSI, colour, the local display the BBS asks for, the sysop's toggles) are -1 for true and
-// 0 for false, as the drop files and the BBS packages have them.
+// The door's own switches are bool. Flags that a drop file carries and gets back as read
+// (PCBOARD.SYS's local display, printer, page bell and caller alarm, which the sysop's keys
+// toggle) are -1 for true and 0 for false, as the BBS packages write them.
 constexpr int16_t kTrue = -1;
 constexpr int16_t kFalse = 0;
 
@@ -57,8 +57,8 @@ struct CallState {
   int16_t NodeNumber = 0;
   bool LocalMode = false;
   int16_t LocalDisplay = kTrue;
-  int16_t AnsiEnabled = 0;
-  int16_t ColourEnabled = 0;
+  bool AnsiEnabled = false;
+  bool ColourEnabled = false;
   std::string GraphicsField;
   int16_t ErrorCorrected = 0;
   int16_t PrinterOn = 0, PageBell = 0, CallerAlarm = 0;

@@ -123,8 +123,8 @@ TEST_F(Feature, BrowseRefusesNumbersOutsideTheFile) {
 }
 
 TEST_F(Feature, BrowseRangeLineBytes) {
-  h.s().AnsiEnabled = lintel::kTrue;
-  h.s().ColourEnabled = lintel::kTrue;
+  h.s().AnsiEnabled = true;
+  h.s().ColourEnabled = true;
   Records(Numbered(5));
   h.Caller("0\r\r");
   app.Browse(1);
@@ -168,8 +168,8 @@ TEST_F(Feature, RecordPagesFollowTheRowPlan) {
   h.Caller("x", 0);
   h.Caller("x", 5000);
   h.door.platform().clock.WaitReadable({}, 0);
-  h.s().AnsiEnabled = lintel::kTrue;
-  h.s().ColourEnabled = lintel::kTrue;
+  h.s().AnsiEnabled = true;
+  h.s().ColourEnabled = true;
   // Stop after page one is drawn, by looking at the screen while the second key is due.
   app.ShowRecord();
   const std::string sent = h.TakeSent();

@@ -88,7 +88,7 @@ TEST_F(DoorSysCase, ReadsEveryField) {
   EXPECT_EQ(s.SecurityLevel, 30);
   EXPECT_EQ(s.LastCallDate, "12-24-93");
   EXPECT_EQ(s.TimeLeftAtEntry, 60);
-  EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
+  EXPECT_TRUE(s.ColourEnabled);
   EXPECT_EQ(s.Conference, "7");
   EXPECT_EQ(s.UserRecordNumber, 42);
   EXPECT_EQ(s.Alias, "JD");
@@ -147,9 +147,10 @@ TEST_F(DoorSysCase, PortLineForms) {
 TEST_F(DoorSysCase, GraphicsFlagsAndKeptLines) {
   struct Case {
     std::string graphics;
-    int16_t colour;
+    bool colour;
     std::string written;
-  } cases[] = {{"gr", -1, "GR"}, {" RIP ", -1, "RIP"}, {"NG", 0, "NG"}, {"7E", 0, "7E"}};
+  } cases[] = {
+      {"gr", true, "GR"}, {" RIP ", true, "RIP"}, {"NG", false, "NG"}, {"7E", false, "7E"}};
   for (const Case& c : cases) {
     DoorHarness d;
     std::vector<std::string> lines = FullDoorSys();

@@ -28,8 +28,8 @@ TEST_F(Exit, PlainGoodbyeIsCentredWithBlanks) {
 }
 
 TEST_F(Exit, AnsiGoodbyeIsCentredByTheOutput) {
-  h.s().AnsiEnabled = lintel::kTrue;
-  h.s().ColourEnabled = lintel::kTrue;
+  h.s().AnsiEnabled = true;
+  h.s().ColourEnabled = true;
   EXPECT_EQ(fakes::ExitCode([&] { h.door.EndDoor("Y"); }), 0);
   const std::string sent = h.TakeSent();
   EXPECT_NE(

@@ -41,7 +41,7 @@ TEST_F(Pcboard, ReadsTheRecordAndTheUserFile) {
   EXPECT_EQ(s.PrinterOn, lintel::kTrue);
   EXPECT_EQ(s.ErrorCorrected, lintel::kTrue);
   EXPECT_EQ(s.GraphicsField, "Y");
-  EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
+  EXPECT_TRUE(s.ColourEnabled);
   EXPECT_EQ(s.DteRate, "19200");
   EXPECT_EQ(s.BaudRate, "2400");
   EXPECT_EQ(s.UserRecordNumber, 2);

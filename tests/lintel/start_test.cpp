@@ -297,7 +297,7 @@ TEST(StartDoor, TerminalAnsweringTheSecondProbeIsAnsi) {
   h.transports.line().answers_ansi = true;
   h.transports.line().answer_after_probes = 2;
   h.door.DetectTerminal();
-  EXPECT_EQ(h.s().AnsiEnabled, lintel::kTrue);
+  EXPECT_TRUE(h.s().AnsiEnabled);
   EXPECT_EQ(h.transports.line().probes, 2);
 
   DoorHarness silent;

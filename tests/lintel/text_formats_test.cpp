@@ -103,7 +103,7 @@ TEST_F(Format, CallinfoRateCodesDatesAndLine33) {
   EXPECT_EQ(s.LogonTime, "10:30");
   EXPECT_EQ(s.ErrorCorrected, lintel::kTrue);
   EXPECT_EQ(s.NodeNumber, 3);
-  EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
+  EXPECT_TRUE(s.ColourEnabled);
   s.TimeLeft = 45;
   s.MinutesUsed = 5;
   std::vector<std::string> out = Written("CALLINFO.BBS", lintel::FormatCallinfo);
@@ -168,8 +168,8 @@ TEST_F(Format, SfdoorsRatesLogonTimeAndAnsi) {
   EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::Sfdoors);
   EXPECT_EQ(s.BaudRate, "2400");
   EXPECT_EQ(s.LogonTime, "14:30");
-  EXPECT_EQ(s.AnsiEnabled, lintel::kTrue);
-  EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
+  EXPECT_TRUE(s.AnsiEnabled);
+  EXPECT_TRUE(s.ColourEnabled);
   EXPECT_EQ(s.LastCallDate, "12-21-26");
   s.TimeLeft = 45;
   std::vector<std::string> out = Written("SFDOORS.DAT", lintel::FormatSfdoors);
@@ -231,7 +231,7 @@ TEST_F(Format, GtuserFields) {
   EXPECT_EQ(s.UserName, "JOHN  ");
   EXPECT_EQ(s.DteRate, "19200");
   EXPECT_EQ(s.BaudRate, "14400");
-  EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
+  EXPECT_TRUE(s.ColourEnabled);
   EXPECT_EQ(s.LastCallDate, "12-20-93");
   EXPECT_EQ(s.LogonMinute, 1430);
   EXPECT_EQ(s.TimeLeftAtEntry, 45 - 20);  // 20 minutes since a 23:50 logon at 00:10
@@ -294,11 +294,11 @@ TEST_F(Format, TribbsNamesAndLocalRates) {
   EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::Tribbs);
   EXPECT_EQ(s.FirstName, "JOHN");
   EXPECT_EQ(s.ExpertMode, "N");
-  EXPECT_EQ(s.AnsiEnabled, lintel::kTrue);
+  EXPECT_TRUE(s.AnsiEnabled);
   EXPECT_EQ(s.SysopFirstName, "JANE");
   EXPECT_EQ(s.SysopLastName, "SYSOP");
   s.TimeLeft = 45;
-  s.AnsiEnabled = 0;  // the plain goodbye of the main menu
+  s.AnsiEnabled = false;  // the plain goodbye of the main menu
   std::vector<std::string> expected = Tribbs();
   expected[4] = "N";
   EXPECT_EQ(Written("TRIBBS.SYS", lintel::FormatTribbs), expected);

@@ -79,8 +79,8 @@ void DoorHarness::ConnectCaller(bool ansi, bool colour) {
   auto& st = door.state();
   st.LocalMode = false;
   st.FossilMode = true;
-  st.AnsiEnabled = ansi ? lintel::kTrue : 0;
-  st.ColourEnabled = colour ? lintel::kTrue : 0;
+  st.AnsiEnabled = ansi;
+  st.ColourEnabled = colour;
   st.DoorStarted = true;
   st.TimeLeftAtEntry = 60;
   st.TimeLeft = 60;
@@ -95,8 +95,8 @@ void DoorHarness::ConnectCaller(bool ansi, bool colour) {
 void DoorHarness::LocalCaller() {
   auto& st = door.state();
   st.LocalMode = true;
-  st.AnsiEnabled = lintel::kTrue;
-  st.ColourEnabled = lintel::kTrue;
+  st.AnsiEnabled = true;
+  st.ColourEnabled = true;
   st.DoorStarted = true;
   st.TimeLeftAtEntry = 999;
   st.TimeLeft = 999;

@@ -26,7 +26,7 @@ void Door::DisplayText(std::string& text, const TextOptions& o) {
     if (o.letter_case == LetterCase::Lower) text = Lower(text);
 
     CodedText t = TranslateColourCodes(text, Number(o.fg), Number(o.bg), o.blink, o.colour_codes,
-                                       s_.LiteralEcho, s_.ColourEnabled == kTrue);
+                                       s_.LiteralEcho, s_.ColourEnabled);
     s_.CursorRow = std::clamp<int16_t>(s_.CursorRow, 1, layout::kLastTextRow);
     s_.CursorColumn = std::clamp<int16_t>(s_.CursorColumn, 1, layout::kColumns);
     if (o.centre && t.plain.size() <= layout::kColumns) {
@@ -35,9 +35,9 @@ void Door::DisplayText(std::string& text, const TextOptions& o) {
     }
 
     std::string out;
-    if (s_.AnsiEnabled == kTrue) {
+    if (s_.AnsiEnabled) {
       out = "\x1b[" + std::to_string(s_.CursorRow) + ";" + std::to_string(s_.CursorColumn) + "f";
-      out += s_.ColourEnabled == kTrue ? t.coded : t.plain;
+      out += s_.ColourEnabled ? t.coded : t.plain;
       out += "\x1b[0m";
     } else {
       out = t.plain;
@@ -70,11 +70,11 @@ void Door::ClearScreen(int16_t& background) {
       background = static_cast<int16_t>(background - 24);
     else if (background >= 32)
       background = 0;
-    std::string clear = ColourSequence(15, background, s_.ColourEnabled == kTrue) + "\x1b[2J";
-    SendToCaller(s_.AnsiEnabled == kTrue ? clear : std::string("\f"));
+    std::string clear = ColourSequence(15, background, s_.ColourEnabled) + "\x1b[2J";
+    SendToCaller(s_.AnsiEnabled ? clear : std::string("\f"));
     ShowOutput([&](platform::LocalScreen& sc) {
       sc.Locate(1, 1);
-      if (s_.AnsiEnabled == kTrue) {
+      if (s_.AnsiEnabled) {
         sc.WriteConsole(clear + "\r\n");
       } else {
         sc.Colour(15, background);
@@ -104,7 +104,7 @@ void Door::NewLines(int16_t count) {
 void Door::ClearToEol(int16_t row, int16_t column, int16_t background) {
   if (row < 1 || row > layout::kLastTextRow || column < 1 || column > layout::kColumns) return;
   Trap(Module::Clreol, [&] {
-    std::string clear = ColourSequence(15, background, s_.ColourEnabled == kTrue) + "\x1b[0K";
+    std::string clear = ColourSequence(15, background, s_.ColourEnabled) + "\x1b[0K";
     // The local mirror gets the clear without a line break, which at row 23 would scroll
     // the sysop's screen away from what the caller sees.
     ShowOutput([&](platform::LocalScreen& sc) {

@@ -88,7 +88,7 @@ void Door::DrawStatusBlock() {
 
   // Row 25: terminal, last call, level, calls, transfers, help, time left, clock.
   sc.Locate(layout::kStatusRow2, 1);
-  sc.Print(s_.AnsiEnabled == kTrue ? "G" : "A");
+  sc.Print(s_.AnsiEnabled ? "G" : "A");
   sc.Locate(layout::kStatusRow2, 3);
   sc.Print("(" + s_.LastCallDate + ")  ");
   sc.Locate(layout::kStatusRow2, 15);

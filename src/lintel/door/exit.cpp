@@ -27,7 +27,7 @@ void Door::EndDoor(std::string choice) {
       NewLines(1);
       const std::string thanks = "Thank you for using ^" + s_.DoorName + "^";
       const int p = GoodbyePad("Thank YOU FOR USING " + s_.DoorName);
-      if (s_.AnsiEnabled == kTrue) {
+      if (s_.AnsiEnabled) {
         DisplayText(thanks,
                     {.fg = Colour::Yellow, .new_line = true, .centre = true, .colour_codes = true});
       } else {
@@ -38,7 +38,7 @@ void Door::EndDoor(std::string choice) {
       const std::string bbs = Trim(s_.BbsName);
       const int q = GoodbyePad("PLEASE WAIT WHILE " + bbs + " RELOADS.");
       const std::string wait = "Please wait while |" + bbs + "| reloads.";
-      if (s_.AnsiEnabled == kTrue) {
+      if (s_.AnsiEnabled) {
         DisplayText(wait, {.fg = Colour::LightCyan, .centre = true, .colour_codes = true});
       } else {
         DisplayText(std::string(static_cast<size_t>(std::max(q, 0)), ' ') + wait,

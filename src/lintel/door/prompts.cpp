@@ -7,7 +7,7 @@ namespace lintel {
 void Door::PressEnter() {
   Trap(Module::Lintel, [&] {
     if (s_.CursorRow == 23) NewLines(1);
-    const bool ansi = s_.AnsiEnabled == kTrue;
+    const bool ansi = s_.AnsiEnabled;
     int16_t row = 0, column = 0;
     if (ansi) {
       row = s_.CursorRow;

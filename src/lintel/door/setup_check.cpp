@@ -28,7 +28,7 @@ void Door::CheckSetUp() {
   say("Time left", std::to_string(s_.TimeLeftAtEntry) + " minutes");
   say("Node", std::to_string(s_.NodeNumber));
   std::string ansi =
-      s_.AnsiEnabled != 0 ? "on" : "off in the drop file: the call asks the caller's terminal";
+      s_.AnsiEnabled ? "on" : "off in the drop file: the call asks the caller's terminal";
   ansi += "; colour " + OnOff(s_.ColourEnabled);
   if (!s_.GraphicsField.empty()) ansi += " (graphics \"" + s_.GraphicsField + "\")";
   say("ANSI", ansi);

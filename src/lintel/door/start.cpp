@@ -38,8 +38,8 @@ void Door::SetLocalValues() {
   s_.LastCallDate = date.substr(0, 2) + date.substr(3, 2) + date.substr(8, 2);
   s_.BaudRate = "LOCAL";
   s_.DteRate = "LOCAL";
-  s_.AnsiEnabled = kTrue;
-  s_.ColourEnabled = kTrue;
+  s_.AnsiEnabled = true;
+  s_.ColourEnabled = true;
 }
 
 std::string Door::SubstitutePlaceholders(const std::string& line) {
@@ -206,7 +206,7 @@ void Door::OpenPort() {
 
 void Door::DetectTerminal() {
   if (s_.LocalMode) {
-    s_.AnsiEnabled = kTrue;
+    s_.AnsiEnabled = true;
     return;
   }
   const CommandLine::CharsetChoice charset = command_line_.charset;
@@ -220,7 +220,7 @@ void Door::DetectTerminal() {
     Delay(2);
     while (port_.BytesWaiting()) {
       if (port_.ReadByte() == '[') {
-        s_.AnsiEnabled = kTrue;
+        s_.AnsiEnabled = true;
         port_.Purge();
         // A terminal that answers cursor reports can say how it draws a UTF-8 character.
         if (charset == CommandLine::CharsetChoice::Probe) DetectCharset();

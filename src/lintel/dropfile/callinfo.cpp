@@ -41,7 +41,7 @@ const LineTable& Table() {
       {6,
        {[](CallState& s, const std::string& l) {
           s.GraphicsField = l;
-          s.ColourEnabled = l == "COLOR" ? kTrue : kFalse;
+          s.ColourEnabled = l == "COLOR";
         },
         [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
       {7, Text(&CallState::Password)},

@@ -57,7 +57,7 @@ const LineTable& Table() {
       {20,
        {[](CallState& s, const std::string& l) {
           s.GraphicsField = Upper(l);
-          s.ColourEnabled = s.GraphicsField == "GR" || s.GraphicsField == "RIP" ? kTrue : kFalse;
+          s.ColourEnabled = s.GraphicsField == "GR" || s.GraphicsField == "RIP";
         },
         [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
       {21, Number(&CallState::PageLength)},

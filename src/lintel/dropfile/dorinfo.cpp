@@ -44,7 +44,7 @@ const LineTable& Table() {
       {10,
        {[](CallState& s, const std::string& l) {
           s.GraphicsField = l;
-          s.ColourEnabled = TrimLeft(l) == "0" ? kFalse : kTrue;
+          s.ColourEnabled = TrimLeft(l) != "0";
         },
         [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
       {11,

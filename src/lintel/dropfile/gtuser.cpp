@@ -70,7 +70,7 @@ void ParseGtuser(std::string_view bytes, const CodecSettings& settings, CallStat
     s.BaudRate = "LOCAL";
     s.LocalMode = true;
   }
-  if (field(6) == "ANSI") s.ColourEnabled = kTrue;
+  if (field(6) == "ANSI") s.ColourEnabled = true;
   s.LastCallDate = field(7);
   const int a = LineNumber16(field(8)), b = LineNumber16(field(9));
   s.LogonTime = line.substr(line.size() >= 5 ? line.size() - 5 : 0);

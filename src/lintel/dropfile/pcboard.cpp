@@ -68,7 +68,7 @@ void ParsePcboardSys(std::string_view bytes, PcboardKind kind, CallState& s, Dro
   s.SysopFlag = GetRaw(rec, 8, 1);
   s.ErrorCorrected = FlagFromText(rec, 9);
   s.GraphicsField = GetRaw(rec, 11, 1) == "Y" ? "Y" : "N";
-  s.ColourEnabled = s.GraphicsField == "Y" ? kTrue : kFalse;
+  s.ColourEnabled = s.GraphicsField == "Y";
   s.NodeChat = GetRaw(rec, 12, 1);
   s.UserRecordNumber = GetInt16(rec, 23);
   s.FirstName = GetTrimmed(rec, 25, 15);

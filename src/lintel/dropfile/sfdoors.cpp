@@ -27,7 +27,7 @@ const LineTable& Table() {
       {8, KeptNumber32()},
       {9, Kept()},
       {10, ReadThenKept([](CallState& s, const std::string& l) {
-         if (IsTrue(l)) s.AnsiEnabled = s.ColourEnabled = kTrue;
+         if (IsTrue(l)) s.AnsiEnabled = s.ColourEnabled = true;
        })},
       {11, Number(&CallState::SecurityLevel)},
       {12, Number(&CallState::Uploads)},

@@ -29,7 +29,7 @@ const LineTable& Table() {
       // The caller's ANSI setting as the BBS keeps it; the exit's plain goodbye must not
       // turn it off in the BBS's records.
       {6,
-       {[](CallState& s, const std::string& l) { s.AnsiEnabled = Trim(l) == "Y" ? kTrue : kFalse; },
+       {[](CallState& s, const std::string& l) { s.AnsiEnabled = Trim(l) == "Y"; },
         [](const CallState&, const std::string& l) {
           return std::string(Trim(l) == "Y" ? "Y" : "N");
         }}},
