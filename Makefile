@@ -6,7 +6,7 @@ TEST_BUILD := build-test
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS := 180
 
-.PHONY: run test build bench deps fuzz fuzz-deps clean
+.PHONY: run test build bench deps fuzz fuzz-deps clean format format-check
 
 # Installs what is missing (as root), else names it: $(call install,package...)
 define install
@@ -64,6 +64,13 @@ bench: build
 	$(BUILD)/bench_chat
 	$(BUILD)/bench_monitor
 	$(BUILD)/bench_idle $(BENCH_IDLE_ARGS)
+
+# The style is .clang-format's: `make format` applies it, CI checks it.
+FORMATTED = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'tools/*.cpp' 'fuzz/*.cpp' 'fuzz/*.h')
+format:
+	clang-format -i $(FORMATTED)
+format-check:
+	@clang-format --dry-run --Werror $(FORMATTED)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)

@@ -27,20 +27,21 @@ struct Bench {
   platform::Platform platform;
   lintel::Door door;
   explicit Bench(const std::filesystem::path& dir)
-      : platform{clock, screen, presenter, keyboard, transports, shell, env, machine, files, dir, nullptr},
+      : platform{clock, screen,  presenter, keyboard, transports, shell,
+                 env,   machine, files,     dir,      nullptr},
         door(platform, {"DOOR.CFG", "/FD"}) {
     auto& s = door.state();
-    s.LocalMode = 0;
-    s.FossilMode = 1;
-    s.AnsiEnabled = lintel::kTrue;
-    s.ColourEnabled = lintel::kTrue;
-    s.DoorStarted = 1;
+    s.LocalMode = false;
+    s.FossilMode = true;
+    s.AnsiEnabled = true;
+    s.ColourEnabled = true;
+    s.DoorStarted = true;
     s.TimeLeftAtEntry = 999;
     s.TimeLeft = 999;
     s.InactivityLimit = 15000;
-    s.DoorStartMinute = door.MinuteOfDay();
+    s.DoorStartMinute = door.time().MinuteOfDay();
     s.LogonMinute = s.DoorStartMinute;
-    door.port().Open(1, s.FossilStatus, 0, 1);
+    door.port().Open(1, s.FossilStatus, lintel::PortMode::HandedOver);
   }
   void Caller(const std::string& bytes, int64_t at) {
     for (char c : bytes) transports.line().incoming.push_back({at, static_cast<unsigned char>(c)});

@@ -32,7 +32,9 @@ std::vector<double> TimeKeys(e2e::Child& c, int keys, bool erase) {
     const auto start = std::chrono::steady_clock::now();
     c.Send(key);
     if (!c.WaitFor(key, std::chrono::seconds(5))) return {};
-    latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    latencies.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
     if (erase) {
       c.Send("\b");
       if (!c.WaitFor("\b \b", std::chrono::seconds(5))) return {};
@@ -45,7 +47,8 @@ std::vector<double> TimeKeys(e2e::Child& c, int keys, bool erase) {
 
 std::vector<std::string> Row(const std::string& what, const std::vector<double>& ms) {
   return {what, std::to_string(ms.size()), bench::Fixed(bench::Percentile(ms, 0.5), 3),
-          bench::Fixed(bench::Percentile(ms, 0.99), 3), bench::Fixed(bench::Percentile(ms, 1.0), 3)};
+          bench::Fixed(bench::Percentile(ms, 0.99), 3),
+          bench::Fixed(bench::Percentile(ms, 1.0), 3)};
 }
 
 }  // namespace
@@ -73,8 +76,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "an echo did not come back\n");
     return 1;
   }
-  bench::PrintTable("Key echo on pipes, milliseconds from the key sent to its echo read",
-                    {"program", "keys", "median", "p99", "worst"},
-                    {Row("door at the symptom prompt", door_ms), Row("minimal echo (read, write)", echo_ms)});
+  bench::PrintTable(
+      "Key echo on pipes, milliseconds from the key sent to its echo read",
+      {"program", "keys", "median", "p99", "worst"},
+      {Row("door at the symptom prompt", door_ms), Row("minimal echo (read, write)", echo_ms)});
   return 0;
 }

@@ -30,8 +30,11 @@ std::vector<std::string> Row(const std::string& what, const std::vector<pid_t>& 
     pss += static_cast<double>(bench::PssKb(pids[i]));
   }
   const double n = static_cast<double>(pids.size());
-  return {what, std::to_string(pids.size()), bench::Fixed(cpu / n * 1e3, 3),
-          bench::Fixed(cpu / n / seconds * 100, 4), bench::Fixed(wakes / n / seconds, 2),
+  return {what,
+          std::to_string(pids.size()),
+          bench::Fixed(cpu / n * 1e3, 3),
+          bench::Fixed(cpu / n / seconds * 100, 4),
+          bench::Fixed(wakes / n / seconds, 2),
           bench::Fixed(pss / n, 0)};
 }
 
@@ -52,8 +55,8 @@ int main(int argc, char** argv) {
   std::vector<std::unique_ptr<e2e::Child>> doors;
   for (int i = 0; i < nodes; ++i) {
     dirs.push_back(std::make_unique<bench::DoorDirectory>(first, i + 1));
-    doors.push_back(std::make_unique<e2e::Child>(e2e::Child::Kind::Pipes, dirs.back()->path().string(),
-                                                 bench::DoorCall()));
+    doors.push_back(std::make_unique<e2e::Child>(e2e::Child::Kind::Pipes,
+                                                 dirs.back()->path().string(), bench::DoorCall()));
   }
   e2e::Child floor(e2e::Child::Kind::Pipes, "/", {bench::SelfExe(), "--block"});
 
@@ -62,7 +65,8 @@ int main(int argc, char** argv) {
   {
     std::vector<std::thread> callers;
     for (size_t i = 0; i < doors.size(); ++i)
-      callers.emplace_back([&, i] { at_menu[i] = bench::ToTheMenu(*doors[i], std::chrono::seconds(60)); });
+      callers.emplace_back(
+          [&, i] { at_menu[i] = bench::ToTheMenu(*doors[i], std::chrono::seconds(60)); });
     for (auto& t : callers) t.join();
   }
   std::vector<pid_t> pids;
@@ -71,10 +75,11 @@ int main(int argc, char** argv) {
     doors[i]->ClearOutput();
   }
   if (pids.size() != doors.size())
-    std::fprintf(stderr, "%zu of %zu nodes did not reach the main menu\n", doors.size() - pids.size(), doors.size());
+    std::fprintf(stderr, "%zu of %zu nodes did not reach the main menu\n",
+                 doors.size() - pids.size(), doors.size());
   if (pids.empty()) return 1;
-  std::printf("%zu nodes at the main menu; idle %d s, then measured for %d s\n", pids.size(), idle_seconds,
-              measured_seconds);
+  std::printf("%zu nodes at the main menu; idle %d s, then measured for %d s\n", pids.size(),
+              idle_seconds, measured_seconds);
   std::fflush(stdout);
 
   std::this_thread::sleep_for(std::chrono::seconds(idle_seconds));
@@ -86,13 +91,13 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(std::chrono::seconds(measured_seconds));
   for (pid_t p : pids) nodes_window.after.push_back(bench::Counts(p));
   floor_window.after.push_back(bench::Counts(floor.pid()));
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  bench::PrintTable(
-      "Idle at the main menu, per process, over " + bench::Fixed(seconds, 1) + " s after " +
-          std::to_string(idle_seconds) + " s of idleness",
-      {"process", "count", "CPU ms", "% of a core", "wake-ups/s", "PSS kB"},
-      {Row("door at the main menu", pids, nodes_window, seconds),
-       Row("blocked in poll(), no timeout", floor_pid, floor_window, seconds)});
+  bench::PrintTable("Idle at the main menu, per process, over " + bench::Fixed(seconds, 1) +
+                        " s after " + std::to_string(idle_seconds) + " s of idleness",
+                    {"process", "count", "CPU ms", "% of a core", "wake-ups/s", "PSS kB"},
+                    {Row("door at the main menu", pids, nodes_window, seconds),
+                     Row("blocked in poll(), no timeout", floor_pid, floor_window, seconds)});
   return 0;
 }

@@ -1,7 +1,8 @@
 // Benchmark: how many write() calls a record page takes. Runs the built door on pipes under
 // strace, browses to record 1 and pages it through, then counts the door's writes to the
 // caller from the key that asked for each page to the door's next read. Usage:
-// bench_page_writes [strace [copy of the trace]]. Prints a table; needs strace (says so and ends when it is absent).
+// bench_page_writes [strace [copy of the trace]]. Prints a table; needs strace (says so and ends
+// when it is absent).
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,7 +28,8 @@ std::vector<Page> CountPages(const std::string& trace_file) {
   std::ifstream in(trace_file);
   const std::regex write_line(R"re(write\(1, "(.*)"(\.\.\.)?, \d+\) += (\d+))re");
   const std::regex read_line(R"re(read\(0, "(.*)", \d+\) += \d+)re");
-  std::vector<Page> pages{{"page one (after the record number's Enter)", 0, 0}, {"page two (after a key)", 0, 0}};
+  std::vector<Page> pages{{"page one (after the record number's Enter)", 0, 0},
+                          {"page two (after a key)", 0, 0}};
   enum { kPrompt, kEnter, kPageOne, kPageTwo, kDone } state = kPrompt;
   std::string line;
   std::smatch m;
@@ -80,7 +82,8 @@ int main(int argc, char** argv) {
   ok = ok && door.WaitFor("Highlighted Letters");
   door.Send("e");
   door.Wait();
-  if (argc > 2) std::filesystem::copy_file(trace, argv[2], std::filesystem::copy_options::overwrite_existing);
+  if (argc > 2)
+    std::filesystem::copy_file(trace, argv[2], std::filesystem::copy_options::overwrite_existing);
   const std::vector<Page> pages = ok ? CountPages(trace) : std::vector<Page>{};
   if (pages.empty()) {
     std::fprintf(stderr, "the record was not paged through as expected\n");

@@ -10,15 +10,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "curalex/application.h"
 #include "lintel/text.h"
-#include "bench_support.h"
 #include "support/fakes.h"
 
 namespace {
@@ -44,13 +44,14 @@ struct Bench {
   lintel::Door door;
   curalex::Application app;
   explicit Bench(const std::filesystem::path& dir)
-      : platform{clock, screen, presenter, keyboard, transports, shell, env, machine, files, dir, nullptr},
+      : platform{clock, screen,  presenter, keyboard, transports, shell,
+                 env,   machine, files,     dir,      nullptr},
         door(platform, {"LOCAL"}),
         app(door) {
     auto& s = door.state();
-    s.LocalMode = 1;
+    s.LocalMode = true;
     s.LocalDisplay = 0;
-    s.DoorStarted = 1;
+    s.DoorStarted = true;
     s.TimeLeftAtEntry = 999;
     s.TimeLeft = 999;
     s.InactivityLimit = 15000;
@@ -93,12 +94,16 @@ int main(int argc, char** argv) {
       curalex::IllnessRecord r;
       r.Blank();
       r.Set(curalex::IllnessRecord::kIllnessName, "ILLNESS NUMBER " + std::to_string(i));
-      for (size_t k = 1; k <= 12; ++k) r.SetLine(curalex::IllnessRecord::kDefinition, k, "A DEFINITION LINE OF TEXT " + std::to_string(k));
-      for (size_t k = 1; k <= 10; ++k) r.SetLine(curalex::IllnessRecord::kSymptoms, k, "SYMPTOM LINE " + std::to_string(k * i));
+      for (size_t k = 1; k <= 12; ++k)
+        r.SetLine(curalex::IllnessRecord::kDefinition, k,
+                  "A DEFINITION LINE OF TEXT " + std::to_string(k));
+      for (size_t k = 1; k <= 10; ++k)
+        r.SetLine(curalex::IllnessRecord::kSymptoms, k, "SYMPTOM LINE " + std::to_string(k * i));
       out.write(r.bytes.data(), static_cast<std::streamsize>(r.bytes.size()));
     }
   }
-  std::system(("cat " + dat.string() + " > /dev/null").c_str());  // warm the page cache for every scan
+  std::system(
+      ("cat " + dat.string() + " > /dev/null").c_str());  // warm the page cache for every scan
 
   // Typed in lower case; the door compares in upper case, as the records hold their text.
   const std::string symptom1 = "SWELLING", symptom2 = "LIMPING", keyword = "SEVERE PAIN";
@@ -111,7 +116,8 @@ int main(int argc, char** argv) {
   size_t hits = 0;
   const double floor2_s = Seconds([&] { hits += MemmemCount(dat, {symptom1, symptom2}); });
   const double floor1_s = Seconds([&] { hits += MemmemCount(dat, {keyword}); });
-  if (hits != 0) std::fprintf(stderr, "the words occur %zu times: the scans are not of a miss\n", hits);
+  if (hits != 0)
+    std::fprintf(stderr, "the words occur %zu times: the scans are not of a miss\n", hits);
 
   const double mb = static_cast<double>(std::filesystem::file_size(dat)) / 1e6;
   auto row = [&](const std::string& what, double s, double floor_s) {

@@ -19,8 +19,8 @@ double Ms(Clock::time_point from, Clock::time_point to) {
 }
 
 std::vector<std::string> Row(const std::string& what, const std::vector<double>& ms) {
-  return {what, bench::Fixed(bench::Percentile(ms, 0.5), 1), bench::Fixed(bench::Percentile(ms, 0.0), 1),
-          bench::Fixed(bench::Percentile(ms, 1.0), 1)};
+  return {what, bench::Fixed(bench::Percentile(ms, 0.5), 1),
+          bench::Fixed(bench::Percentile(ms, 0.0), 1), bench::Fixed(bench::Percentile(ms, 1.0), 1)};
 }
 
 }  // namespace
@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   const double fastest = bench::Percentile(menu, 0.0);
   int slow = 0;
   for (double m : menu) slow += m > fastest + 500 ? 1 : 0;
-  std::printf("%d of %d runs reached the main menu more than 0.5 s after the fastest\n", slow, runs);
+  std::printf("%d of %d runs reached the main menu more than 0.5 s after the fastest\n", slow,
+              runs);
   return 0;
 }

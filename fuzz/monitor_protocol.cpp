@@ -1,8 +1,9 @@
 // A peer's bytes through the monitor protocol's decoder, either way: it never reads past
 // what it was given, a message it takes encodes back to the bytes it came from, and the
 // result does not depend on how the bytes were split into reads.
-#include "fuzz_input.h"
 #include "platform/monitor_protocol.h"
+
+#include "fuzz_input.h"
 
 namespace {
 using platform::monitor::Decoder;

@@ -11,13 +11,13 @@
 #include "curalex/application.h"
 #include "curalex/program_info.h"
 #include "lintel/door.h"
-#include "platform/transport_factory.h"
 #include "platform/interactive_shell.h"
 #include "platform/screen_renderer.h"
 #include "platform/signals.h"
 #include "platform/system_services.h"
 #include "platform/terminal.h"
 #include "platform/terminal_keyboard.h"
+#include "platform/transport_factory.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ int OpenSysopTerminal(bool local, const platform::Environment& env) {
   if (fd < 0) return -1;
   if (local) return fd;
   std::vector<int> caller = {0, 1};
-  if (auto named = env.Get("LINTEL_COMM_FD"); named && !named->empty()) caller.push_back(std::atoi(named->c_str()));
+  if (auto named = env.Get("LINTEL_COMM_FD"); named && !named->empty())
+    caller.push_back(std::atoi(named->c_str()));
   for (int c : caller) {
     if (IsControllingTerminal(c)) {  // the caller's own line: no sysop keys, no mirror on it
       close(fd);
@@ -54,7 +55,8 @@ class SysopInterrupt : public platform::SendWatch {
   explicit SysopInterrupt(platform::LocalKeyboard*& keyboard) : keyboard_(keyboard) {}
   int WakeFd() const override { return keyboard_ ? keyboard_->Fd() : -1; }
   bool GiveUp() override {
-    return platform::PendingSignal() != 0 || (keyboard_ && keyboard_->Holds(std::string("\0\x42", 2)));
+    return platform::PendingSignal() != 0 ||
+           (keyboard_ && keyboard_->Holds(std::string("\0\x42", 2)));
   }
 
  private:
@@ -114,8 +116,17 @@ int main(int argc, char** argv) {
     if (back) renderer->Invalidate();
   });
 
-  platform::Platform p{clock, screen, *presenter, *keyboard, transports, shell, env, machine, files,
-                       std::filesystem::current_path(), &platform::PendingSignal};
+  platform::Platform p{clock,
+                       screen,
+                       *presenter,
+                       *keyboard,
+                       transports,
+                       shell,
+                       env,
+                       machine,
+                       files,
+                       std::filesystem::current_path(),
+                       &platform::PendingSignal};
   p.setup = &reporter;
   int code = lintel::exit_code::kCallEnded;
   std::string farewell;
@@ -132,6 +143,9 @@ int main(int argc, char** argv) {
     // Nothing is meant to get here; if it does, the terminal is still put back below.
     code = lintel::exit_code::kRunTimeFailure;
     farewell = std::string("Curalex: ") + e.what() + "\r\n";
+  } catch (...) {
+    code = lintel::exit_code::kRunTimeFailure;
+    farewell = "Curalex: an unexpected failure ended the door\r\n";
   }
   sysop_keys = nullptr;
   renderer.reset();

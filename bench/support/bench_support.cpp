@@ -51,7 +51,8 @@ uint64_t Field(const std::filesystem::path& file, const std::string& name) {
 
 DoorDirectory::DoorDirectory(int node) : path_(MakeTemp()) {
   const std::string data = std::string(CURALEX_SOURCE_DIR) + "/data/";
-  for (const char* name : {"cur.ans", "cur.asc"}) std::filesystem::copy_file(data + name, path_ / name);
+  for (const char* name : {"cur.ans", "cur.asc"})
+    std::filesystem::copy_file(data + name, path_ / name);
   const std::string build = std::string(CURALEX_DB_BINARY) + " build " + data + "illnesses.txt " +
                             (path_ / "curalex.dat").string() + " >/dev/null";
   if (std::system(build.c_str()) != 0) {
@@ -62,7 +63,8 @@ DoorDirectory::DoorDirectory(int node) : path_(MakeTemp()) {
 }
 
 DoorDirectory::DoorDirectory(const DoorDirectory& shared, int node) : path_(MakeTemp()) {
-  for (const char* name : kShared) std::filesystem::create_hard_link(shared.path() / name, path_ / name);
+  for (const char* name : kShared)
+    std::filesystem::create_hard_link(shared.path() / name, path_ / name);
   WriteDropFiles(node);
 }
 
@@ -144,7 +146,8 @@ void PrintTable(const std::string& title, const std::vector<std::string>& header
                 const std::vector<std::vector<std::string>>& rows) {
   std::vector<size_t> width(header.size(), 0);
   auto fit = [&](const std::vector<std::string>& row) {
-    for (size_t i = 0; i < row.size() && i < width.size(); ++i) width[i] = std::max(width[i], row[i].size());
+    for (size_t i = 0; i < row.size() && i < width.size(); ++i)
+      width[i] = std::max(width[i], row[i].size());
   };
   fit(header);
   for (const auto& row : rows) fit(row);

@@ -24,15 +24,24 @@ const char* const kDisclaimer[] = {
 Application::Application(lintel::Door& door)
     : door_(door),
       s_(door.state()),
-      records_(door.platform().files, door.ResolvePath("curalex.dat"), door.ResolvePath("cur.$$$")) {}
+      records_(door.platform().files, door.ResolvePath("curalex.dat"),
+               door.ResolvePath("cur.$$$")) {}
 
 void Application::PrintInColour(int16_t colour) {
   const int16_t new_line = StayOnLine ? 0 : 1;
   StayOnLine = 0;
-  door_.DisplayText(PrintText, colour, 0, 0, 0, 0, 0, new_line, 0, 0, 1);
+  door_.DisplayText(
+      PrintText,
+      {.fg = static_cast<Colour>(colour), .new_line = new_line != 0, .colour_codes = true});
 }
 
-void Application::ReadLine() { door_.GetInput(80, 180, 12, 0, 0, "", 8, 9, 0, 0, 1); }
+void Application::ReadLine() {
+  door_.GetInput({.max_length = 80,
+                  .time_limit = 180,
+                  .echo_fg = Colour::LightRed,
+                  .prompt_fg = Colour::DarkGrey,
+                  .prompt_bg = Colour::LightBlue});
+}
 
 void Application::LocalReport(const std::vector<std::string>& lines) {
   auto& sc = door_.screen();
@@ -66,7 +75,7 @@ void Application::StartUp() {
   PrintStaying(std::string(1, static_cast<char>(254)), 8);
   Print("Detecting Graphics..", 3);
   door_.DetectTerminal();
-  if (s_.AnsiEnabled != 0) s_.ColourEnabled = lintel::kTrue;
+  if (s_.AnsiEnabled) s_.ColourEnabled = true;
 
   handler_installed_ = true;
   door_.ClearScreen(0);
@@ -78,7 +87,7 @@ void Application::StartUp() {
   for (const char* line : kDisclaimer) Print(line, 14);
   door_.PressEnter();
   door_.ClearScreen(0);
-  door_.ShowFile(s_.AnsiEnabled != 0 ? "cur.ans" : "cur.asc");
+  door_.ShowFile(s_.AnsiEnabled ? "cur.ans" : "cur.asc");
   door_.PressEnter();
   door_.ClearScreen(0);
   records_.Close();
@@ -116,7 +125,7 @@ void Application::ErrorHandler(const lintel::RuntimeFailure& f) {
 
 void Application::ReturnToBbs() {
   door_.ClearScreen(0);
-  s_.AnsiEnabled = 0;
+  s_.AnsiEnabled = false;
   door_.EndDoor("Y");
 }
 

@@ -12,6 +12,8 @@
 
 namespace curalex {
 
+using lintel::Colour;
+
 class Application {
  public:
   explicit Application(lintel::Door& door);
@@ -46,7 +48,6 @@ class Application {
   // The sysop's editor; returns to the main menu, which is then drawn anew.
   void RecordEditor();
 
-  RecordFile& records() { return records_; }
   IllnessRecord& record() { return record_; }
 
   std::string PrintText;

@@ -8,15 +8,17 @@ void Application::Browse(int direction) {
   const bool forward = direction > 0;
   records_.Close();
   door_.ClearScreen(0);
-  door_.DisplayText(forward ? "Reading / Scanning Medical Database in Forward Order"
-                            : "Reading / Scanning Medical Records in Reverse Order",
-                    12, 1, 0, 0, 0, 0, 0, 1, 0, 1);
+  door_.DisplayText(
+      forward ? "Reading / Scanning Medical Database in Forward Order"
+              : "Reading / Scanning Medical Records in Reverse Order",
+      {.fg = Colour::LightRed, .bg = Colour::Blue, .centre = true, .colour_codes = true});
   records_.Open();
   const int32_t last = records_.RecordCount();
   records_.Close();
-  door_.DisplayText(std::string(forward ? "Records range from ^1^ to ^" : "Medical Records range from ^1^ to ^") +
-                        lintel::NumericText(last) + "^",
-                    3, 0, 0, 0, 12, 2, 0, 0, 0, 1);
+  door_.DisplayText(
+      std::string(forward ? "Records range from ^1^ to ^" : "Medical Records range from ^1^ to ^") +
+          lintel::NumericText(last) + "^",
+      {.fg = Colour::Cyan, .row = 12, .column = 2, .colour_codes = true});
   door_.NewLines(1);
   PrintStaying(forward ? " Input Medical Record Number To Start Reading in ^FORWARD^ Order : "
                        : " Input Record Number To Start Reading in ^REVERSE^ Order : ",

@@ -1,6 +1,7 @@
 // The illness source format: parsing with line-numbered problems, formatting, conversion.
 #include "curalex/database_source.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -27,7 +28,9 @@ constexpr std::array<SourceField, 7> kFields = {{
     {"PREVENTION", IllnessRecord::kPrevention, IllnessRecord::kPreventionLines, 80},
 }};
 
-std::string Problem(size_t line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
+std::string Problem(size_t line, const std::string& what) {
+  return "line " + std::to_string(line) + ": " + what;
+}
 }  // namespace
 
 ParsedSource ParseSource(const std::string& text) {
@@ -51,8 +54,9 @@ ParsedSource ParseSource(const std::string& text) {
     size_t f = 0;
     while (f < kFields.size() && key != kFields[f].key) ++f;
     if (f == kFields.size()) {
-      out.problems.push_back(Problem(number, "expected one of NAME, DEFINITION, BODY PARTS, RISK GROUP, "
-                                             "SYMPTOM, CAUSE, PREVENTION followed by \":\""));
+      out.problems.push_back(Problem(number,
+                                     "expected one of NAME, DEFINITION, BODY PARTS, RISK GROUP, "
+                                     "SYMPTOM, CAUSE, PREVENTION followed by \":\""));
     } else {
       std::string value = line.substr(colon + 1);
       if (!value.empty() && value[0] == ' ') value.erase(0, 1);
@@ -100,10 +104,12 @@ std::string FormatSource(const std::vector<IllnessRecord>& records) {
     for (const SourceField& field : kFields) {
       size_t last = 0;  // lines up to the last one that holds anything
       for (size_t k = 0; k < field.lines; ++k)
-        if (!lintel::Trim(r.Field({field.offset + k * field.width, field.width})).empty()) last = k + 1;
+        if (!lintel::Trim(r.Field({field.offset + k * field.width, field.width})).empty())
+          last = k + 1;
       if (field.lines == 1) last = 1;
       for (size_t k = 0; k < last; ++k) {
-        std::string value = lintel::TrimRight(r.Field({field.offset + k * field.width, field.width}));
+        std::string value =
+            lintel::TrimRight(r.Field({field.offset + k * field.width, field.width}));
         out += std::string(field.key) + ":" + (value.empty() ? "" : " " + value) + "\n";
       }
     }
@@ -113,7 +119,9 @@ std::string FormatSource(const std::vector<IllnessRecord>& records) {
 
 namespace {
 // The file and the system's reason, as the tool reports a file it could not read or write.
-std::string FileProblem(const platform::FileError& e) { return e.path.string() + ": " + std::strerror(e.error); }
+std::string FileProblem(const platform::FileError& e) {
+  return e.path.string() + ": " + std::strerror(e.error);
+}
 }  // namespace
 
 std::vector<std::string> BuildDatabase(platform::FileSystem& files, const std::string& source_path,
@@ -144,7 +152,8 @@ std::vector<std::string> DumpDatabase(platform::FileSystem& files, const std::st
       std::copy_n(bytes.data() + at, IllnessRecord::kSize, r.bytes.data());
       for (char c : r.bytes)
         if (static_cast<unsigned char>(c) < 32) {
-          problems.push_back("record " + std::to_string(records.size() + 1) + ": holds control characters");
+          problems.push_back("record " + std::to_string(records.size() + 1) +
+                             ": holds control characters");
           break;
         }
       records.push_back(r);

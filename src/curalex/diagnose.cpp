@@ -8,7 +8,9 @@ namespace curalex {
 void Application::Diagnose() {
   records_.Close();
   door_.ClearScreen(0);
-  door_.DisplayText("Diagnosing Illness", 12, 1, 0, 0, 0, 0, 0, 1, 0, 1);
+  door_.DisplayText(
+      "Diagnosing Illness",
+      {.fg = Colour::LightRed, .bg = Colour::Blue, .centre = true, .colour_codes = true});
   door_.NewLines(1);
   Print("Here you will be asked to enter 2 symptoms and Curalex will", 3);
   Print("attempt to match your 2 symptoms with the illnesses in the database.", 3);

@@ -56,11 +56,16 @@ struct IllnessRecord {
   // The number of lines of the field of lines that starts at offset; 0 for any other offset.
   static constexpr size_t LinesAt(size_t offset) {
     switch (offset) {
-      case kDefinition: return kDefinitionLines;
-      case kBodyParts: return kBodyPartsLines;
-      case kSymptoms: return kSymptomsLines;
-      case kPrevention: return kPreventionLines;
-      default: return 0;
+      case kDefinition:
+        return kDefinitionLines;
+      case kBodyParts:
+        return kBodyPartsLines;
+      case kSymptoms:
+        return kSymptomsLines;
+      case kPrevention:
+        return kPreventionLines;
+      default:
+        return 0;
     }
   }
 

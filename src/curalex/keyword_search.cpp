@@ -8,7 +8,9 @@ namespace curalex {
 void Application::KeywordSearch() {
   records_.Close();
   door_.ClearScreen(0);
-  door_.DisplayText("Reading / Scanning Medical Records by Global Search Word", 12, 1, 0, 0, 0, 0, 0, 1, 0, 1);
+  door_.DisplayText(
+      "Reading / Scanning Medical Records by Global Search Word",
+      {.fg = Colour::LightRed, .bg = Colour::Blue, .centre = true, .colour_codes = true});
   door_.NewLines(1);
   PrintStaying("Enter SearchWord to Find in Definition or Name  : ", 15);
   ReadLine();

@@ -15,27 +15,55 @@ std::string Centred(const std::string& text, size_t width) {
 }  // namespace
 
 void Application::DrawItem(int item, bool selected) {
-  door_.DisplayText(MenuItems[static_cast<size_t>(item - 1)], selected ? 15 : 4, selected ? 4 : 0, 0,
-                    0, static_cast<int16_t>(item + 9), 22, 1, 0, 0, 1);
+  door_.DisplayText(MenuItems[static_cast<size_t>(item - 1)],
+                    {.fg = selected ? Colour::White : Colour::Red,
+                     .bg = selected ? Colour::Red : Colour::Black,
+                     .row = item + 9,
+                     .column = 22,
+                     .new_line = true,
+                     .colour_codes = true});
 }
 
 void Application::DrawMenu() {
   records_.Close();
   door_.ClearScreen(0);
-  std::string none;
-  door_.DrawBox(10, 1, 13, 79, 0, 12, 0, 12, 0, 219, -1, none, 0, 0);
-  door_.DrawBox(1, 36, 23, 42, 0, 12, 0, 12, 0, 219, -1, none, 0, 0);
+  door_.DrawBox({.top = 10,
+                 .left = 1,
+                 .bottom = 13,
+                 .right = 79,
+                 .style = lintel::BoxStyle::Blank,
+                 .frame_fg = Colour::LightRed,
+                 .fill_fg = Colour::LightRed,
+                 .fill_char = 219});
+  door_.DrawBox({.top = 1,
+                 .left = 36,
+                 .bottom = 23,
+                 .right = 42,
+                 .style = lintel::BoxStyle::Blank,
+                 .frame_fg = Colour::LightRed,
+                 .fill_fg = Colour::LightRed,
+                 .fill_char = 219});
   const std::string title = Centred("Tarnwick's Curalex", 76);
-  for (int row : {1, 23}) door_.DisplayText(title, 15, 4, 0, 0, static_cast<int16_t>(row), 0, 0, 1, 0, 1);
-  s_.ArrowKeyMode = 1;
+  for (int row : {1, 23})
+    door_.DisplayText(title, {.bg = Colour::Red, .row = row, .centre = true, .colour_codes = true});
+  s_.ArrowKeyMode = true;
   MenuSelection = 1;
   std::string box_title = "Main Menu";
-  door_.DrawBox(9, 15, 15, 65, 2, 15, 0, 8, 0, 32, 0, box_title, 12, 0);
+  door_.DrawBox({.top = 9,
+                 .left = 15,
+                 .bottom = 15,
+                 .right = 65,
+                 .style = lintel::BoxStyle::Double,
+                 .frame_fg = Colour::White,
+                 .fill_fg = Colour::DarkGrey,
+                 .shadow = Colour::Black,
+                 .title = box_title,
+                 .title_fg = Colour::LightRed});
   for (int item = 1; item <= 5; ++item) DrawItem(item, false);
   DrawItem(MenuSelection, true);
 }
 
-bool Application::FromSysop() const { return s_.LocalMode != 0 || door_.LastInputWasLocal(); }
+bool Application::FromSysop() const { return s_.LocalMode || door_.LastInputWasLocal(); }
 
 // Runs one key of the menu; true when the menu must be drawn again.
 bool Application::RunMenuKey(const std::string& key) {
@@ -47,11 +75,20 @@ bool Application::RunMenuKey(const std::string& key) {
   };
   auto run_item = [&](int item) {
     switch (item) {
-      case 1: Diagnose(); break;
-      case 2: Browse(1); break;
-      case 3: Browse(-1); break;
-      case 4: KeywordSearch(); break;
-      default: ReturnToBbs();
+      case 1:
+        Diagnose();
+        break;
+      case 2:
+        Browse(1);
+        break;
+      case 3:
+        Browse(-1);
+        break;
+      case 4:
+        KeywordSearch();
+        break;
+      default:
+        ReturnToBbs();
     }
     return true;
   };
@@ -77,7 +114,13 @@ void Application::MainMenu() {
   for (;;) {
     DrawMenu();
     for (;;) {
-      door_.GetInput(1, 0, 23, 1, 1, "    Use [ or ]  Keys or Press Highlighted Letters", 15, 0, 21, 14, 0);
+      door_.GetInput({.max_length = 1,
+                      .echo_bg = Colour::Blue,
+                      .auto_return = true,
+                      .prompt = "    Use [ or ]  Keys or Press Highlighted Letters",
+                      .prompt_row = 21,
+                      .prompt_column = 14,
+                      .echo = false});
       MenuKey = lintel::Upper(s_.InputText);
       if (RunMenuKey(MenuKey)) break;
     }

@@ -104,9 +104,9 @@ std::optional<int> RunWithoutCall(const std::vector<std::string>& args) {
   // The sysop runs /CHECK at a shell: every problem goes to standard error.
   platform::StandardStreamsReporter reporter(true);
   platform::RealFileSystem files;
-  platform::Platform p{clock,   screen,   no_screen, no_keys,
-                       no_lines, no_shell, env,       machine,
-                       files,   std::filesystem::current_path(), nullptr, &reporter};
+  platform::Platform p{clock,    screen,   no_screen, no_keys, no_lines,
+                       no_shell, env,      machine,   files,   std::filesystem::current_path(),
+                       nullptr,  &reporter};
   return CheckSetUp(p, args);
 }
 

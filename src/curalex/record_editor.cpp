@@ -17,22 +17,30 @@ struct FieldPlan {
 const std::vector<FieldPlan>& Plan() {
   static const std::vector<FieldPlan> plan = {
       {0, 1, 50, {"Enter Illness Name: "}, {"Input Illness Name:"}},
-      {IllnessRecord::kDefinition, 12, 80,
+      {IllnessRecord::kDefinition,
+       12,
+       80,
        {"You have 12 LINES to Enter an Illness Description.  [ENTER] on a blank line",
         "Advances to Next Field.  80 Characters per line - WORD WRAP IS NOT ACTIVE."},
        {"You have 12 LINES to Enter an Illness Description. [ENTER] on a blank line",
         "Advances to Next Field.  80 Characters per line - WORD WRAP IS NOT ACTIVE."}},
-      {IllnessRecord::kBodyParts, 2, 80,
+      {IllnessRecord::kBodyParts,
+       2,
+       80,
        {"Enter Body Parts Involved. Maximum 2 Lines, [ENTER] Alone advances to",
         "next field. 80 Characters Per line.  WORD WRAP IS NOT ACTIVE."},
        {}},
       {IllnessRecord::kRiskGroup.offset, 1, 80, {"Enter Sex/Age/High Risk on one line below:"}, {}},
-      {IllnessRecord::kSymptoms, 10, 80,
+      {IllnessRecord::kSymptoms,
+       10,
+       80,
        {"Enter up to 10 Symptoms, One symptom per line! Press [ENTER] alone to",
         "advance to next field."},
        {}},
       {IllnessRecord::kCause.offset, 1, 80, {"Enter Cause on One line below:"}, {}},
-      {IllnessRecord::kPrevention, 8, 80,
+      {IllnessRecord::kPrevention,
+       8,
+       80,
        {"Enter Preventative Steps. Maximum 8 Lines, [ENTER] Alone advances to",
         "next field. 80 Characters Per line.  WORD WRAP IS NOT ACTIVE."},
        {}},
@@ -82,10 +90,12 @@ void Application::EditorMenu() {
       records_.Close();
       return;
     }
-    Print("There are " + lintel::NumericText(records_.RecordCount()) + " Medical records in DataBase", 12);
+    Print(
+        "There are " + lintel::NumericText(records_.RecordCount()) + " Medical records in DataBase",
+        12);
     door_.NewLines(1);
-    for (const char* line : {"[1] Add New Illness", "[2] Edit a Record Number", "[3] List Medical Records",
-                             "[4] Delete Medical Record", "[5] Quit"})
+    for (const char* line : {"[1] Add New Illness", "[2] Edit a Record Number",
+                             "[3] List Medical Records", "[4] Delete Medical Record", "[5] Quit"})
       Print(line, 3);
     door_.NewLines(1);
     const std::string choice = door_.LocalLineInput("? ", kChoiceWidth);
@@ -164,7 +174,8 @@ void Application::EditRecord() {
   records_.Close();
   if (saved.appended) {
     // Nothing typed is lost: the sysop is told where it went.
-    sc.WriteConsole("\r\nRecord changed by another node: saved as record " + std::to_string(saved.number) + ".\r\n");
+    sc.WriteConsole("\r\nRecord changed by another node: saved as record " +
+                    std::to_string(saved.number) + ".\r\n");
     door_.LocalLineInput("Press Enter: ", kPauseWidth);
   }
 }
@@ -174,7 +185,8 @@ void Application::EnterFields(bool add) {
   for (const FieldPlan& field : Plan()) {
     if (!first) door_.ClearScreen(0);
     first = false;
-    const std::vector<std::string>& texts = !add && !field.edit_texts.empty() ? field.edit_texts : field.add_texts;
+    const std::vector<std::string>& texts =
+        !add && !field.edit_texts.empty() ? field.edit_texts : field.add_texts;
     for (const std::string& text : texts) Print(text, 15);
     for (size_t k = 1; k <= field.lines; ++k) {
       ReadLine();

@@ -229,7 +229,6 @@ void RecordFile::ReplaceWithCopy() {
   if (!copy_) return;
   copy_.reset();
   try {
-    if (before_rename) before_rename();
     files_.Rename(copy_path_, path_);
     copy_path_.clear();
   } catch (...) {

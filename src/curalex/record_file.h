@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,8 +58,6 @@ class RecordFile {
   bool CopyWithout(int32_t n);
   // Puts the copy in place of the file with one rename.
   void ReplaceWithCopy();
-  // Test hook: runs between the durable copy and the rename.
-  std::function<void()> before_rename;
 
  private:
   // The file opened for writing (created when missing) under an exclusive lock, under its

@@ -19,7 +19,8 @@ void UpperCopy(const char* from, size_t n, std::string& out) {
 
 void BuildSymptomText(const IllnessRecord& r, std::string& out) {
   out.clear();
-  UpperCopy(r.bytes.data() + IllnessRecord::kSymptoms, IllnessRecord::kSymptomsLines * IllnessRecord::kLine, out);
+  UpperCopy(r.bytes.data() + IllnessRecord::kSymptoms,
+            IllnessRecord::kSymptomsLines * IllnessRecord::kLine, out);
 }
 
 void BuildSearchText(const IllnessRecord& r, std::string& out) {

@@ -13,7 +13,16 @@ bool Application::ShowMatch() {
   return lintel::Upper(s_.InputText) != "N";
 }
 
-void Application::WaitAnyKey() { door_.GetInput(1, 180, 0, 0, 1, "", 0, 0, 23, 79, 0); }
+void Application::WaitAnyKey() {
+  door_.GetInput({.max_length = 1,
+                  .time_limit = 180,
+                  .echo_fg = Colour::Black,
+                  .auto_return = true,
+                  .prompt_fg = Colour::Black,
+                  .prompt_row = 23,
+                  .prompt_column = 79,
+                  .echo = false});
+}
 
 void Application::ShowRecord() {
   const IllnessRecord& r = record_;
@@ -22,8 +31,13 @@ void Application::ShowRecord() {
   };
   auto page_top = [&](const char* title) {
     int16_t row = 1, column = 1, length = 80;
-    door_.DrawLine(row, column, length, "H", 0, 2, 0, 0, 15, 0);
-    door_.DisplayText(title, 15, 4, 0, 0, 1, 1, 1, 1, 0, 1);
+    door_.DrawLine(row, column, length, "H", {.line_style = 2});
+    door_.DisplayText(title, {.bg = Colour::Red,
+                              .row = 1,
+                              .column = 1,
+                              .new_line = true,
+                              .centre = true,
+                              .colour_codes = true});
   };
 
   door_.ClearScreen(0);
@@ -38,7 +52,9 @@ void Application::ShowRecord() {
   Print(std::string(r.RiskGroup()), 15);
   Print("Cause :", 11);
   Print(std::string(r.Cause()), 15);
-  door_.DisplayText(" Press Any Key for Next Page ", 15, 4, 0, 0, 23, 1, 0, 1, 0, 1);
+  door_.DisplayText(
+      " Press Any Key for Next Page ",
+      {.bg = Colour::Red, .row = 23, .column = 1, .centre = true, .colour_codes = true});
   WaitAnyKey();
   door_.ClearScreen(0);
 
@@ -49,7 +65,9 @@ void Application::ShowRecord() {
   lines(&IllnessRecord::Symptoms, IllnessRecord::kSymptomsLines);
   Print("Prevention / Misc. :", 11);
   lines(&IllnessRecord::Prevention, IllnessRecord::kPreventionLines);
-  door_.DisplayText(" Press Any Key to Continue ", 15, 4, 0, 0, 23, 1, 0, 1, 0, 1);
+  door_.DisplayText(
+      " Press Any Key to Continue ",
+      {.bg = Colour::Red, .row = 23, .column = 1, .centre = true, .colour_codes = true});
   WaitAnyKey();
   door_.ClearScreen(0);
 }

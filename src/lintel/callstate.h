@@ -6,7 +6,9 @@
 
 namespace lintel {
 
-// Flags are -1 for true and 0 for false, as the drop files and the BBS packages have them.
+// The door's own switches are bool. Flags that a drop file carries and gets back as read
+// (PCBOARD.SYS's local display, printer, page bell and caller alarm, which the sysop's keys
+// toggle) are -1 for true and 0 for false, as the BBS packages write them.
 constexpr int16_t kTrue = -1;
 constexpr int16_t kFalse = 0;
 
@@ -59,10 +61,10 @@ struct CallState {
   int32_t CommHandle = -1;
   std::string BbsSoftware;
   int16_t NodeNumber = 0;
-  int16_t LocalMode = 0;  // 0 or 1
+  bool LocalMode = false;
   int16_t LocalDisplay = kTrue;
-  int16_t AnsiEnabled = 0;
-  int16_t ColourEnabled = 0;
+  bool AnsiEnabled = false;
+  bool ColourEnabled = false;
   std::string GraphicsField;
   int16_t ErrorCorrected = 0;
   int16_t PrinterOn = 0, PageBell = 0, CallerAlarm = 0;
@@ -71,16 +73,17 @@ struct CallState {
   std::string DoorName, DoorVersion;
   int16_t InactivityLimit = 0;
   std::string InputText;
-  int16_t ArrowKeyMode = 0;
-  int16_t NoInputNewline = 0;
+  bool ArrowKeyMode = false;
+  bool NoInputNewline = false;
   int32_t LastKeyTime = 0;
-  int16_t FossilMode = 0, IrqNumber = 0, FossilStatus = 0;
-  int16_t ChatActive = 0, DoorStarted = 0, CarrierLost = 0;
+  bool FossilMode = false;
+  int16_t IrqNumber = 0, FossilStatus = 0;
+  bool ChatActive = false, DoorStarted = false, CarrierLost = false;
   int16_t CursorRow = 1, CursorColumn = 1;
-  int16_t LiteralEcho = 0;
-  int16_t HelpShown = 0;
+  bool LiteralEcho = false;
+  bool HelpShown = false;
   std::string EscapeChar = "\x1b";
-  std::string LineEnd = "\r\n";
+  std::string LineEnd = "\r\n";  // what NewLines sends the caller to end a line
 
   // Fields that only one drop-file family carries; each family's file says what they mean.
   std::string NodeChat = " ";

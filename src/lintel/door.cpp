@@ -1,5 +1,4 @@
-// The door object itself: construction, file names, dates and times, the error log, the
-// system report and the sysop's local line input.
+// The door object itself: construction, file names, the error log and the system report.
 #include "lintel/door.h"
 
 #include "lintel/sysinfo/machine_services.h"
@@ -12,21 +11,6 @@ Door::Door(platform::Platform& platform, std::vector<std::string> args)
 
 std::filesystem::path Door::ResolvePath(std::string_view name) const {
   return p_.files.Resolve(p_.work_dir, name);
-}
-
-std::string Door::DateText() {
-  platform::LocalTime t = p_.clock.Now();
-  return TwoDigits(t.month) + "-" + TwoDigits(t.day) + "-" + std::to_string(t.year);
-}
-
-std::string Door::TimeText() {
-  platform::LocalTime t = p_.clock.Now();
-  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
-}
-
-std::string Door::HourMinute() {
-  platform::LocalTime t = p_.clock.Now();
-  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute);
 }
 
 void Door::AppendToErrorLog(const std::vector<std::string>& lines) {
@@ -51,9 +35,11 @@ std::vector<std::string> Door::SystemReport() {
   int cpu = CpuClass(p_.machine);
   lines.push_back(std::string(" CPU : ") + (cpu >= 1 && cpu <= 4 ? names[cpu] : ""));
   Version ems = EmsVersion();
-  if (ems.major > 0) lines.push_back(" EMS Driver Detected : " + PrintForm(ems.major) + PrintForm(ems.minor));
+  if (ems.major > 0)
+    lines.push_back(" EMS Driver Detected : " + PrintForm(ems.major) + PrintForm(ems.minor));
   Version dv = DesqViewVersion();
-  if (dv.major > 0) lines.push_back(" DesqView Detected : " + PrintForm(dv.major) + PrintForm(dv.minor));
+  if (dv.major > 0)
+    lines.push_back(" DesqView Detected : " + PrintForm(dv.major) + PrintForm(dv.minor));
   lines.push_back(ShareLoaded() == 0 ? " Share.EXE NOT Active." : " Share.EXE Active.");
   return lines;
 }
@@ -76,38 +62,6 @@ void Door::RequireDropFileFailed(const std::string& path, int16_t location, int 
   Delay(4, true);
   ErrorTrap(RuntimeFailure{failure::kFileNotFound, location, ResolvePath(path).string(), 0,
                            DropFileReason(err)});
-}
-
-std::string Door::LocalLineInput(const std::string& prompt, size_t width) {
-  auto& sc = p_.screen;
-  sc.WriteConsole(prompt);
-  std::string line;
-  if (!p_.keyboard.Present()) return line;
-  for (;;) {
-    p_.presenter.Present(sc);
-    const int fd[1] = {p_.keyboard.Fd()};
-    p_.clock.WaitReadable(fd, 40);
-    if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();
-    const std::string key = p_.keyboard.ReadKey();
-    if (key == "\r") {
-      sc.WriteConsole("\r\n");
-      return line;
-    }
-    if (key == "\b") {
-      if (!line.empty()) {
-        line.pop_back();
-        LocalBackspace();
-      }
-    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
-               static_cast<unsigned char>(key[0]) < 127) {
-      if (line.size() >= width) {
-        sc.Beep();
-        continue;
-      }
-      line += key;
-      sc.WriteConsole(key);
-    }
-  }
 }
 
 }  // namespace lintel

@@ -7,24 +7,30 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lintel/callstate.h"
+#include "lintel/display/caller_output.h"
+#include "lintel/display/options.h"
 #include "lintel/door/command_line.h"
+#include "lintel/door/time_account.h"
 #include "lintel/dropfile/codec.h"
 #include "lintel/dropfile/memory.h"
 #include "lintel/failure.h"
 #include "lintel/serial/caller_keys.h"
 #include "lintel/serial/serial_port.h"
+#include "lintel/trap.h"
+#include "platform/key.h"
 #include "platform/platform.h"
 
 namespace lintel {
 
-// The framework's modules, each with its own trap.
-enum class Module { Lintel, Display, Boxit, Lines, Clreol, Getsys, Putsys, Application };
-
 // A copy of the local screen: 80 x 25 cells, character in the low byte, attribute in the high.
 using SavedScreen = std::array<uint16_t, 2000>;
+
+using platform::Key;
+using platform::KeyCodeOf;
 
 struct DropFileFormat;
 
@@ -40,7 +46,7 @@ class Door {
   // The model of the caller's screen: everything the caller has been shown, kept whether or
   // not the local display is on. Screen saves, and so the repaint after a chat or a shell,
   // read it.
-  const platform::LocalScreen& caller_screen() const { return caller_screen_; }
+  const platform::LocalScreen& caller_screen() const { return out_.caller_screen(); }
   SerialPort& port() { return port_; }
   DropFileMemory& drop() { return drop_; }
   const CommandLine& command_line() const { return command_line_; }
@@ -48,27 +54,23 @@ class Door {
   const std::string& Farewell() const { return farewell_; }
 
   // Colour-coded output.
-  void DisplayText(std::string& text, int16_t fg, int16_t bg, int16_t blink, int16_t beep,
-                   int16_t row, int16_t column, int16_t new_line, int16_t centre,
-                   int16_t case_mode, int16_t colour_codes);
-  void DisplayText(const std::string& text, int16_t fg, int16_t bg, int16_t blink, int16_t beep,
-                   int16_t row, int16_t column, int16_t new_line, int16_t centre,
-                   int16_t case_mode, int16_t colour_codes);
+  // The text is changed to the letter case asked for.
+  void DisplayText(std::string& text, const TextOptions& o);
+  void DisplayText(const std::string& text, const TextOptions& o);
   void ClearScreen(int16_t& background);
   void ClearScreen(int16_t&& background) { ClearScreen(background); }
   void NewLines(int16_t count);
   void ClearToEol(int16_t row, int16_t column, int16_t background);
 
   // Boxes, lines and screen save.
-  void DrawBox(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t style,
-               int16_t frame_fg, int16_t frame_bg, int16_t fill_fg, int16_t fill_bg,
-               int16_t fill_char, int16_t shadow, std::string& title, int16_t title_fg,
-               int16_t title_bg);
+  // A title that does not fit is cleared in box.title.
+  void DrawBox(BoxOptions& box);
+  void DrawBox(BoxOptions&& box) { DrawBox(box); }
+  // row, column and length come back as the line was drawn (clamped to the screen).
   void DrawLine(int16_t& row, int16_t& column, int16_t& length, std::string direction,
-                int16_t cap_style, int16_t line_style, int16_t ignored1, int16_t ignored2,
-                int16_t fg, int16_t bg);
-  void SaveScreen(SavedScreen& cells, int16_t page, int16_t no_wait);
-  void ScreenCopy(SavedScreen& cells, int16_t page, int16_t no_wait);
+                const LineOptions& o);
+  void SaveScreen(SavedScreen& cells);
+  void ScreenCopy(SavedScreen& cells);
 
   // Sysop status line.
   void UpdateStatusLine();
@@ -117,11 +119,7 @@ class Door {
   // Asks an ANSI terminal whether it is UTF-8 or CP437, and speaks to it accordingly.
   void DetectCharset();
   void SetCallerCharset(platform::Charset charset);
-  void GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int16_t echo_bg,
-                int16_t auto_return, std::string prompt, int16_t prompt_fg, int16_t prompt_bg,
-                int16_t prompt_row, int16_t prompt_column, int16_t echo);
-  int32_t SecondsSinceMidnight();
-  int16_t MinuteOfDay();
+  void GetInput(const InputOptions& o);
   void CheckTimeLimits(int32_t& last_key_time);
   void HandleCarrierLoss();
   void HandleSysopKey(int code);
@@ -152,25 +150,25 @@ class Door {
   std::string LocalLineInput(const std::string& prompt, size_t width);
   // Appends one line (CR LF added) to the error log.
   void AppendToErrorLog(const std::vector<std::string>& lines);
-  std::string DateText();  // mm-dd-yyyy
-  std::string TimeText();  // hh:mm:ss
-  std::string HourMinute();  // hh:mm
+  // The caller's time: the clock as the door counts it, minutes used and time left.
+  TimeAccount& time() { return time_; }
 
  private:
   // Sends to the caller unless in local mode, and takes a carrier-loss notification.
   void SendToCaller(std::string_view bytes);
-  // Shows the caller's output on the model of the caller's screen and, while the local
-  // display is on, on the sysop's screen, so the two agree whenever the sysop watches.
+  void WriteLocal(std::string_view bytes) { out_.Write(bytes); }
+  void PlaceCursor() { out_.PlaceCursor(); }
   template <class F>
   void ShowOutput(F&& show) {
-    show(caller_screen_);
-    if (s_.LocalDisplay == kTrue) show(p_.screen);
+    out_.Show(std::forward<F>(show));
   }
-  void WriteLocal(std::string_view bytes);
-  // Puts the cursor of both screens at the tracked cursor.
-  void PlaceCursor();
   void TakeCarrierNotification();
+  // GetInput's wait: longer after a quiet spell.
   void WaitForInput(int32_t now);
+  // The one wait of every loop that waits for a key (GetInput, the sysop's line input, a
+  // Delay that a key ends): the sysop's screen brought up to date, then at most timeout_ms
+  // until the keyboard, or with caller_too the caller's line, has something.
+  void WaitForKeys(int timeout_ms, bool caller_too);
   // The caller's bytes up to and including `final`, waiting at most wait_ms for them.
   std::string AwaitReply(char final, int wait_ms);
   void OpenPort();
@@ -211,8 +209,9 @@ class Door {
 
   platform::Platform& p_;
   CallState s_;
-  platform::LocalScreen caller_screen_;
+  TimeAccount time_{p_.clock, s_};
   SerialPort port_;
+  CallerOutput out_{p_.screen, port_, s_};
   CallerKeys caller_keys_;
   DropFileMemory drop_;
   CommandLine command_line_;
@@ -228,20 +227,6 @@ class Door {
   std::vector<std::string> empty_placeholders_;  // those that the environment left empty
   platform::SilentReporter silent_;
 };
-
-inline int16_t DefaultCheckpoint(Module m) {
-  switch (m) {
-    case Module::Lintel: return 1;
-    case Module::Display: return 2000;
-    case Module::Boxit: return 9900;
-    case Module::Lines: return 9909;
-    case Module::Clreol: return 9102;
-    case Module::Getsys: return 20;
-    case Module::Putsys: return 180;
-    case Module::Application: return 0;
-  }
-  return 0;
-}
 
 template <class F>
 decltype(auto) Door::Trap(Module module, F&& body) {

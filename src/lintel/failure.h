@@ -39,15 +39,18 @@ struct DoorExit {
 // Failure numbers used by name in the code.
 namespace failure {
 constexpr int16_t kIllegalFunctionCall = 5;
-constexpr int16_t kOverflow = 6;
+constexpr int16_t kOutOfMemory = 7;
 constexpr int16_t kSubscriptOutOfRange = 9;
+constexpr int16_t kDeviceTimeout = 24;
 constexpr int16_t kBadFileNumber = 52;
 constexpr int16_t kFileNotFound = 53;
 constexpr int16_t kDeviceIoError = 57;
+constexpr int16_t kFileAlreadyExists = 58;
 constexpr int16_t kDiskFull = 61;
 constexpr int16_t kInputPastEnd = 62;
 constexpr int16_t kBadRecordNumber = 63;
 constexpr int16_t kBadFileName = 64;
+constexpr int16_t kDeviceUnavailable = 68;
 constexpr int16_t kPermissionDenied = 70;
 constexpr int16_t kPathFileAccessError = 75;
 constexpr int16_t kPathNotFound = 76;

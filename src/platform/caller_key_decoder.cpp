@@ -13,15 +13,22 @@ std::string Extended(unsigned char scan) { return std::string(1, '\0') + static_
 
 unsigned char CursorScan(char final) {
   switch (final) {
-    case 'A': return 0x48;
-    case 'B': return 0x50;
-    case 'D': return 0x4B;
-    case 'C': return 0x4D;
-    default: return 0;
+    case 'A':
+      return 0x48;
+    case 'B':
+      return 0x50;
+    case 'D':
+      return 0x4B;
+    case 'C':
+      return 0x4D;
+    default:
+      return 0;
   }
 }
 
-bool IsCursorScan(unsigned char scan) { return scan == 0x48 || scan == 0x50 || scan == 0x4B || scan == 0x4D; }
+bool IsCursorScan(unsigned char scan) {
+  return scan == 0x48 || scan == 0x50 || scan == 0x4B || scan == 0x4D;
+}
 
 DecodedKey Unfinished(bool timed_out, DecodedKey given_up) {
   if (!timed_out) return {"", 0, true};

@@ -68,7 +68,9 @@ void FdTransport::Fill() {
 void FdTransport::Poll() {
   buffer_.clear();
   next_ = 0;
-  struct pollfd p {in_, POLLIN, 0};
+  struct pollfd p {
+    in_, POLLIN, 0
+  };
   if (poll(&p, 1, 0) <= 0) return;
   if (p.revents & POLLIN) {
     char data[512];
@@ -120,7 +122,8 @@ bool FdTransport::WaitWritable(int64_t stalled_since_ms) {
   if (limits_.watch && limits_.watch->GiveUp()) return false;
   const int64_t left = stalled_since_ms + limits_.deadline_ms - NowUs() / 1000;
   if (left <= 0) return false;
-  struct pollfd p[2] = {{out_, POLLOUT, 0}, {limits_.watch ? limits_.watch->WakeFd() : -1, POLLIN, 0}};
+  struct pollfd p[2] = {{out_, POLLOUT, 0},
+                        {limits_.watch ? limits_.watch->WakeFd() : -1, POLLIN, 0}};
   // A signal ends the poll at once (no SA_RESTART); the next pass looks at it.
   poll(p, 2, static_cast<int>(std::min<int64_t>(left, 1000)));
   return !(p[0].revents & (POLLERR | POLLHUP | POLLNVAL));
@@ -148,7 +151,9 @@ void FdTransport::Purge() {
   next_ = 0;
   if (serial_) tcflush(in_, TCIFLUSH);
   for (;;) {
-    struct pollfd p {in_, POLLIN, 0};
+    struct pollfd p {
+      in_, POLLIN, 0
+    };
     if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) return;
     char data[512];
     if (read(in_, data, sizeof data) <= 0) return;

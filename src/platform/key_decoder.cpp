@@ -2,36 +2,46 @@
 #include "platform/key_decoder.h"
 
 #include <array>
+#include <optional>
+
+#include "platform/key.h"
 
 namespace platform {
 
 namespace {
 struct Sequence {
   std::string_view bytes;
-  unsigned char scan;
+  Key key;
 };
 
 constexpr std::array<Sequence, 40> kSequences = {{
-    {"\x1b[A", 0x48}, {"\x1b[B", 0x50}, {"\x1b[D", 0x4B}, {"\x1b[C", 0x4D},
-    {"\x1bOA", 0x48}, {"\x1bOB", 0x50}, {"\x1bOD", 0x4B}, {"\x1bOC", 0x4D},
-    {"\x1b[H", 0x47}, {"\x1b[1~", 0x47}, {"\x1bOH", 0x47}, {"\x1b[7~", 0x47},
-    {"\x1b[2~", 0x52}, {"\x1b[3~", 0x53}, {"\x1b[5~", 0x49}, {"\x1b[6~", 0x51},
-    {"\x1b[F", 0x4F}, {"\x1b[4~", 0x4F}, {"\x1bOF", 0x4F}, {"\x1b[8~", 0x4F},
-    {"\x1bOP", 0x3B}, {"\x1bOQ", 0x3C}, {"\x1bOR", 0x3D}, {"\x1bOS", 0x3E},
-    {"\x1b[11~", 0x3B}, {"\x1b[12~", 0x3C}, {"\x1b[13~", 0x3D}, {"\x1b[14~", 0x3E},
-    {"\x1b[[A", 0x3B}, {"\x1b[[B", 0x3C}, {"\x1b[[C", 0x3D}, {"\x1b[[D", 0x3E},
-    {"\x1b[[E", 0x3F}, {"\x1b[15~", 0x3F}, {"\x1b[17~", 0x40}, {"\x1b[18~", 0x41},
-    {"\x1b[19~", 0x42}, {"\x1b[20~", 0x43}, {"\x1b[21~", 0x44}, {"\x1b[G", 0x4C},
+    {"\x1b[A", Key::Up},      {"\x1b[B", Key::Down},    {"\x1b[D", Key::Left},
+    {"\x1b[C", Key::Right},   {"\x1bOA", Key::Up},      {"\x1bOB", Key::Down},
+    {"\x1bOD", Key::Left},    {"\x1bOC", Key::Right},   {"\x1b[H", Key::Home},
+    {"\x1b[1~", Key::Home},   {"\x1bOH", Key::Home},    {"\x1b[7~", Key::Home},
+    {"\x1b[2~", Key::Insert}, {"\x1b[3~", Key::Delete}, {"\x1b[5~", Key::PgUp},
+    {"\x1b[6~", Key::PgDn},   {"\x1b[F", Key::End},     {"\x1b[4~", Key::End},
+    {"\x1bOF", Key::End},     {"\x1b[8~", Key::End},    {"\x1bOP", Key::F1},
+    {"\x1bOQ", Key::F2},      {"\x1bOR", Key::F3},      {"\x1bOS", Key::F4},
+    {"\x1b[11~", Key::F1},    {"\x1b[12~", Key::F2},    {"\x1b[13~", Key::F3},
+    {"\x1b[14~", Key::F4},    {"\x1b[[A", Key::F1},     {"\x1b[[B", Key::F2},
+    {"\x1b[[C", Key::F3},     {"\x1b[[D", Key::F4},     {"\x1b[[E", Key::F5},
+    {"\x1b[15~", Key::F5},    {"\x1b[17~", Key::F6},    {"\x1b[18~", Key::F7},
+    {"\x1b[19~", Key::F8},    {"\x1b[20~", Key::F9},    {"\x1b[21~", Key::F10},
+    {"\x1b[G", Key::Centre},
 }};
 
-std::string Extended(unsigned char scan) { return std::string(1, '\0') + static_cast<char>(scan); }
-
 // Alt + letter arrives as ESC and the letter; only Alt-X and Alt-N mean anything to the door.
-unsigned char AltScan(char c) {
+std::optional<Key> AltKey(char c) {
   switch (c) {
-    case 'x': case 'X': return 0x2D;
-    case 'n': case 'N': return 0x31;
-    default: return 0;
+    case 'x':
+    case 'X':
+      return Key::AltX;
+    case 'n':
+    case 'N':
+      return Key::AltN;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -49,12 +59,11 @@ DecodedKey DecodeKey(std::string_view bytes, bool escape_timed_out) {
   }
   bool prefix_of_known = false;
   for (const Sequence& s : kSequences) {
-    if (bytes.substr(0, s.bytes.size()) == s.bytes) return {Extended(s.scan), s.bytes.size()};
+    if (bytes.substr(0, s.bytes.size()) == s.bytes) return {Extended(s.key), s.bytes.size()};
     if (s.bytes.substr(0, bytes.size()) == bytes) prefix_of_known = true;
   }
   if (bytes.size() >= 2 && bytes[1] != '[' && bytes[1] != 'O') {
-    unsigned char alt = AltScan(bytes[1]);
-    if (alt) return {Extended(alt), 2};
+    if (const std::optional<Key> alt = AltKey(bytes[1])) return {Extended(*alt), 2};
   }
   // An unknown CSI or SS3 sequence is swallowed whole once its final byte is in.
   if (bytes.size() >= 3 && (bytes[1] == '[' || bytes[1] == 'O')) {

@@ -8,8 +8,8 @@
 namespace platform {
 
 struct DecodedKey {
-  std::string key;       // "" when nothing complete could be decoded
-  size_t consumed = 0;   // bytes taken from the input
+  std::string key;         // "" when nothing complete could be decoded
+  size_t consumed = 0;     // bytes taken from the input
   bool need_more = false;  // the input is the start of a sequence: wait a little for the rest
 };
 

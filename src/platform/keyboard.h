@@ -14,8 +14,6 @@ class LocalKeyboard {
   virtual std::string ReadKey() = 0;
   // A descriptor to wait on, or -1.
   virtual int Fd() const = 0;
-  // Lets the interactive shell have the terminal (false), then takes it back (true).
-  virtual void SetRaw(bool raw) { (void)raw; }
   // True while bytes are held that may still become a key (a lone ESC).
   virtual bool HasPending() const { return false; }
   // Reads what has arrived, keeping it for ReadKey, and tells whether `key` is among it.

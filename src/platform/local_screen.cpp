@@ -67,7 +67,9 @@ void LocalScreen::WriteConsole(std::string_view bytes) {
 
 void LocalScreen::Control(uint8_t ch) {
   switch (ch) {
-    case 7: Beep(); break;
+    case 7:
+      Beep();
+      break;
     case 8:
       wrap_pending_ = false;
       if (column_ > 1) --column_;
@@ -77,7 +79,9 @@ void LocalScreen::Control(uint8_t ch) {
       column_ = std::min(next, kColumns);
       break;
     }
-    case 10: LineFeed(); break;
+    case 10:
+      LineFeed();
+      break;
     case 13:
       wrap_pending_ = false;
       column_ = 1;
@@ -126,10 +130,18 @@ void LocalScreen::RunSequence(char final) {
       row_ = std::clamp(arg(0, 1), top_, bottom_);
       column_ = std::clamp(arg(1, 1), 1, kColumns);
       break;
-    case 'A': row_ = std::max(top_, row_ - arg(0, 1)); break;
-    case 'B': row_ = std::min(bottom_, row_ + arg(0, 1)); break;
-    case 'C': column_ = std::min(kColumns, column_ + arg(0, 1)); break;
-    case 'D': column_ = std::max(1, column_ - arg(0, 1)); break;
+    case 'A':
+      row_ = std::max(top_, row_ - arg(0, 1));
+      break;
+    case 'B':
+      row_ = std::min(bottom_, row_ + arg(0, 1));
+      break;
+    case 'C':
+      column_ = std::min(kColumns, column_ + arg(0, 1));
+      break;
+    case 'D':
+      column_ = std::max(1, column_ - arg(0, 1));
+      break;
     case 's':
       saved_row_ = row_;
       saved_column_ = column_;
@@ -145,8 +157,11 @@ void LocalScreen::RunSequence(char final) {
       if (n[0] <= 0)
         for (int c = column_; c <= kColumns; ++c) cells_[row_ - 1][c - 1] = Cell{' ', attr_};
       break;
-    case 'm': SelectGraphicRendition(); break;
-    default: break;  // 6n and the rest are not the console's business
+    case 'm':
+      SelectGraphicRendition();
+      break;
+    default:
+      break;  // 6n and the rest are not the console's business
   }
 }
 

@@ -49,7 +49,10 @@ class LocalScreen {
   uint8_t Attribute() const { return attr_; }
   void SetAttribute(uint8_t attr) { attr_ = attr; }
 
-  void Beep() { ++bells_; ++generation_; }
+  void Beep() {
+    ++bells_;
+    ++generation_;
+  }
   int Bells() const { return bells_; }
 
   // Sees every byte written to the console device (a session log or a test can tap it).

@@ -49,8 +49,8 @@ void ScreenRenderer::Present(const LocalScreen& screen) {
   for (; bells_ < screen.Bells(); ++bells_) out += '\a';
 
   int rows = 0, columns = 0;
-  bool small = terminal_.Size(rows, columns) && (rows < LocalScreen::kRows ||
-                                                 columns < LocalScreen::kColumns);
+  bool small = terminal_.Size(rows, columns) &&
+               (rows < LocalScreen::kRows || columns < LocalScreen::kColumns);
   if (small) {
     if (!too_small_) {
       out += "\x1b[0m\x1b[H\x1b[2J";

@@ -27,7 +27,9 @@ int64_t SystemClock::MonotonicMs() {
 
 void SystemClock::SleepMs(int64_t ms) {
   if (ms <= 0) return;
-  struct timespec ts {static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1'000'000)};
+  struct timespec ts {
+    static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1'000'000)
+  };
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
 }

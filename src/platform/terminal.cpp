@@ -60,7 +60,9 @@ bool Terminal::Size(int& rows, int& columns) const {
 }
 
 bool Terminal::Writable() const {
-  struct pollfd p {fd_, POLLOUT, 0};
+  struct pollfd p {
+    fd_, POLLOUT, 0
+  };
   return poll(&p, 1, 0) > 0 && (p.revents & POLLOUT);
 }
 
@@ -77,7 +79,9 @@ bool Terminal::Write(const std::string& bytes, int wait_ms) const {
     if (n < 0 && errno == EAGAIN) {
       const int64_t left = end - NowMs();
       if (left <= 0) return false;
-      struct pollfd p {fd_, POLLOUT, 0};
+      struct pollfd p {
+        fd_, POLLOUT, 0
+      };
       poll(&p, 1, static_cast<int>(left));
       continue;
     }

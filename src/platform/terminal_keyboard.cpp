@@ -14,7 +14,9 @@ constexpr int64_t kEscapeTimeMs = 30;
 
 void TerminalKeyboard::Gather() {
   if (!closed_) {
-    struct pollfd p {terminal_.Fd(), POLLIN, 0};
+    struct pollfd p {
+      terminal_.Fd(), POLLIN, 0
+    };
     if (poll(&p, 1, 0) > 0) {
       char buffer[64];
       ssize_t n = read(terminal_.Fd(), buffer, sizeof buffer);

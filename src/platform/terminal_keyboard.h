@@ -15,10 +15,10 @@ class TerminalKeyboard : public LocalKeyboard {
   TerminalKeyboard(Terminal& terminal, Clock& clock) : terminal_(terminal), clock_(clock) {}
   std::string ReadKey() override;
   int Fd() const override { return closed_ ? -1 : terminal_.Fd(); }
-  void SetRaw(bool raw) override { terminal_.SetRaw(raw); }
-  bool Closed() const { return closed_; }
   bool HasPending() const override { return !pending_.empty() || !ready_.empty(); }
   bool Holds(std::string_view key) override;
+  // The terminal has gone (the monitor's sysop closed the window).
+  bool Closed() const { return closed_; }
 
  private:
   void Gather();

@@ -31,7 +31,8 @@ int ConnectTo(const std::string& host_port) {
   const size_t colon = host_port.rfind(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == host_port.size()) return -1;
   std::string host = host_port.substr(0, colon);
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
   const std::string port = host_port.substr(colon + 1);
   struct addrinfo hints {};
   hints.ai_socktype = SOCK_STREAM;
@@ -95,8 +96,9 @@ SendLimits RealTransportFactory::Limits() const {
 
 std::unique_ptr<Transport> RealTransportFactory::Speaking(std::unique_ptr<Transport> line, int fd,
                                                           bool telnet_by_default) const {
-  const bool telnet = options_.protocol == LineProtocol::Telnet ||
-                      (options_.protocol == LineProtocol::Auto && telnet_by_default && IsTcpSocket(fd));
+  const bool telnet =
+      options_.protocol == LineProtocol::Telnet ||
+      (options_.protocol == LineProtocol::Auto && telnet_by_default && IsTcpSocket(fd));
   if (!telnet) return line;
   return std::make_unique<TelnetTransport>(std::move(line));
 }

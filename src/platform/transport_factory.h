@@ -30,7 +30,8 @@ class RealTransportFactory : public TransportFactory {
 
  private:
   SendLimits Limits() const;
-  std::unique_ptr<Transport> Speaking(std::unique_ptr<Transport> line, int fd, bool telnet_by_default) const;
+  std::unique_ptr<Transport> Speaking(std::unique_ptr<Transport> line, int fd,
+                                      bool telnet_by_default) const;
   const Environment& env_;
   SendWatch* watch_;
   LineOptions options_;

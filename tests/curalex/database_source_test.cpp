@@ -13,13 +13,15 @@ namespace {
 using curalex::IllnessRecord;
 
 int Tool(const std::string& args) {
-  return WEXITSTATUS(std::system((std::string(CURALEX_DB_BINARY) + " " + args + " 2>/dev/null").c_str()));
+  return WEXITSTATUS(
+      std::system((std::string(CURALEX_DB_BINARY) + " " + args + " 2>/dev/null").c_str()));
 }
 
 TEST(DatabaseSource, TheShippedSourceRoundTripsThroughTheTool) {
   fakes::TempDir dir;
   const std::string source = std::string(CURALEX_SOURCE_DIR) + "/data/illnesses.txt";
-  const std::string dat = (dir.path() / "curalex.dat").string(), back = (dir.path() / "back.txt").string();
+  const std::string dat = (dir.path() / "curalex.dat").string(),
+                    back = (dir.path() / "back.txt").string();
   ASSERT_EQ(Tool("build " + source + " " + dat), 0);
   auto records = fakes::ReadRecords(dat);
   EXPECT_GE(records.size(), 40u);
@@ -37,7 +39,8 @@ TEST(DatabaseSource, TheShippedSourceRoundTripsThroughTheTool) {
   ASSERT_EQ(Tool("build " + back + " " + dat2), 0);
   EXPECT_EQ(fakes::ReadFile(dat), fakes::ReadFile(dat2));
   // The source as dumped is the same text once comments and blank lines are set aside.
-  EXPECT_EQ(curalex::FormatSource(curalex::ParseSource(fakes::ReadFile(back)).records), fakes::ReadFile(back));
+  EXPECT_EQ(curalex::FormatSource(curalex::ParseSource(fakes::ReadFile(back)).records),
+            fakes::ReadFile(back));
 }
 
 TEST(DatabaseSource, BlankLinesInsideAFieldSurvive) {
@@ -51,11 +54,16 @@ TEST(DatabaseSource, BlankLinesInsideAFieldSurvive) {
 }
 
 TEST(DatabaseSource, ProblemsNameTheirLinesAndNothingIsWritten) {
-  const std::string text = "SYMPTOM: BEFORE ANY NAME\n"
-                           "NAME: " + std::string(51, 'N') + "\n"
-                           "BODY PARTS: A\nBODY PARTS: B\nBODY PARTS: C\n"
-                           "CAUSE " "NO COLON\n"
-                           "RISK GROUP: " + std::string(81, 'R') + "\n";
+  const std::string text =
+      "SYMPTOM: BEFORE ANY NAME\n"
+      "NAME: " +
+      std::string(51, 'N') +
+      "\n"
+      "BODY PARTS: A\nBODY PARTS: B\nBODY PARTS: C\n"
+      "CAUSE "
+      "NO COLON\n"
+      "RISK GROUP: " +
+      std::string(81, 'R') + "\n";
   auto parsed = curalex::ParseSource(text);
   ASSERT_EQ(parsed.problems.size(), 5u);
   EXPECT_EQ(parsed.problems[0].substr(0, 7), "line 1:");
@@ -66,9 +74,12 @@ TEST(DatabaseSource, ProblemsNameTheirLinesAndNothingIsWritten) {
 
   fakes::TempDir dir;
   fakes::WriteFile(dir.path() / "bad.txt", text);
-  EXPECT_EQ(Tool("build " + (dir.path() / "bad.txt").string() + " " + (dir.path() / "out.dat").string()), 1);
+  EXPECT_EQ(
+      Tool("build " + (dir.path() / "bad.txt").string() + " " + (dir.path() / "out.dat").string()),
+      1);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.dat"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}),
+            1);  // no temporary left
 }
 
 // Every bound of the source, at the bound and past it: a record of NAME then `count` lines

@@ -16,13 +16,16 @@ struct Feature : ::testing::Test {
   curalex::Application app{h.door};
   void SetUp() override {
     h.ConnectCaller(false, false);
-    h.s().ArrowKeyMode = 1;
+    h.s().ArrowKeyMode = true;
   }
-  void Records(const std::vector<IllnessRecord>& records) { fakes::WriteRecords(h.Path("curalex.dat"), records); }
+  void Records(const std::vector<IllnessRecord>& records) {
+    fakes::WriteRecords(h.Path("curalex.dat"), records);
+  }
   // The names of the records shown, in order.
   std::vector<std::string> Shown(const std::string& sent) {
     std::vector<std::string> names;
-    for (size_t at = sent.find("Illness: "); at != std::string::npos; at = sent.find("Illness: ", at + 1)) {
+    for (size_t at = sent.find("Illness: "); at != std::string::npos;
+         at = sent.find("Illness: ", at + 1)) {
       std::string name = sent.substr(at + 9, 50);
       names.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
     }
@@ -65,7 +68,8 @@ TEST_F(Feature, DiagnoseEndsOnNAndGoesStraightToEnterWithoutMatches) {
   h.Caller("itch\rnothing\r\r");
   app.Diagnose();
   const std::string sent = h.TakeSent();
-  EXPECT_EQ(sent.substr(sent.find("nothing") + 7), "\r\n\r\n" + std::string(27, ' ') + " Press (ENTER) to Continue ");
+  EXPECT_EQ(sent.substr(sent.find("nothing") + 7),
+            "\r\n\r\n" + std::string(27, ' ') + " Press (ENTER) to Continue ");
   h.Caller("\r");
   app.Diagnose();  // an empty entry returns at once
   EXPECT_EQ(h.TakeSent().find("Press (ENTER)"), std::string::npos);
@@ -73,7 +77,8 @@ TEST_F(Feature, DiagnoseEndsOnNAndGoesStraightToEnterWithoutMatches) {
 
 // A capital H is the letter H: "Headache" is searched as typed, never as the word UP.
 TEST_F(Feature, DiagnoseCapitalHIsTheLetterH) {
-  Records({MakeRecord("UPSET", {"UPSET STOMACH", "COUGH"}), MakeRecord("COLD", {"HEADACHE", "COUGH"})});
+  Records(
+      {MakeRecord("UPSET", {"UPSET STOMACH", "COUGH"}), MakeRecord("COLD", {"HEADACHE", "COUGH"})});
   h.Caller("Headache\rCOUGH\r" + Seen("") + "\r");
   app.Diagnose();
   EXPECT_EQ(Shown(h.TakeSent()), (std::vector<std::string>{"COLD"}));
@@ -118,19 +123,21 @@ TEST_F(Feature, BrowseRefusesNumbersOutsideTheFile) {
 }
 
 TEST_F(Feature, BrowseRangeLineBytes) {
-  h.s().AnsiEnabled = lintel::kTrue;
-  h.s().ColourEnabled = lintel::kTrue;
+  h.s().AnsiEnabled = true;
+  h.s().ColourEnabled = true;
   Records(Numbered(5));
   h.Caller("0\r\r");
   app.Browse(1);
-  EXPECT_NE(h.TakeSent().find("\x1b[12;2f\x1b[0;36;40mRecords range from \x1b[0m\x1b[1;31;40m1\x1b[0m"
-                              "\x1b[0;36;40m to \x1b[0m\x1b[1;31;40m 5\x1b[0m\x1b[0;36;40m\x1b[0m"),
-            std::string::npos);
+  EXPECT_NE(
+      h.TakeSent().find("\x1b[12;2f\x1b[0;36;40mRecords range from \x1b[0m\x1b[1;31;40m1\x1b[0m"
+                        "\x1b[0;36;40m to \x1b[0m\x1b[1;31;40m 5\x1b[0m\x1b[0;36;40m\x1b[0m"),
+      std::string::npos);
 }
 
 TEST_F(Feature, KeywordSearchOverNameAndDefinition) {
   Records({MakeRecord("COMMON COLD", {"SNEEZING"}, {"A VIRAL INFECTION"}),
-           MakeRecord(std::string(47, '.') + "HEA", {}, {"DACHE"}), MakeRecord("Q FEVER", {}, {"QQ"})});
+           MakeRecord(std::string(47, '.') + "HEA", {}, {"DACHE"}),
+           MakeRecord("Q FEVER", {}, {"QQ"})});
   struct Case {
     std::string entry;
     std::vector<std::string> shown;
@@ -161,14 +168,16 @@ TEST_F(Feature, RecordPagesFollowTheRowPlan) {
   h.Caller("x", 0);
   h.Caller("x", 5000);
   h.door.platform().clock.WaitReadable({}, 0);
-  h.s().AnsiEnabled = lintel::kTrue;
-  h.s().ColourEnabled = lintel::kTrue;
+  h.s().AnsiEnabled = true;
+  h.s().ColourEnabled = true;
   // Stop after page one is drawn, by looking at the screen while the second key is due.
   app.ShowRecord();
   const std::string sent = h.TakeSent();
   EXPECT_NE(sent.find("\x1b[1;29f"), std::string::npos);  // the title centred on row 1
-  EXPECT_NE(sent.find("\x1b[2;1f\x1b[1;36;40mIllness: \x1b[0m\x1b[2;10f\x1b[1;31;40mMEASLES"), std::string::npos);
-  EXPECT_NE(sent.find("\x1b[4;1f\x1b[1;37;40mA \x1b[0m\x1b[1;31;40mVIRAL\x1b[0m"), std::string::npos);
+  EXPECT_NE(sent.find("\x1b[2;1f\x1b[1;36;40mIllness: \x1b[0m\x1b[2;10f\x1b[1;31;40mMEASLES"),
+            std::string::npos);
+  EXPECT_NE(sent.find("\x1b[4;1f\x1b[1;37;40mA \x1b[0m\x1b[1;31;40mVIRAL\x1b[0m"),
+            std::string::npos);
   EXPECT_NE(sent.find("\x1b[22;1f\x1b[1;37;40mVIRUS" + std::string(75, ' ')), std::string::npos);
   EXPECT_NE(sent.find("\x1b[23;25f\x1b[1;37;41m Press Any Key for Next Page "), std::string::npos);
   EXPECT_NE(sent.find("\x1b[2;1f\x1b[1;36;40mIllness :"), std::string::npos);

@@ -3,6 +3,7 @@
 
 #include "curalex/application.h"
 #include "support/door_harness.h"
+#include "support/door_sys_fixture.h"
 #include "support/records.h"
 
 namespace {
@@ -16,14 +17,7 @@ struct Call : ::testing::Test {
   static constexpr int64_t kAfterStart = 10'000;
   void SetUp() override {
     h.Write("door.cfg", CrLf({"DOOR.SYS", "Test BBS", "Jane", "Sysop"}));
-    std::vector<std::string> lines(52, "");
-    lines[0] = "COM1:";
-    lines[1] = "2400";
-    lines[5] = "Y";
-    lines[9] = "JOHN DOE";
-    lines[18] = "45";
-    lines[19] = "GR";
-    h.Write("DOOR.SYS", CrLf(lines));
+    h.Write("DOOR.SYS", CrLf(fakes::DoorSysLines({}, fakes::UsualCaller())));
     fakes::WriteRecords(h.Path("curalex.dat"), {fakes::MakeRecord("ONE")});
     h.transports.line().answers_ansi = true;
   }
@@ -44,7 +38,8 @@ TEST_F(Call, StartUpToTheMenuAndOutWithE) {
   const std::string text = Run("e");
   EXPECT_NE(text.find("Detecting Graphics.."), std::string::npos);
   EXPECT_NE(text.find(std::string(77, '=')), std::string::npos);
-  EXPECT_NE(text.find("This program is intended for ENTERTAINMENT PURPOSES ONLY!"), std::string::npos);
+  EXPECT_NE(text.find("This program is intended for ENTERTAINMENT PURPOSES ONLY!"),
+            std::string::npos);
   EXPECT_NE(text.find("File not found!"), std::string::npos);  // no title screen in this directory
   EXPECT_NE(text.find("Diagnose Illness"), std::string::npos);
   EXPECT_NE(text.find("Thank you for using Tarnwick's Curalex "), std::string::npos);
@@ -66,7 +61,7 @@ TEST_F(Call, TheCallersScreenAndTheSysopsAgreeWhileTheDisplayIsOn) {
         if (!(h.screen.At(row, column) == h.door.caller_screen().At(row, column)))
           differences.push_back(where + " " + std::to_string(row) + "," + std::to_string(column));
   };
-  const std::string f1 = fakes::FakeKeyboard::Extended(0x3B);  // no sysop function
+  const std::string f1 = platform::Extended(platform::Key::F1);  // no sysop function
   h.keyboard.Press(f1, 20'000);
   h.keyboard.Then([&] { compare("menu"); });
   h.Caller("a" + std::string(70, 'x') + " " + std::string(12, 'y') + "\b\b\b", 30'000);
@@ -124,7 +119,10 @@ const std::string kUtf8Corner = "\xe2\x95\x94";
 
 TEST_F(Call, AUtf8TerminalGetsTheBoxAsUtf8) {
   h.transports.line().terminal.set_charset(platform::Charset::Utf8);
-  h.Caller("\r\r\xc3\xa9" "e", kAfterStart);  // an é typed at the menu is dropped whole
+  h.Caller(
+      "\r\r\xc3\xa9"
+      "e",
+      kAfterStart);  // an é typed at the menu is dropped whole
   EXPECT_EQ(fakes::ExitCode([&] { app.Run(); }), 0);
   const std::string sent = h.TakeSent();
   EXPECT_NE(sent.find(kUtf8Corner), std::string::npos);
@@ -153,7 +151,8 @@ TEST_F(Call, ACp437TerminalGetsTodaysBytesPlusTheProbe) {
   forced.transports.line().answers_ansi = true;
   forced.Caller("\r\re", kAfterStart);
   EXPECT_EQ(fakes::ExitCode([&] { forced_app.Run(); }), 0);
-  EXPECT_EQ(forced.transports.line().sent.find("\xe2\x8c\x82"), std::string::npos) << "no probe when told";
+  EXPECT_EQ(forced.transports.line().sent.find("\xe2\x8c\x82"), std::string::npos)
+      << "no probe when told";
   EXPECT_EQ(without, forced.transports.line().sent);
   EXPECT_NE(without.find(kCp437Corner), std::string::npos);
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "support/door_harness.h"
+#include "support/door_sys_fixture.h"
 #include "support/pcboard_fixtures.h"
 
 namespace {
@@ -33,14 +34,8 @@ struct CheckCase {
 };
 
 std::vector<std::string> DoorSys() {
-  std::vector<std::string> lines(52, "");
-  lines[0] = "COM2:";
-  lines[1] = "19200";
-  lines[3] = "3";
-  lines[9] = "JOHN DOE";
-  lines[18] = "45";
-  lines[19] = "GR";
-  return lines;
+  return fakes::DoorSysLines(
+      {{1, "COM2:"}, {2, "19200"}, {4, "3"}, {10, "JOHN DOE"}, {19, "45"}, {20, "GR"}});
 }
 
 TEST(Check, EveryFormatSaysWhatItHoldsAndTouchesNothing) {

@@ -31,8 +31,8 @@ struct Editor : ::testing::Test {
   // A whole record typed at the field prompts: name, definition lines, one body part line,
   // the risk group, symptoms, the cause and prevention lines.
   static std::string Fields(const std::string& name, const std::string& definition = "") {
-    return name + "\r" + (definition.empty() ? "" : definition + "\r") + "\r" + "legs\r\r" + "adults\r" +
-           "itch\r\r" + "germs\r" + "wash\r\r";
+    return name + "\r" + (definition.empty() ? "" : definition + "\r") + "\r" + "legs\r\r" +
+           "adults\r" + "itch\r\r" + "germs\r" + "wash\r\r";
   }
   std::vector<IllnessRecord> Stored() { return fakes::ReadRecords(Dat()); }
 };
@@ -60,8 +60,8 @@ TEST_F(Editor, AddToAnEmptyFileAndToTwelveRecords) {
 TEST_F(Editor, FieldEndsAtAnEmptyLineOrItsLastLine) {
   std::string twelve;
   for (int i = 1; i <= 12; ++i) twelve += "line " + std::to_string(i) + "\r";
-  Keys("1\r" + std::string("\r") + twelve + "part one\rpart two\r" + "\r" + "\r" + "\r" + "\r" + "y\r" +
-       "second\r" + "\r" + "\r" + "\r" + "\r" + "\r" + "\r" + "x\r" + "5\r");
+  Keys("1\r" + std::string("\r") + twelve + "part one\rpart two\r" + "\r" + "\r" + "\r" + "\r" +
+       "y\r" + "second\r" + "\r" + "\r" + "\r" + "\r" + "\r" + "\r" + "x\r" + "5\r");
   app.RecordEditor();
   auto records = Stored();
   ASSERT_EQ(records.size(), 2u);  // "y" added another; any other reply went back to the menu
@@ -141,7 +141,9 @@ TEST_F(Editor, DeleteByNumberRoundedHalfToEven) {
   struct Case {
     std::string entry;
     std::vector<std::string> left;
-  } cases[] = {{"2.5", {"R1", "R3", "R4", "R5"}}, {"3.5", {"R1", "R2", "R3", "R5"}}, {"", {"R1", "R2", "R3", "R4", "R5"}}};
+  } cases[] = {{"2.5", {"R1", "R3", "R4", "R5"}},
+               {"3.5", {"R1", "R2", "R3", "R5"}},
+               {"", {"R1", "R2", "R3", "R4", "R5"}}};
   for (const Case& c : cases) {
     fakes::WriteRecords(Dat(), Numbered(5));
     std::string shown;
@@ -151,8 +153,10 @@ TEST_F(Editor, DeleteByNumberRoundedHalfToEven) {
     std::vector<std::string> names;
     for (const auto& r : Stored()) names.push_back(Name(r));
     EXPECT_EQ(names, c.left) << c.entry;
-    const std::string number = c.entry.empty() ? " 0 " : " " + std::string(c.entry == "2.5" ? "2" : "4") + " ";
-    EXPECT_NE(shown.find("Deleting record number " + number + "\r\nDone"), std::string::npos) << c.entry;
+    const std::string number =
+        c.entry.empty() ? " 0 " : " " + std::string(c.entry == "2.5" ? "2" : "4") + " ";
+    EXPECT_NE(shown.find("Deleting record number " + number + "\r\nDone"), std::string::npos)
+        << c.entry;
     h.screen.SetConsoleTap(nullptr);
   }
 }
@@ -195,7 +199,8 @@ TEST_F(Editor, AReadOnlyRecordFileSendsTheSysopBackToTheMainMenu) {
   Keys("\r");
   app.RecordEditor();
   bool shown = false;
-  for (int row = 1; row <= 23; ++row) shown = shown || h.Row(row).find("The record file is read-only.") != std::string::npos;
+  for (int row = 1; row <= 23; ++row)
+    shown = shown || h.Row(row).find("The record file is read-only.") != std::string::npos;
   EXPECT_TRUE(shown);
   EXPECT_TRUE(h.keyboard.Empty());
   EXPECT_EQ(fakes::ReadFile(Dat()), before);
@@ -216,7 +221,8 @@ TEST_F(Editor, AnEditSavedAfterAnotherNodesDeleteChangesOnlyItsRecord) {
   app.RecordEditor();
   const std::vector<IllnessRecord> after = Stored();
   ASSERT_EQ(after.size(), 6u);
-  const std::vector<IllnessRecord> expected = {seven[0], seven[2], seven[3], after[3], seven[5], seven[6]};
+  const std::vector<IllnessRecord> expected = {seven[0], seven[2], seven[3],
+                                               after[3], seven[5], seven[6]};
   for (size_t i = 0; i < after.size(); ++i) {
     if (i != 3) {
       EXPECT_EQ(after[i].bytes, expected[i].bytes) << i;

@@ -124,7 +124,10 @@ TEST_F(RecordFileCase, FailureBeforeTheRenameLeavesTheOldFile) {
   fakes::WriteRecords(dat, three);
   const std::string before = fakes::ReadFile(dat);
   file.Open();
-  file.before_rename = [] { throw lintel::RuntimeFailure{61}; };
+  // The failure comes through the file system, between the durable copy and the rename.
+  files.before_change = [](const fakes::RecordingFileSystem::Change& c) {
+    if (c.kind == fakes::RecordingFileSystem::Kind::Rename) throw lintel::RuntimeFailure{61};
+  };
   ASSERT_TRUE(file.CopyWithout(1));
   EXPECT_THROW(file.ReplaceWithCopy(), lintel::RuntimeFailure);
   EXPECT_EQ(fakes::ReadFile(dat), before);
@@ -169,7 +172,8 @@ TEST_F(RecordFileCase, DeleteDuringAnotherNodesScanNeverTearsARecord) {
   ASSERT_TRUE(file.CopyWithout(150));
   file.ReplaceWithCopy();
   for (; reader.ReadRecord(n, r); ++n)
-    EXPECT_EQ(std::string(r.IllnessName()).substr(0, 7 + std::to_string(n - 1).size()), "RECORD " + std::to_string(n - 1));
+    EXPECT_EQ(std::string(r.IllnessName()).substr(0, 7 + std::to_string(n - 1).size()),
+              "RECORD " + std::to_string(n - 1));
   EXPECT_EQ(n, 201);  // the reader went on through the file it had open, whole
   // A node that was waiting to write locks the new file, not the one that was replaced.
   RecordFile late(files, dat, dir.path() / "cur.$$$");
@@ -229,15 +233,19 @@ TEST_F(RecordFileCase, AnEditFindsItsRecordOrIsAdded) {
          other.CopyWithout(1);
          other.ReplaceWithCopy();
        },
-       {2, false}, {"TWO", "EDIT"}},
-      {"the record changed", [](RecordFile& other) { other.WriteRecord(3, MakeRecord("CHANGED")); }, {4, true},
+       {2, false},
+       {"TWO", "EDIT"}},
+      {"the record changed",
+       [](RecordFile& other) { other.WriteRecord(3, MakeRecord("CHANGED")); },
+       {4, true},
        {"ONE", "TWO", "CHANGED", "EDIT"}},
       {"the record deleted",
        [](RecordFile& other) {
          other.CopyWithout(3);
          other.ReplaceWithCopy();
        },
-       {3, true}, {"ONE", "TWO", "EDIT"}},
+       {3, true},
+       {"ONE", "TWO", "EDIT"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

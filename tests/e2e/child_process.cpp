@@ -3,10 +3,10 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -46,7 +46,8 @@ bool TcpPair(int pair[2]) {
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof a;
   bool ok = listener >= 0 && bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-            listen(listener, 1) == 0 && getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length) == 0;
+            listen(listener, 1) == 0 &&
+            getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length) == 0;
   pair[1] = ok ? socket(AF_INET, SOCK_STREAM, 0) : -1;
   ok = ok && pair[1] >= 0 && connect(pair[1], reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   pair[0] = ok ? accept(listener, nullptr, nullptr) : -1;
@@ -71,7 +72,8 @@ Child::Child(Kind kind, const std::string& dir, const std::vector<std::string>& 
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   auto exec = [&] {
-    if (user.gid >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(user.gid)) != 0)) _exit(125);
+    if (user.gid >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(user.gid)) != 0))
+      _exit(125);
     if (user.uid >= 0 && setuid(static_cast<uid_t>(user.uid)) != 0) _exit(125);
     if (chdir(dir.c_str()) != 0) _exit(126);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
@@ -140,7 +142,9 @@ bool Child::WaitForSysop(const std::string& text, std::chrono::milliseconds limi
   const auto end = std::chrono::steady_clock::now() + limit;
   while (sysop_output_.find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > end) return false;
-    struct pollfd p {sysop_, POLLIN, 0};
+    struct pollfd p {
+      sysop_, POLLIN, 0
+    };
     if (poll(&p, 1, 50) <= 0) continue;
     char buffer[4096];
     ssize_t n = read(sysop_, buffer, sizeof buffer);
@@ -157,7 +161,9 @@ void Child::SendSysop(const std::string& bytes) {
 void Child::StopReading() {
   // A small pipe fills at once, so the door's next screen finds the line stalled.
   while (true) {
-    struct pollfd p {out_, POLLIN, 0};
+    struct pollfd p {
+      out_, POLLIN, 0
+    };
     if (poll(&p, 1, 0) <= 0) break;
     char buffer[4096];
     if (read(out_, buffer, sizeof buffer) <= 0) break;

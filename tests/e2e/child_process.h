@@ -45,7 +45,8 @@ class Child {
   // What the child wrote on standard error (Daemon only).
   const std::string& error_output() const { return error_output_; }
   // The sysop's side of PipesAndPty.
-  bool WaitForSysop(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(20));
+  bool WaitForSysop(const std::string& text,
+                    std::chrono::milliseconds limit = std::chrono::seconds(20));
   void SendSysop(const std::string& bytes);
   pid_t pid() const { return pid_; }
   void ClearOutput() { output_.clear(); }

@@ -1,7 +1,6 @@
 // The built door, run as a sysop and as a BBS would run it.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -86,7 +85,8 @@ TEST(DoorBinary, BbsCallOnAPtyInLineMode) {
   c.door.Send("e");  // one key, no Enter: it must arrive as it is typed
   ASSERT_TRUE(c.door.WaitFor("reloads.", std::chrono::seconds(5)));
   EXPECT_EQ(c.door.Wait(), 0);
-  EXPECT_EQ(c.door.output().find("\x1b[?1049h"), std::string::npos);  // the caller's pty is no sysop screen
+  EXPECT_EQ(c.door.output().find("\x1b[?1049h"),
+            std::string::npos);  // the caller's pty is no sysop screen
 }
 
 // The usual console set-up: the caller on the BBS's connection, the sysop at the terminal.
@@ -95,12 +95,14 @@ TEST(DoorBinary, SysopWatchesAndPutsTheCallerOut) {
   Configure(d, "DOOR.SYS");
   d.Write("DOOR.SYS", CrLf(DoorSysLines()));
   Caller c(d, Child::Kind::PipesAndPty);
-  c.ToTheMenu([&] { ASSERT_TRUE(c.door.WaitForSysop("JOHN")); });  // the status line names the caller
+  c.ToTheMenu(
+      [&] { ASSERT_TRUE(c.door.WaitForSysop("JOHN")); });  // the status line names the caller
   ASSERT_TRUE(c.door.WaitForSysop("Highlighted"));
   c.door.SendSysop("\x1b[19~");  // F8
   ASSERT_TRUE(c.door.WaitFor("reloads."));
   EXPECT_EQ(c.door.Wait(), 0);
-  EXPECT_EQ(c.door.output().find("HOME=Help"), std::string::npos);  // the status line is the sysop's only
+  EXPECT_EQ(c.door.output().find("HOME=Help"),
+            std::string::npos);  // the status line is the sysop's only
 }
 
 TEST(DoorBinary, CallerHangingUpEndsTheDoorAtOnce) {
@@ -139,11 +141,14 @@ TEST(DoorBinary, SerialDeviceCall) {
   ASSERT_EQ(grantpt(master), 0);
   ASSERT_EQ(unlockpt(master), 0);
   const std::string device = ptsname(master);
-  Child door(Child::Kind::Pipes, d.dir.path().string(), {CURALEX_BINARY, "door.cfg"}, {"LINTEL_COM1=" + device});
+  Child door(Child::Kind::Pipes, d.dir.path().string(), {CURALEX_BINARY, "door.cfg"},
+             {"LINTEL_COM1=" + device});
   auto read_until = [&](const std::string& text) {
     std::string seen;
     for (int i = 0; i < 400 && seen.find(text) == std::string::npos; ++i) {
-      struct pollfd p {master, POLLIN, 0};
+      struct pollfd p {
+        master, POLLIN, 0
+      };
       if (poll(&p, 1, 50) > 0) {
         char buffer[4096];
         ssize_t n = read(master, buffer, sizeof buffer);
@@ -152,7 +157,9 @@ TEST(DoorBinary, SerialDeviceCall) {
     }
     return seen.find(text) != std::string::npos;
   };
-  auto send = [&](const std::string& bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); };
+  auto send = [&](const std::string& bytes) {
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  };
   ASSERT_TRUE(read_until("\x1b[6n"));
   send("\x1b[1;1R");
   ASSERT_TRUE(read_until("to Continue"));
@@ -171,7 +178,8 @@ TEST(DoorBinary, PcboardCallWritesBackEveryFile) {
   Configure(d, "PCBOARD.SYS");
   d.Write("PCBOARD.SYS", fakes::PcboardSys());
   d.Write("PCBOARD.DAT", CrLf(fakes::PcboardDat("-1")));
-  const std::string users = fakes::UserRecord('\x11') + fakes::UserRecord('\x22') + fakes::UserRecord('\x33');
+  const std::string users =
+      fakes::UserRecord('\x11') + fakes::UserRecord('\x22') + fakes::UserRecord('\x33');
   d.Write("USERS", users);
   Caller c(d);
   c.ToTheMenu();
@@ -202,7 +210,7 @@ struct TextFormat {
   size_t time_left_line;
 };
 
-TEST(DoorBinary, OneCallPerTextFormat) {
+std::vector<TextFormat> TextFormats() {
   std::vector<std::string> callinfo(36, "");
   callinfo[0] = "JOHN DOE";
   callinfo[1] = "3";
@@ -215,34 +223,59 @@ TEST(DoorBinary, OneCallPerTextFormat) {
   sfdoors[5] = "1";
   sfdoors[6] = "45";
   sfdoors[9] = "TRUE";
-  const std::vector<TextFormat> formats = {
-      {"DORINFO1.DEF", {"TEST BBS", "JANE", "SYSOP", "COM1", "2400 BAUD,N,8,1", "0", "JOHN", "DOE", "CITY", "1", "30", "45"}, 12, 12},
+  return {
+      {"DORINFO1.DEF",
+       {"TEST BBS", "JANE", "SYSOP", "COM1", "2400 BAUD,N,8,1", "0", "JOHN", "DOE", "CITY", "1",
+        "30", "45"},
+       12,
+       12},
       {"CALLINFO.BBS", callinfo, 36, 5},
       {"SFDOORS.DAT", sfdoors, 32, 7},
-      {"TRIBBS.SYS", {"12", "JOHN DOE", "PW", "30", "N", "Y", "45", "555", "CITY", "01/01/70", "1", "1", "2400", "2400", "x", "N", "TEST BBS", "JANE SYSOP"}, 18, 7},
+      {"TRIBBS.SYS",
+       {"12", "JOHN DOE", "PW", "30", "N", "Y", "45", "555", "CITY", "01/01/70", "1", "1", "2400",
+        "2400", "x", "N", "TEST BBS", "JANE SYSOP"},
+       18,
+       7},
       {"GTUSER.BBS", {"B JOHN DOE x 2400 ANSI 12-20-93 60 45 z " + NowHhMm()}, 0, 0},
-      {"USERINFO.DAT", {"JOHN DOE", "2400", "", "", "N", "10:00", "", "45", "", "1", "", "", "", "", "", "N", "", "", ""}, 19, 8},
+      {"USERINFO.DAT",
+       {"JOHN DOE", "2400", "", "", "N", "10:00", "", "45", "", "1", "", "", "", "", "", "N", "",
+        "", ""},
+       19,
+       8},
   };
-  for (const TextFormat& f : formats) {
-    SCOPED_TRACE(f.name);
-    DoorDirectory d;
-    Configure(d, f.name);
-    d.Write(f.name, CrLf(f.lines));
-    if (f.name == "USERINFO.DAT") d.Write("DOOR.SYS", CrLf(DoorSysLines()));
-    Caller c(d);
-    c.ToTheMenu();
-    c.door.Send("e");
-    EXPECT_EQ(c.door.Wait(), 0) << f.name;
-    const std::vector<std::string> out = SplitCrLf(d.Read(f.name));
-    if (f.written_lines == 0) {
-      EXPECT_EQ(d.Read(f.name), CrLf(f.lines)) << f.name;
-      continue;
-    }
-    ASSERT_EQ(out.size(), f.written_lines) << f.name;
-    const std::string left = out[f.time_left_line - 1];
-    EXPECT_TRUE(left.find("45") != std::string::npos || left.find("44") != std::string::npos) << f.name << left;
-  }
 }
+
+// One call per text format, each its own test so that the calls run side by side.
+class OneCallPerTextFormat : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(OneCallPerTextFormat, ReachesTheMenuLeavesAndWritesTheTimeLeftBack) {
+  const TextFormat f = TextFormats().at(GetParam());
+  SCOPED_TRACE(f.name);
+  DoorDirectory d;
+  Configure(d, f.name);
+  d.Write(f.name, CrLf(f.lines));
+  if (f.name == "USERINFO.DAT") d.Write("DOOR.SYS", CrLf(DoorSysLines()));
+  Caller c(d);
+  c.ToTheMenu();
+  c.door.Send("e");
+  EXPECT_EQ(c.door.Wait(), 0) << f.name;
+  const std::vector<std::string> out = SplitCrLf(d.Read(f.name));
+  if (f.written_lines == 0) {
+    EXPECT_EQ(d.Read(f.name), CrLf(f.lines)) << f.name;
+    return;
+  }
+  ASSERT_EQ(out.size(), f.written_lines) << f.name;
+  const std::string left = out[f.time_left_line - 1];
+  EXPECT_TRUE(left.find("45") != std::string::npos || left.find("44") != std::string::npos)
+      << f.name << left;
+}
+
+INSTANTIATE_TEST_SUITE_P(DoorBinary, OneCallPerTextFormat,
+                         ::testing::Range<size_t>(0, TextFormats().size()),
+                         [](const ::testing::TestParamInfo<size_t>& p) {
+                           std::string name = TextFormats().at(p.param).name;
+                           return name.substr(0, name.find('.'));
+                         });
 
 // The write-back keeps the BBS's file the BBS's.
 struct stat Stat(const std::string& path) {
@@ -297,7 +330,8 @@ struct NobodysCall {
   }
   void ReadOnlyFolder() { chmod(d.dir.path().c_str(), 0555); }
   int Run() {
-    Caller c(d, Child::Kind::Pipes, binary, {static_cast<int>(Nobody()->pw_uid), static_cast<int>(Nobody()->pw_gid)});
+    Caller c(d, Child::Kind::Pipes, binary,
+             {static_cast<int>(Nobody()->pw_uid), static_cast<int>(Nobody()->pw_gid)});
     return c.CallAndLeave();
   }
 };

@@ -1,6 +1,5 @@
 // The built door with today's callers: a telnet client on a TCP socket, a UTF-8 terminal.
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <unistd.h>
 
@@ -22,7 +21,10 @@ struct Modern : ::testing::Test {
   DoorDirectory d;
   void SetUp() override {
     // A BBS name with a 0xFF glyph in it: the goodbye sends that byte.
-    d.Write("door.cfg", fakes::CrLf({"DOOR.SYS", "Test\xff" "BBS", "Jane", "Sysop"}));
+    d.Write("door.cfg", fakes::CrLf({"DOOR.SYS",
+                                     "Test\xff"
+                                     "BBS",
+                                     "Jane", "Sysop"}));
     d.Write("DOOR.SYS", fakes::CrLf(DoorSysLines()));
   }
 };
@@ -40,15 +42,18 @@ TEST_F(Modern, ATelnetClientsNegotiationsAreAnsweredAndIgnored) {
   ASSERT_TRUE(c.door.WaitFor("Main Menu"));
   c.door.ClearOutput();
   // At the menu: negotiations and a terminal type with an "e" in it.
-  c.door.Send(std::string{IAC, WILL, TTYPE, IAC, DO, ECHO, IAC, DO, SGA, IAC, SB, TTYPE, 0} + "xterm" +
-              std::string{IAC, SE});
+  c.door.Send(std::string{IAC, WILL, TTYPE, IAC, DO, ECHO, IAC, DO, SGA, IAC, SB, TTYPE, 0} +
+              "xterm" + std::string{IAC, SE});
   ASSERT_TRUE(c.door.WaitFor(std::string{IAC, WILL, ECHO}));
   ASSERT_TRUE(c.door.WaitFor(std::string{IAC, WILL, SGA}));
   EXPECT_EQ(c.door.Wait(std::chrono::milliseconds(500)), -1) << "still at the menu";
   EXPECT_EQ(c.door.output().find("Diagnosing"), std::string::npos);
   c.door.Send("e");
   EXPECT_EQ(c.door.Wait(), 0);
-  EXPECT_NE(c.door.output().find("Test\xff\xff" "BBS"), std::string::npos) << "0xFF doubled";
+  EXPECT_NE(c.door.output().find("Test\xff\xff"
+                                 "BBS"),
+            std::string::npos)
+      << "0xFF doubled";
   EXPECT_EQ(fakes::SplitCrLf(d.Read("DOOR.SYS")).size(), 52u);
 }
 
@@ -57,8 +62,12 @@ TEST_F(Modern, RawSwitchKeepsATcpSocketAByteStream) {
   c.ToTheMenu();
   c.door.Send("e");
   EXPECT_EQ(c.door.Wait(), 0);
-  EXPECT_NE(c.door.output().find("Test\xff" "BBS"), std::string::npos);
-  EXPECT_EQ(c.door.output().find("Test\xff\xff" "BBS"), std::string::npos);
+  EXPECT_NE(c.door.output().find("Test\xff"
+                                 "BBS"),
+            std::string::npos);
+  EXPECT_EQ(c.door.output().find("Test\xff\xff"
+                                 "BBS"),
+            std::string::npos);
 }
 
 TEST_F(Modern, AUtf8TerminalGetsBoxesAsUtf8) {
@@ -81,7 +90,9 @@ struct SocketCaller {
   bool WaitFor(const std::string& text, int ms = 20000) {
     for (int waited = 0; seen.find(text) == std::string::npos; waited += 50) {
       if (waited > ms) return false;
-      struct pollfd p {fd, POLLIN, 0};
+      struct pollfd p {
+        fd, POLLIN, 0
+      };
       if (poll(&p, 1, 50) <= 0) continue;
       char buffer[4096];
       const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -90,7 +101,9 @@ struct SocketCaller {
     }
     return true;
   }
-  void Send(const std::string& bytes) { ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
 };
 
 // DOOR32.SYS of type 2 names the inherited TCP socket by its number: the call runs on it
@@ -98,14 +111,16 @@ struct SocketCaller {
 TEST(Door32Binary, ACallOnTheSocketLine2Names) {
   DoorDirectory d;
   d.Write("door.cfg", fakes::CrLf({"DOOR32.SYS", "Test BBS", "Jane", "Sysop"}));
-  const std::string door32 = fakes::CrLf({"2", "50", "115200", "Some BBS 1.0", "1", "John Doe", "Jack", "30", "45", "1", "1"});
+  const std::string door32 = fakes::CrLf(
+      {"2", "50", "115200", "Some BBS 1.0", "1", "John Doe", "Jack", "30", "45", "1", "1"});
   d.Write("DOOR32.SYS", door32);
   int pair[2];
   ASSERT_TRUE(e2e::TcpPair(pair));
-  Child door(Child::Kind::Pipes, d.dir.path().string(), {CURALEX_BINARY, "door.cfg"}, {}, 25, 80, [&] {
-    if (pair[1] != 50) close(pair[1]);
-    return dup2(pair[0], 50) == 50;
-  });
+  Child door(Child::Kind::Pipes, d.dir.path().string(), {CURALEX_BINARY, "door.cfg"}, {}, 25, 80,
+             [&] {
+               if (pair[1] != 50) close(pair[1]);
+               return dup2(pair[0], 50) == 50;
+             });
   close(pair[0]);
   SocketCaller caller{pair[1], {}};
   ASSERT_TRUE(caller.WaitFor("\x1b[6n"));
@@ -118,7 +133,8 @@ TEST(Door32Binary, ACallOnTheSocketLine2Names) {
   caller.Send("\r");
   ASSERT_TRUE(caller.WaitFor("Main Menu"));
   caller.Send(std::string{IAC, WILL, TTYPE});
-  ASSERT_TRUE(caller.WaitFor(std::string{IAC, '\xfe', TTYPE}));  // refused: the socket speaks telnet
+  ASSERT_TRUE(
+      caller.WaitFor(std::string{IAC, '\xfe', TTYPE}));  // refused: the socket speaks telnet
   caller.Send("a");
   ASSERT_TRUE(caller.WaitFor("Diagnosing"));
   caller.Send("\r");  // no first symptom: back to the menu

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "support/door_sys_fixture.h"
+
 namespace e2e {
 
 DoorDirectory::DoorDirectory() {
@@ -17,19 +19,9 @@ DoorDirectory::DoorDirectory() {
 }
 
 std::vector<std::string> DoorSysLines() {
-  std::vector<std::string> lines(52, "");
-  lines[0] = "COM1:";
-  lines[1] = "19200";
-  lines[3] = "2";
-  lines[5] = "Y";
-  lines[9] = "JOHN DOE";
-  lines[14] = "30";
-  lines[17] = "3600";
-  lines[18] = "45";
-  lines[19] = "GR";
-  lines[32] = "KEPT 33";
-  lines[33] = "KEPT 34";
-  return lines;
+  return fakes::DoorSysLines(
+      {{2, "19200"}, {4, "2"}, {15, "30"}, {18, "3600"}, {33, "KEPT 33"}, {34, "KEPT 34"}},
+      fakes::UsualCaller());
 }
 
 void Configure(DoorDirectory& d, const std::string& drop) {
@@ -58,7 +50,8 @@ Caller::Caller(DoorDirectory& dir, Child::Kind kind, std::vector<std::string> ar
     : d(dir), door(kind, dir.dir.path().string(), WithProgram(std::move(args)), env) {}
 
 Caller::Caller(DoorDirectory& dir, Child::Kind kind, const std::string& binary, Child::User user)
-    : d(dir), door(kind, dir.dir.path().string(), {binary, "door.cfg", "/FD"}, {}, 25, 80, nullptr, user) {}
+    : d(dir),
+      door(kind, dir.dir.path().string(), {binary, "door.cfg", "/FD"}, {}, 25, 80, nullptr, user) {}
 
 int Caller::CallAndLeave() {
   ToTheMenu();

@@ -37,7 +37,8 @@ std::string CharsetProbeAnswer(const std::string& output, bool utf8);
 // Answers the terminal probes as a CP437 terminal (or a UTF-8 one) and both Enter prompts;
 // between_prompts runs while the first is up. Test assertions inside; check
 // HasFatalFailure() after it.
-void ToTheMenu(Child& door, const std::function<void()>& between_prompts = nullptr, bool utf8 = false);
+void ToTheMenu(Child& door, const std::function<void()>& between_prompts = nullptr,
+               bool utf8 = false);
 
 // The caller's side of a call on standard input and output.
 struct Caller {

@@ -1,6 +1,5 @@
 // The built door against what a hostile caller, a stalled line or a BBS's signals do.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <unistd.h>
 
@@ -51,9 +50,11 @@ struct Safety : ::testing::Test {
 TEST_F(Safety, AConfigurationUnderAFolderNamedLocalIsABbsCall) {
   const std::filesystem::path folder = d.dir.path() / "usr" / "local" / "curalex";
   std::filesystem::create_directories(folder);
-  fakes::WriteFile(folder / "door.cfg", fakes::CrLf({d.Path("DOOR.SYS"), "Test BBS", "Jane", "Sysop"}));
+  fakes::WriteFile(folder / "door.cfg",
+                   fakes::CrLf({d.Path("DOOR.SYS"), "Test BBS", "Jane", "Sysop"}));
   Caller c(d, Child::Kind::PipesAndPty, {(folder / "door.cfg").string(), "/FD"});
-  c.ToTheMenu([&] { ASSERT_TRUE(c.door.WaitForSysop("JOHN")); });  // the caller's name on the status line
+  c.ToTheMenu(
+      [&] { ASSERT_TRUE(c.door.WaitForSysop("JOHN")); });  // the caller's name on the status line
   c.door.Send("e");
   EXPECT_EQ(c.door.Wait(), 0);
   EXPECT_NE(c.door.output().find("Thank you for using"), std::string::npos);
@@ -63,7 +64,8 @@ TEST_F(Safety, AConfigurationUnderAFolderNamedLocalIsABbsCall) {
 
 // F5 gives the sysop a shell on the sysop's terminal; the caller's typing never reaches it.
 TEST_F(Safety, TheSysopsShellNeverReadsTheCaller) {
-  Caller c(d, Child::Kind::PipesAndPty, {"door.cfg", "/FD"}, {"SHELL=/bin/sh", "PS1=SYSOP-SHELL$ "});
+  Caller c(d, Child::Kind::PipesAndPty, {"door.cfg", "/FD"},
+           {"SHELL=/bin/sh", "PS1=SYSOP-SHELL$ "});
   c.ToTheMenu();
   ASSERT_TRUE(c.door.WaitForSysop("Highlighted"));
   c.door.SendSysop("\x1b[15~");  // F5
@@ -83,7 +85,8 @@ TEST_F(Safety, TheSysopsShellNeverReadsTheCaller) {
 }
 
 TEST_F(Safety, AHangUpDuringTheShellEndsItAndWritesBack) {
-  Caller c(d, Child::Kind::PipesAndPty, {"door.cfg", "/FD"}, {"SHELL=/bin/sh", "PS1=SYSOP-SHELL$ "});
+  Caller c(d, Child::Kind::PipesAndPty, {"door.cfg", "/FD"},
+           {"SHELL=/bin/sh", "PS1=SYSOP-SHELL$ "});
   c.ToTheMenu();
   ASSERT_TRUE(c.door.WaitForSysop("Highlighted"));
   c.door.SendSysop("\x1b[15~");

@@ -11,8 +11,14 @@ using platform::Cell;
 TEST(DrawBox, SingleFrameFilledWithoutShadow) {
   DoorHarness h;
   h.ConnectCaller();
-  std::string title;
-  h.door.DrawBox(7, 7, 16, 67, 1, 12, 0, 8, 0, 32, -1, title, 0, 0);
+  h.door.DrawBox({.top = 7,
+                  .left = 7,
+                  .bottom = 16,
+                  .right = 67,
+                  .style = lintel::BoxStyle::Single,
+                  .frame_fg = lintel::Colour::LightRed,
+                  .fill_fg = lintel::Colour::DarkGrey,
+                  .title_fg = lintel::Colour::Black});
   EXPECT_EQ(h.screen.At(7, 7), (Cell{218, 0x0C}));
   EXPECT_EQ(h.screen.At(7, 8), (Cell{196, 0x0C}));
   EXPECT_EQ(h.screen.At(7, 67), (Cell{191, 0x0C}));
@@ -29,8 +35,15 @@ TEST(DrawBox, SingleFrameFilledWithoutShadow) {
 TEST(DrawBox, BlankFrameWithSolidFill) {
   DoorHarness h;
   h.ConnectCaller();
-  std::string title;
-  h.door.DrawBox(10, 1, 13, 79, 0, 12, 0, 12, 0, 219, -1, title, 0, 0);
+  h.door.DrawBox({.top = 10,
+                  .left = 1,
+                  .bottom = 13,
+                  .right = 79,
+                  .style = lintel::BoxStyle::Blank,
+                  .frame_fg = lintel::Colour::LightRed,
+                  .fill_fg = lintel::Colour::LightRed,
+                  .fill_char = 219,
+                  .title_fg = lintel::Colour::Black});
   EXPECT_EQ(h.screen.At(10, 1), (Cell{' ', 0x0C}));
   EXPECT_EQ(h.screen.At(11, 1), (Cell{' ', 0x0C}));
   EXPECT_EQ(h.screen.At(11, 2), (Cell{219, 0x0C}));
@@ -51,11 +64,18 @@ TEST(DrawBox, TitleWidths) {
   for (const Case& c : cases) {
     DoorHarness h;
     h.ConnectCaller();
-    std::string title(c.length, 'T');
-    h.door.DrawBox(2, 1, 4, 22, 1, 15, 0, 0, 0, 32, -1, title, 14, 1);
+    lintel::BoxOptions box{.top = 2,
+                           .left = 1,
+                           .bottom = 4,
+                           .right = 22,
+                           .frame_fg = lintel::Colour::White,
+                           .title = std::string(c.length, 'T'),
+                           .title_fg = lintel::Colour::Yellow,
+                           .title_bg = lintel::Colour::Blue};
+    h.door.DrawBox(box);
     EXPECT_EQ(h.Row(2).substr(0, 22), c.top) << c.length;
     if (c.length == 17) {
-      EXPECT_EQ(title, "");
+      EXPECT_EQ(box.title, "");
     }
     if (c.length == 16) {
       EXPECT_EQ(h.screen.At(2, 4).attr, 0x1E);
@@ -69,16 +89,23 @@ TEST(DrawBox, ShadowRedrawsWhatTheScreenHolds) {
   for (int r = 1; r <= 10; ++r)
     for (int c = 1; c <= 30; ++c) h.screen.PutCell(r, c, 'a', 0x1E);
   h.screen.PutCell(3, 12, 'Q', 0x07);
-  std::string title;
-  h.door.DrawBox(2, 2, 5, 10, 2, 15, 0, 0, 0, 32, 0, title, 0, 0);
-  EXPECT_EQ(h.screen.At(2, 11), (Cell{'a', 0x1E}));   // the top row has no shadow
-  EXPECT_EQ(h.screen.At(3, 11), (Cell{'a', 0x08}));   // last cell read is light grey: dark grey
+  h.door.DrawBox({.top = 2,
+                  .left = 2,
+                  .bottom = 5,
+                  .right = 10,
+                  .style = lintel::BoxStyle::Double,
+                  .frame_fg = lintel::Colour::White,
+                  .shadow = lintel::Colour::Black,
+                  .title_fg = lintel::Colour::Black});
+  EXPECT_EQ(h.screen.At(2, 11), (Cell{'a', 0x1E}));  // the top row has no shadow
+  EXPECT_EQ(h.screen.At(3, 11), (Cell{'a', 0x08}));  // last cell read is light grey: dark grey
   EXPECT_EQ(h.screen.At(3, 12), (Cell{'Q', 0x08}));
-  EXPECT_EQ(h.screen.At(6, 3), (Cell{'a', 0x1E}));    // not shadowed: bottom shadow starts at left + 2
+  EXPECT_EQ(h.screen.At(6, 3),
+            (Cell{'a', 0x1E}));  // not shadowed: bottom shadow starts at left + 2
   EXPECT_EQ(h.screen.At(6, 4), (Cell{'a', 0x06}));
   EXPECT_EQ(h.screen.At(6, 12), (Cell{'a', 0x06}));
   EXPECT_EQ(h.screen.At(6, 13), (Cell{'a', 0x1E}));
-  EXPECT_EQ(h.screen.At(3, 5), (Cell{'a', 0x1E}));    // an unfilled inside is left as it was
+  EXPECT_EQ(h.screen.At(3, 5), (Cell{'a', 0x1E}));  // an unfilled inside is left as it was
 }
 
 TEST(DrawLine, HorizontalDoubleLineAndJoins) {
@@ -86,7 +113,7 @@ TEST(DrawLine, HorizontalDoubleLineAndJoins) {
   h.ConnectCaller();
   h.screen.PutCell(1, 10, 186, 0x07);
   int16_t row = 1, column = 1, length = 80;
-  h.door.DrawLine(row, column, length, "H", 0, 2, 0, 0, 15, 0);
+  h.door.DrawLine(row, column, length, "H", {.line_style = 2});
   EXPECT_EQ(length, 79);
   EXPECT_EQ(h.screen.At(1, 1), (Cell{205, 0x0F}));
   EXPECT_EQ(h.screen.At(1, 10).ch, 206);
@@ -99,9 +126,9 @@ TEST(DrawLine, JoinTableCapsAndClamps) {
     std::string direction;
     int16_t line_style;
     uint8_t existing, drawn;
-  } cases[] = {{"H", 2, 186, 206}, {"H", 2, 179, 216}, {"H", 1, 186, 215}, {"H", 1, 179, 197},
-               {"V", 2, 205, 206}, {"V", 2, 196, 215}, {"V", 1, 205, 216}, {"v", 1, 196, 197},
-               {"h", 1, 205, 196}};
+  } cases[] = {{"H", 2, 186, 206}, {"H", 2, 179, 216}, {"H", 1, 186, 215},
+               {"H", 1, 179, 197}, {"V", 2, 205, 206}, {"V", 2, 196, 215},
+               {"V", 1, 205, 216}, {"v", 1, 196, 197}, {"h", 1, 205, 196}};
   for (const Case& c : cases) {
     DoorHarness h;
     h.ConnectCaller();
@@ -112,21 +139,24 @@ TEST(DrawLine, JoinTableCapsAndClamps) {
     } else {
       column = 5;
     }
-    h.door.DrawLine(row, column, length, c.direction, 0, c.line_style, 0, 0, 7, 0);
+    h.door.DrawLine(row, column, length, c.direction,
+                    {.line_style = c.line_style, .fg = lintel::Colour::LightGrey});
     EXPECT_EQ(h.screen.At(5, 5).ch, c.drawn) << c.direction << int(c.existing);
   }
   DoorHarness caps;
   int16_t row = 2, column = 2, length = 5;
-  caps.door.DrawLine(row, column, length, "H", 2, 2, 0, 0, 7, 0);
+  caps.door.DrawLine(row, column, length, "H",
+                     {.cap_style = 2, .line_style = 2, .fg = lintel::Colour::LightGrey});
   EXPECT_EQ(caps.Row(2).substr(1, 5), "\xcc\xcd\xcd\xcd\xb9");
   row = 20, column = 40, length = 10;
-  caps.door.DrawLine(row, column, length, "V", 1, 2, 0, 0, 7, 0);
+  caps.door.DrawLine(row, column, length, "V",
+                     {.cap_style = 1, .line_style = 2, .fg = lintel::Colour::LightGrey});
   EXPECT_EQ(length, 3);
   EXPECT_EQ(caps.screen.At(20, 40).ch, 210);
   EXPECT_EQ(caps.screen.At(22, 40).ch, 208);
   EXPECT_EQ(caps.screen.At(23, 40).ch, ' ');
   row = 25, column = 0, length = 1;
-  caps.door.DrawLine(row, column, length, "H", 0, 1, 0, 0, 7, 0);
+  caps.door.DrawLine(row, column, length, "H", {.fg = lintel::Colour::LightGrey});
   EXPECT_EQ(row, 22);
   EXPECT_EQ(column, 1);
   EXPECT_EQ(length, 2);
@@ -136,8 +166,9 @@ TEST(DrawLine, WrongDirectionIsReported) {
   DoorHarness h;
   h.ConnectCaller();
   int16_t row = 5, column = 5, length = 5;
-  h.door.DrawLine(row, column, length, "X", 0, 1, 0, 0, 7, 0);
-  EXPECT_NE(h.TakeSent().find("Invalid Direction! Must be H or V string variable."), std::string::npos);
+  h.door.DrawLine(row, column, length, "X", {.fg = lintel::Colour::LightGrey});
+  EXPECT_NE(h.TakeSent().find("Invalid Direction! Must be H or V string variable."),
+            std::string::npos);
   EXPECT_EQ(h.screen.At(5, 5).ch, ' ');
 }
 

@@ -23,7 +23,9 @@ TEST(ColourOutput, PressEnterNowForColourMonochromeAndPlainCallers) {
   for (const Case& c : cases) {
     DoorHarness h;
     h.ConnectCaller(c.ansi, c.colour);
-    h.door.DisplayText("Press @ENTER@ now", 7, 0, 0, 0, 5, 1, 0, 0, 0, 1);
+    h.door.DisplayText(
+        "Press @ENTER@ now",
+        {.fg = lintel::Colour::LightGrey, .row = 5, .column = 1, .colour_codes = true});
     EXPECT_EQ(h.TakeSent(), c.bytes);
     EXPECT_EQ(h.s().CursorColumn, 16);
   }
@@ -33,10 +35,11 @@ TEST(ColourOutput, DimBlinkingAndLoneCodes) {
   auto coded = [](const std::string& text) {
     return lintel::TranslateColourCodes(text, 7, 0, false, true, false, true);
   };
-  EXPECT_EQ(coded("*@x@").coded, E + "[0;37;40m" + E + "[0m" + E + "[0;36;40mx" + E + "[0m" + E + "[0;37;40m");
+  EXPECT_EQ(coded("*@x@").coded,
+            E + "[0;37;40m" + E + "[0m" + E + "[0;36;40mx" + E + "[0m" + E + "[0;37;40m");
   EXPECT_EQ(coded("*@x@").plain, "x");
-  EXPECT_EQ(coded("%}x}").coded,
-            E + "[0;37;40m" + E + "[0m" + E + "[1;37;40m" + E + "[5;37;40mx" + E + "[0m" + E + "[0;37;40m");
+  EXPECT_EQ(coded("%}x}").coded, E + "[0;37;40m" + E + "[0m" + E + "[1;37;40m" + E + "[5;37;40mx" +
+                                     E + "[0m" + E + "[0;37;40m");
   EXPECT_EQ(coded("a @ b").coded, E + "[0;37;40ma @ b");
   EXPECT_EQ(coded("a @ b").plain, "a @ b");
   // The echo of a typed colour-code character is literal.
@@ -47,11 +50,35 @@ TEST(ColourOutput, DimBlinkingAndLoneCodes) {
   EXPECT_EQ(lintel::ApplyBlinkRule(E + "[1;31;40mx", 12), E + "[1;31;40m" + E + "[5;31;40mx");
 }
 
+// Text in, bytes out: each colour-code character in a pair, on a light grey base.
+TEST(ColourOutput, EachCodeCharacterGivesItsColour) {
+  struct Case {
+    const char* text;
+    const char* colour;  // the pair's sequence after ESC
+  };
+  const Case cases[] = {{"@x@", "[1;36;40m"}, {"^x^", "[1;31;40m"}, {"|x|", "[1;35;40m"},
+                        {"{x{", "[1;33;40m"}, {"}x}", "[1;37;40m"}, {"~x~", "[1;34;40m"},
+                        {"`x`", "[1;32;40m"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto t = lintel::TranslateColourCodes(c.text, 7, 0, false, true, false, true);
+    EXPECT_EQ(t.plain, "x");
+    EXPECT_EQ(t.coded,
+              E + "[0;37;40m" + E + "[0m" + E + c.colour + "x" + E + "[0m" + E + "[0;37;40m");
+  }
+  // Without colour codes, or for a caller without colour, the text is as written.
+  EXPECT_EQ(lintel::TranslateColourCodes("plain", 7, 0, false, true, false, true).coded,
+            E + "[0;37;40mplain");
+  EXPECT_EQ(lintel::TranslateColourCodes("a", 4, 1, false, false, false, false).coded,
+            E + "[1;37;40ma");
+}
+
 TEST(ColourOutput, NestedPairEndsInTheBaseColour) {
   auto t = lintel::TranslateColourCodes("a@b^c^d@e", 7, 0, false, true, false, true);
   EXPECT_EQ(t.plain, "abcde");
-  EXPECT_EQ(t.coded, E + "[0;37;40ma" + E + "[0m" + E + "[1;36;40mb" + E + "[0m" + E + "[1;31;40mc" + E + "[0m" +
-                         E + "[0;37;40md" + E + "[0m" + E + "[0;37;40me");
+  EXPECT_EQ(t.coded, E + "[0;37;40ma" + E + "[0m" + E + "[1;36;40mb" + E + "[0m" + E +
+                         "[1;31;40mc" + E + "[0m" + E + "[0;37;40md" + E + "[0m" + E +
+                         "[0;37;40me");
 }
 
 TEST(ColourOutput, SetColourFallsBackToWhiteOnBlack) {
@@ -65,22 +92,26 @@ TEST(ColourOutput, SetColourFallsBackToWhiteOnBlack) {
 TEST(ColourOutput, RowBeyondTheScreenIsClamped) {
   DoorHarness h;
   h.ConnectCaller();
-  h.door.DisplayText("x", 7, 0, 0, 0, 30, 0, 0, 0, 0, 0);
+  h.door.DisplayText("x", {.fg = lintel::Colour::LightGrey, .row = 30});
   EXPECT_EQ(h.TakeSent().substr(0, 7), E + "[23;1f");
 }
 
 TEST(ColourOutput, CentredTextStartsAtHalfTheSpareWidth) {
-  for (auto [length, column] : std::vector<std::pair<size_t, int>>{{0, 40}, {79, 1}, {80, 1}, {10, 35}}) {
+  for (auto [length, column] :
+       std::vector<std::pair<size_t, int>>{{0, 40}, {79, 1}, {80, 1}, {10, 35}}) {
     DoorHarness h;
     h.ConnectCaller();
-    h.door.DisplayText(std::string(length, 'x'), 7, 0, 0, 0, 3, 0, 0, 1, 0, 0);
-    EXPECT_EQ(h.TakeSent().substr(0, 5 + std::to_string(column).size()), E + "[3;" + std::to_string(column) + "f")
+    h.door.DisplayText(std::string(length, 'x'),
+                       {.fg = lintel::Colour::LightGrey, .row = 3, .centre = true});
+    EXPECT_EQ(h.TakeSent().substr(0, 5 + std::to_string(column).size()),
+              E + "[3;" + std::to_string(column) + "f")
         << length;
   }
   DoorHarness h;
   h.ConnectCaller();
   h.s().CursorColumn = 7;
-  h.door.DisplayText(std::string(81, 'x'), 7, 0, 0, 0, 3, 0, 0, 1, 0, 0);
+  h.door.DisplayText(std::string(81, 'x'),
+                     {.fg = lintel::Colour::LightGrey, .row = 3, .centre = true});
   EXPECT_EQ(h.TakeSent().substr(0, 6), E + "[3;7f");
 }
 
@@ -88,9 +119,11 @@ TEST(ColourOutput, CaseConversionIsWrittenBack) {
   DoorHarness h;
   h.ConnectCaller();
   std::string text = "Mixed 1!";
-  h.door.DisplayText(text, 7, 0, 0, 0, 0, 0, 0, 0, 1, 0);
+  h.door.DisplayText(text,
+                     {.fg = lintel::Colour::LightGrey, .letter_case = lintel::LetterCase::Upper});
   EXPECT_EQ(text, "MIXED 1!");
-  h.door.DisplayText(text, 7, 0, 0, 0, 0, 0, 0, 0, -1, 0);
+  h.door.DisplayText(text,
+                     {.fg = lintel::Colour::LightGrey, .letter_case = lintel::LetterCase::Lower});
   EXPECT_EQ(text, "mixed 1!");
 }
 
@@ -127,8 +160,15 @@ TEST(ColourOutput, NewLinesAtTheBottomRow) {
 TEST(ColourOutput, LocalModeSendsNothing) {
   DoorHarness h;
   h.ConnectCaller();
-  h.s().LocalMode = 1;
-  h.door.DisplayText("@hello@", 7, 0, 1, 1, 2, 2, 1, 1, 0, 1);
+  h.s().LocalMode = true;
+  h.door.DisplayText("@hello@", {.fg = lintel::Colour::LightGrey,
+                                 .blink = true,
+                                 .beep = true,
+                                 .row = 2,
+                                 .column = 2,
+                                 .new_line = true,
+                                 .centre = true,
+                                 .colour_codes = true});
   h.door.ClearScreen(0);
   h.door.NewLines(3);
   h.door.ClearToEol(5, 5, 0);
@@ -138,7 +178,9 @@ TEST(ColourOutput, LocalModeSendsNothing) {
 TEST(ColourOutput, LocalScreenShowsTheColours) {
   DoorHarness h;
   h.ConnectCaller();
-  h.door.DisplayText("Press @ENTER@ now", 7, 0, 0, 0, 5, 1, 0, 0, 0, 1);
+  h.door.DisplayText(
+      "Press @ENTER@ now",
+      {.fg = lintel::Colour::LightGrey, .row = 5, .column = 1, .colour_codes = true});
   EXPECT_EQ(h.Row(5).substr(0, 15), "Press ENTER now");
   EXPECT_EQ(h.screen.At(5, 1).attr, 0x07);
   EXPECT_EQ(h.screen.At(5, 7).attr, 0x0B);

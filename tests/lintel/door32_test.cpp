@@ -1,7 +1,6 @@
 // DOOR32.SYS: each line into the call state, missing lines, the connection types, the
 // emulations, and a handle that is no open descriptor.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include "lintel/dropfile/formats.h"
@@ -15,7 +14,8 @@ using fakes::CrLf;
 using fakes::DoorHarness;
 
 std::vector<std::string> Door32(const std::string& type = "2", const std::string& emulation = "1") {
-  return {type, "7", "115200", "Mystic-ish BBS 1.12", "42", "John Q Doe", "Jack", "30", "45", emulation, "3"};
+  return {type, "7",       "115200", "Mystic-ish BBS 1.12", "42", "John Q Doe", "Jack", "30",
+          "45", emulation, "3"};
 }
 
 TEST(Door32, EveryLineIntoTheCallState) {
@@ -33,12 +33,13 @@ TEST(Door32, EveryLineIntoTheCallState) {
   EXPECT_EQ(s.Alias, "Jack");
   EXPECT_EQ(s.SecurityLevel, 30);
   EXPECT_EQ(s.TimeLeftAtEntry, 45);
-  EXPECT_EQ(s.AnsiEnabled, lintel::kTrue);
+  EXPECT_TRUE(s.AnsiEnabled);
   EXPECT_EQ(s.NodeNumber, 3);
-  EXPECT_EQ(s.FossilMode, 1);  // the BBS's connection, never closed or opened again
+  EXPECT_TRUE(s.FossilMode);  // the BBS's connection, never closed or opened again
   EXPECT_EQ(s.LogonTime, "11:24");
   EXPECT_EQ(lintel::FindFormatByPath("/BBS/NODE3/DOOR32.SYS")->kind, lintel::DropFileKind::Door32);
-  EXPECT_EQ(lintel::FindFormatByKind(lintel::DropFileKind::Door32)->format, nullptr);  // no write-back
+  EXPECT_EQ(lintel::FindFormatByKind(lintel::DropFileKind::Door32)->format,
+            nullptr);  // no write-back
 }
 
 TEST(Door32, ConnectionTypesEmulationsAndMissingLines) {
@@ -46,21 +47,22 @@ TEST(Door32, ConnectionTypesEmulationsAndMissingLines) {
     std::vector<std::string> lines;
     std::string rate;
     int32_t handle;
-    int16_t ansi;
+    bool ansi;
   } cases[] = {
-      {Door32("0"), "LOCAL", -1, lintel::kTrue},  // type 0: a local call
-      {Door32("1"), "115200", 7, lintel::kTrue},
-      {Door32("2", "0"), "115200", 7, lintel::kFalse},  // ASCII
-      {Door32("2", "2"), "115200", 7, lintel::kTrue},   // AVATAR, RIP and full graphics: ANSI
-      {Door32("2", "3"), "115200", 7, lintel::kTrue},
-      {Door32("2", "4"), "115200", 7, lintel::kTrue},
-      {{"2", "9"}, "", 9, lintel::kFalse},  // the rest missing: empty
-      {{}, "LOCAL", -1, lintel::kFalse},
+      {Door32("0"), "LOCAL", -1, true},  // type 0: a local call
+      {Door32("1"), "115200", 7, true},
+      {Door32("2", "0"), "115200", 7, false},  // ASCII
+      {Door32("2", "2"), "115200", 7, true},   // AVATAR, RIP and full graphics: ANSI
+      {Door32("2", "3"), "115200", 7, true},
+      {Door32("2", "4"), "115200", 7, true},
+      {{"2", "9"}, "", 9, false},  // the rest missing: empty
+      {{}, "LOCAL", -1, false},
   };
   for (const Case& c : cases) {
     DoorHarness h;
     fakes::Parse(h, "DOOR32.SYS", CrLf(c.lines), lintel::ParseDoor32);
-    const std::string what = c.lines.empty() ? "(empty)" : c.lines[0] + "/" + (c.lines.size() > 9 ? c.lines[9] : "-");
+    const std::string what =
+        c.lines.empty() ? "(empty)" : c.lines[0] + "/" + (c.lines.size() > 9 ? c.lines[9] : "-");
     EXPECT_EQ(h.s().BaudRate, c.rate) << what;
     EXPECT_EQ(h.s().CommHandle, c.handle) << what;
     EXPECT_EQ(h.s().AnsiEnabled, c.ansi) << what;
@@ -88,7 +90,8 @@ TEST(Door32, AHandleThatIsNoOpenDescriptorIsASetUpFailure) {
   h.Write("DOOR32.SYS", CrLf(Door32()));
   h.transports.fail = true;
   EXPECT_EQ(fakes::ExitCode([&] { h.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
-  EXPECT_NE(h.Read("LINTEL.ERR").find("DOOR32.SYS line 2, descriptor 7: no open connection"), std::string::npos)
+  EXPECT_NE(h.Read("LINTEL.ERR").find("DOOR32.SYS line 2, descriptor 7: no open connection"),
+            std::string::npos)
       << h.Read("LINTEL.ERR");
 }
 

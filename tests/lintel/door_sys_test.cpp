@@ -11,11 +11,58 @@ using fakes::CrLf;
 using fakes::DoorHarness;
 
 std::vector<std::string> FullDoorSys() {
-  return {"COM2:", "14400", "8", "3", "19200", "Y", "N", "Y", "N", "JOHN DOE", "SPRINGFIELD, IL",
-          "555-123-4567", "555-765-4321", "SECRET", "30", "12", "12/24/93", "3600", "60", "GR", "23", "N",
-          "ABCDEFG", "  7", "01/01/99", "42", "Z", "5", "9", "100000", "2048", "01/01/70", "C:\\BBS\\FILES",
-          "SYSOP", "J", "JD", "00:05", "Y", "N", "Y", "7", "0", "12/20/93", "11:00", "", "1", "2", "3", "4",
-          "A COMMENT", "0", "17"};
+  return {"COM2:",
+          "14400",
+          "8",
+          "3",
+          "19200",
+          "Y",
+          "N",
+          "Y",
+          "N",
+          "JOHN DOE",
+          "SPRINGFIELD, IL",
+          "555-123-4567",
+          "555-765-4321",
+          "SECRET",
+          "30",
+          "12",
+          "12/24/93",
+          "3600",
+          "60",
+          "GR",
+          "23",
+          "N",
+          "ABCDEFG",
+          "  7",
+          "01/01/99",
+          "42",
+          "Z",
+          "5",
+          "9",
+          "100000",
+          "2048",
+          "01/01/70",
+          "C:\\BBS\\FILES",
+          "SYSOP",
+          "J",
+          "JD",
+          "00:05",
+          "Y",
+          "N",
+          "Y",
+          "7",
+          "0",
+          "12/20/93",
+          "11:00",
+          "",
+          "1",
+          "2",
+          "3",
+          "4",
+          "A COMMENT",
+          "0",
+          "17"};
 }
 
 struct DoorSysCase : ::testing::Test {
@@ -23,7 +70,9 @@ struct DoorSysCase : ::testing::Test {
   void Load(const std::vector<std::string>& lines) {
     fakes::Parse(h, "DOOR.SYS", CrLf(lines), lintel::ParseDoorSys);
   }
-  std::vector<std::string> Written() { return fakes::SplitCrLf(fakes::Format(h, lintel::FormatDoorSys)); }
+  std::vector<std::string> Written() {
+    return fakes::SplitCrLf(fakes::Format(h, lintel::FormatDoorSys));
+  }
 };
 
 TEST_F(DoorSysCase, ReadsEveryField) {
@@ -39,7 +88,7 @@ TEST_F(DoorSysCase, ReadsEveryField) {
   EXPECT_EQ(s.SecurityLevel, 30);
   EXPECT_EQ(s.LastCallDate, "12-24-93");
   EXPECT_EQ(s.TimeLeftAtEntry, 60);
-  EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
+  EXPECT_TRUE(s.ColourEnabled);
   EXPECT_EQ(s.Conference, "7");
   EXPECT_EQ(s.UserRecordNumber, 42);
   EXPECT_EQ(s.Alias, "JD");
@@ -89,16 +138,19 @@ TEST_F(DoorSysCase, PortLineForms) {
     EXPECT_EQ(d.s().ComPort, c.port) << c.line;
     EXPECT_EQ(d.s().LocalMode, c.local) << c.line;
     EXPECT_EQ(d.s().BaudRate, c.local ? "LOCAL" : "14400") << c.line;
-    EXPECT_EQ(fakes::Format(d, lintel::FormatDoorSys).substr(0, c.written_port.size() + 9), c.written_port + "\r\n14400\r\n") << c.line;
+    EXPECT_EQ(fakes::Format(d, lintel::FormatDoorSys).substr(0, c.written_port.size() + 9),
+              c.written_port + "\r\n14400\r\n")
+        << c.line;
   }
 }
 
 TEST_F(DoorSysCase, GraphicsFlagsAndKeptLines) {
   struct Case {
     std::string graphics;
-    int16_t colour;
+    bool colour;
     std::string written;
-  } cases[] = {{"gr", -1, "GR"}, {" RIP ", -1, "RIP"}, {"NG", 0, "NG"}, {"7E", 0, "7E"}};
+  } cases[] = {
+      {"gr", true, "GR"}, {" RIP ", true, "RIP"}, {"NG", false, "NG"}, {"7E", false, "7E"}};
   for (const Case& c : cases) {
     DoorHarness d;
     std::vector<std::string> lines = FullDoorSys();
@@ -111,7 +163,8 @@ TEST_F(DoorSysCase, GraphicsFlagsAndKeptLines) {
     d.s().TimeLeft = 12;
     std::string out = fakes::Format(d, lintel::FormatDoorSys);
     EXPECT_NE(out.find("\r\n0\r\n3\r\n19200\r\nN\r\n"), std::string::npos);  // line 3 of N is 0
-    EXPECT_NE(out.find("\r\n3600\r\n12\r\n" + c.written + "\r\n"), std::string::npos);  // line 18 kept
+    EXPECT_NE(out.find("\r\n3600\r\n12\r\n" + c.written + "\r\n"),
+              std::string::npos);  // line 18 kept
   }
 }
 

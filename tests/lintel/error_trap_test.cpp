@@ -28,8 +28,9 @@ TEST(ErrorTrap, UnknownNumbersAndTwoRuns) {
   EXPECT_EQ(h.Row(20).substr(19, 15), "Undefined error");
   lintel::Door second(h.platform, {});
   EXPECT_EQ(fakes::ExitCode([&] { second.ErrorTrap(61, 9940); }), lintel::exit_code::kSetupFailed);
-  EXPECT_EQ(h.Read("LINTEL.ERR"), "Lintel: ERROR #  8  in Line 0  ON 12-21-2026 AT 11:24:36\r\n"
-                                  "Lintel: ERROR #  61  in Line 9940  ON 12-21-2026 AT 11:24:38\r\n");
+  EXPECT_EQ(h.Read("LINTEL.ERR"),
+            "Lintel: ERROR #  8  in Line 0  ON 12-21-2026 AT 11:24:36\r\n"
+            "Lintel: ERROR #  61  in Line 9940  ON 12-21-2026 AT 11:24:38\r\n");
 }
 
 TEST(ErrorTrap, ModuleTrapTakesItsCheckpoint) {
@@ -44,7 +45,9 @@ TEST(ErrorTrap, ModuleTrapTakesItsCheckpoint) {
 TEST(ErrorTrap, AFileFailureNamesTheFileAndTheReason) {
   DoorHarness h;
   EXPECT_EQ(fakes::ExitCode([&] {
-              h.door.Trap(lintel::Module::Getsys, [] { throw platform::FileError{"/bbs/node3/DOOR.SYS", ENOENT}; });
+              h.door.Trap(lintel::Module::Getsys, [] {
+                throw platform::FileError{"/bbs/node3/DOOR.SYS", ENOENT};
+              });
             }),
             lintel::exit_code::kSetupFailed);
   const std::string log = h.Read("LINTEL.ERR");
@@ -68,7 +71,8 @@ std::string ApplicationFailure(const std::string& command_line) {
 TEST(ErrorTrap, ApplicationFailureLogsTheSystemReportFirst) {
   const std::string log = ApplicationFailure("LOCAL");
   EXPECT_EQ(log.substr(0, 24), " Dos Version :  6  1 \r\n ");
-  EXPECT_NE(log.find(" Share.EXE Active.\r\nLintel: ERROR #  75  in Line 0  ON "), std::string::npos);
+  EXPECT_NE(log.find(" Share.EXE Active.\r\nLintel: ERROR #  75  in Line 0  ON "),
+            std::string::npos);
   const std::string quiet = ApplicationFailure("local /qemm");
   EXPECT_EQ(quiet.substr(0, 21), "Lintel: ERROR #  75  ");
 }

@@ -22,20 +22,23 @@ struct Exit : ::testing::Test {
 
 TEST_F(Exit, PlainGoodbyeIsCentredWithBlanks) {
   EXPECT_EQ(fakes::ExitCode([&] { h.door.EndDoor("y"); }), 0);
-  EXPECT_EQ(h.TakeSent(), "\r\n" + std::string(20, ' ') + "Thank you for using Tarnwick's Curalex \r\n\r\n" +
+  EXPECT_EQ(h.TakeSent(), "\r\n" + std::string(20, ' ') +
+                              "Thank you for using Tarnwick's Curalex \r\n\r\n" +
                               std::string(22, ' ') + "Please wait while Test BBS reloads. \r\n");
 }
 
 TEST_F(Exit, AnsiGoodbyeIsCentredByTheOutput) {
-  h.s().AnsiEnabled = lintel::kTrue;
-  h.s().ColourEnabled = lintel::kTrue;
+  h.s().AnsiEnabled = true;
+  h.s().ColourEnabled = true;
   EXPECT_EQ(fakes::ExitCode([&] { h.door.EndDoor("Y"); }), 0);
   const std::string sent = h.TakeSent();
-  EXPECT_NE(sent.find("\x1b[2;20f\x1b[1;33;40mThank you for using \x1b[0m\x1b[1;31;40mTarnwick's Curalex "
-                      "\x1b[0m\x1b[1;33;40m\x1b[0m"),
-            std::string::npos);
-  EXPECT_NE(sent.find("\x1b[4;22f\x1b[1;36;40mPlease wait while \x1b[0m\x1b[1;35;40mTest BBS\x1b[0m"),
-            std::string::npos);
+  EXPECT_NE(
+      sent.find("\x1b[2;20f\x1b[1;33;40mThank you for using \x1b[0m\x1b[1;31;40mTarnwick's Curalex "
+                "\x1b[0m\x1b[1;33;40m\x1b[0m"),
+      std::string::npos);
+  EXPECT_NE(
+      sent.find("\x1b[4;22f\x1b[1;36;40mPlease wait while \x1b[0m\x1b[1;35;40mTest BBS\x1b[0m"),
+      std::string::npos);
 }
 
 TEST_F(Exit, LongDoorNamePadsOneButShowsInFull) {
@@ -69,7 +72,8 @@ TEST_F(Exit, ReadOnlyKindWritesNothingAndUnknownKindShowsTheError) {
 
   DoorHarness unknown;
   unknown.ConnectCaller(false, false);
-  EXPECT_EQ(fakes::ExitCode([&] { unknown.door.EndDoor("N"); }), lintel::exit_code::kWriteBackFailed);
+  EXPECT_EQ(fakes::ExitCode([&] { unknown.door.EndDoor("N"); }),
+            lintel::exit_code::kWriteBackFailed);
   EXPECT_EQ(unknown.Row(20).substr(19, 27), "Error writing System File!!");
   EXPECT_EQ(unknown.screen.At(8, 20 + 1).ch, '#');  // the big ERROR!
   EXPECT_GE(unknown.clock.ms(), 3900);
@@ -87,7 +91,8 @@ TEST_F(Exit, LocalCommandLineReturnsToDosWithoutWriteBack) {
 TEST_F(Exit, PendingFailureIsLogged) {
   h.door.NotePendingFailure(61, 9920);
   EXPECT_EQ(fakes::ExitCode([&] { h.door.EndDoor("N"); }), 0);
-  EXPECT_EQ(h.Read("LINTEL.ERR"), "Lintel: ERROR #  61  AT LINE  9920  ON 12-21-2026 AT 11:24:35\r\n");
+  EXPECT_EQ(h.Read("LINTEL.ERR"),
+            "Lintel: ERROR #  61  AT LINE  9920  ON 12-21-2026 AT 11:24:35\r\n");
 }
 
 }  // namespace

@@ -8,8 +8,15 @@ namespace {
 using fakes::DoorHarness;
 const std::string E = "\x1b";
 
-void ReadLine(DoorHarness& h, int16_t max_length = 80, int32_t limit = 0, int16_t auto_return = 0, int16_t echo = 1) {
-  h.door.GetInput(max_length, limit, 12, 0, auto_return, "", 8, 9, 0, 0, echo);
+void ReadLine(DoorHarness& h, int16_t max_length = 80, int32_t limit = 0, int16_t auto_return = 0,
+              int16_t echo = 1) {
+  h.door.GetInput({.max_length = max_length,
+                   .time_limit = limit,
+                   .echo_fg = lintel::Colour::LightRed,
+                   .auto_return = auto_return == 1,
+                   .prompt_fg = lintel::Colour::DarkGrey,
+                   .prompt_bg = lintel::Colour::LightBlue,
+                   .echo = echo == 1});
 }
 
 TEST(GetInput, OneKeyWithAutoReturnEchoesOnlyWhenAsked) {
@@ -19,7 +26,7 @@ TEST(GetInput, OneKeyWithAutoReturnEchoesOnlyWhenAsked) {
       h.ConnectCaller();
       h.Caller("qz");
       h.s().NoInputNewline = no_newline;
-      h.door.GetInput(1, 0, 15, 0, 1, "", 15, 0, 0, 0, echo);
+      h.door.GetInput({.max_length = 1, .auto_return = true, .echo = echo == 1});
       EXPECT_EQ(h.s().InputText, "q");
       const std::string sent = h.TakeSent();
       EXPECT_EQ(sent.find('q') != std::string::npos, echo == 1);
@@ -49,7 +56,7 @@ TEST(GetInput, WordWrapAndBackspaceIntoThePreviousRow) {
   h.Caller("hello " + std::string(73, 'x'));
   h.Caller(std::string(2, 'y'));
   h.Caller("\r");
-  h.door.GetInput(0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  h.door.GetInput({.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
   EXPECT_EQ(h.s().InputText, "hello " + std::string(73, 'x') + "yy");
   EXPECT_EQ(h.Row(5).substr(0, 8), "hello   ");
   EXPECT_EQ(h.Row(6).substr(0, 76), std::string(73, 'x') + "yy ");
@@ -58,7 +65,8 @@ TEST(GetInput, WordWrapAndBackspaceIntoThePreviousRow) {
   back.ConnectCaller();
   back.s().CursorRow = 5;
   back.Caller("hello " + std::string(73, 'x') + std::string(73, '\b') + "!\r");
-  back.door.GetInput(0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  back.door.GetInput(
+      {.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
   EXPECT_EQ(back.s().InputText, "hello !");  // the wrapped row is back, its blank included
   EXPECT_EQ(back.Row(5).substr(0, 8), "hello ! ");
 }
@@ -70,7 +78,7 @@ TEST(GetInput, TwentyWrappedLinesAreTheMostThenTheInputIsComplete) {
   std::string typed;
   for (int i = 0; i < 22; ++i) typed += line;
   h.Caller(typed + "\r");
-  h.door.GetInput(0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  h.door.GetInput({.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
   // The 21st wrap would need a 21st buffer line: the input ends there, nothing lost.
   EXPECT_EQ(h.s().InputText, typed.substr(0, h.s().InputText.size()));
   EXPECT_GT(h.s().InputText.size(), 20u * 71u);
@@ -81,8 +89,8 @@ TEST(GetInput, AWordLongerThanTheRowIsNotWrapped) {
   DoorHarness h;
   h.ConnectCaller();
   h.Caller(std::string(85, 'w') + "\r");
-  h.s().NoInputNewline = 1;
-  h.door.GetInput(0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  h.s().NoInputNewline = true;
+  h.door.GetInput({.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
   EXPECT_EQ(h.s().InputText, std::string(85, 'w'));
   EXPECT_EQ(h.s().CursorColumn, 80);
 }
@@ -99,15 +107,18 @@ TEST(GetInput, CallerCursorKeysInArrowModeAndLettersAsLetters) {
   }
   DoorHarness words;
   words.ConnectCaller();
-  words.s().ArrowKeyMode = 1;
-  const std::vector<std::pair<std::string, std::string>> keys = {
-      {E + "[A", "UP"}, {E + "[B", "DOWN"}, {E + "OD", "LEFT"}, {E + "OC", "RIGHT"}, {std::string("\0H", 2), "UP"}};
+  words.s().ArrowKeyMode = true;
+  const std::vector<std::pair<std::string, std::string>> keys = {{E + "[A", "UP"},
+                                                                 {E + "[B", "DOWN"},
+                                                                 {E + "OD", "LEFT"},
+                                                                 {E + "OC", "RIGHT"},
+                                                                 {std::string("\0H", 2), "UP"}};
   for (const auto& [bytes, word] : keys) {
     words.Caller(bytes, words.clock.ms());
     ReadLine(words);
     EXPECT_EQ(words.s().InputText, word) << testing::PrintToString(bytes);
   }
-  words.keyboard.Press(fakes::FakeKeyboard::Extended(0x48));
+  words.keyboard.Press(platform::Extended(platform::Key::Up));
   ReadLine(words);
   EXPECT_EQ(words.s().InputText, "UP");
 }
@@ -117,7 +128,7 @@ TEST(GetInput, ALoneEscIsTheEscKeyAfterTheNetworkEscapeTime) {
   for (int64_t gap : {0, 200}) {
     DoorHarness h;
     h.ConnectCaller();
-    h.s().ArrowKeyMode = 1;
+    h.s().ArrowKeyMode = true;
     h.Caller(E, 1000);
     h.Caller("[A\r", 1000 + gap);
     ReadLine(h);
@@ -130,8 +141,9 @@ TEST(GetInput, ALoneEscIsTheEscKeyAfterTheNetworkEscapeTime) {
 TEST(GetInput, CallerSequencesAreSwallowedAndNeverSysopKeys) {
   DoorHarness h;
   h.ConnectCaller();
-  h.s().ArrowKeyMode = 1;
-  h.Caller(E + "[5~" + E + "[6~" + E + "[2~" + E + "[3~" + E + "[H" + E + "[15~" + E + "OP" + "ok\r");
+  h.s().ArrowKeyMode = true;
+  h.Caller(E + "[5~" + E + "[6~" + E + "[2~" + E + "[3~" + E + "[H" + E + "[15~" + E + "OP" +
+           "ok\r");
   ReadLine(h);
   EXPECT_EQ(h.s().InputText, "ok");
   EXPECT_EQ(h.s().SysopTimeAdjust, 0);
@@ -152,7 +164,9 @@ TEST(GetInput, TimeLimitGivesMinusOneEvenWithKeysTyped) {
 TEST(GetInput, FossilStarHighBytesAndControlCharacters) {
   DoorHarness h;
   h.ConnectCaller();
-  h.Caller("xa*\xe9\x01\x7f" "b\r");
+  h.Caller(
+      "xa*\xe9\x01\x7f"
+      "b\r");
   ReadLine(h);
   EXPECT_EQ(h.s().InputText, "xb");  // DEL erases as Backspace does
 }
@@ -171,7 +185,13 @@ TEST(GetInput, PromptIsShownWithColourCodes) {
   DoorHarness h;
   h.ConnectCaller();
   h.Caller("x");
-  h.door.GetInput(1, 0, 23, 1, 1, "Pick @A@", 15, 0, 21, 14, 0);
+  h.door.GetInput({.max_length = 1,
+                   .echo_bg = lintel::Colour::Blue,
+                   .auto_return = true,
+                   .prompt = "Pick @A@",
+                   .prompt_row = 21,
+                   .prompt_column = 14,
+                   .echo = false});
   EXPECT_EQ(h.TakeSent().substr(0, 8), E + "[21;14f");
   EXPECT_EQ(h.Row(21).substr(13, 6), "Pick A");
 }
@@ -179,7 +199,7 @@ TEST(GetInput, PromptIsShownWithColourCodes) {
 TEST(GetInput, EarlyReturnWhenTheCarrierWentBeforeStartUp) {
   DoorHarness h;
   h.ConnectCaller();
-  h.s().DoorStarted = 0;
+  h.s().DoorStarted = false;
   h.transports.line().carrier_drop_at = 0;
   ReadLine(h);
   EXPECT_EQ(h.s().InputText, "");
@@ -187,3 +207,14 @@ TEST(GetInput, EarlyReturnWhenTheCarrierWentBeforeStartUp) {
 }
 
 }  // namespace
+
+// A scenario that waits for a key no one will type ends at once (the fake clock's stall check)
+// instead of hanging the suite; an input limit that idles on purpose runs to its end.
+TEST(GetInput, AWaitWithNothingScriptedLeftEndsTheScenario) {
+  DoorHarness h;
+  EXPECT_THROW(h.door.LocalLineInput("?", 5), fakes::Stalled);
+  DoorHarness limited;
+  limited.ConnectCaller();
+  ReadLine(limited, 80, 180);
+  EXPECT_EQ(limited.s().InputText, "-1");
+}

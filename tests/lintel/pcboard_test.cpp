@@ -1,10 +1,11 @@
 // PCBOARD.SYS, PCBOARD.DAT, the BBS user file and USERS.SYS.
+#include "lintel/dropfile/pcboard.h"
+
 #include <gtest/gtest.h>
 
 #include <tuple>
 
 #include "lintel/dropfile/binary_fields.h"
-#include "lintel/dropfile/pcboard.h"
 #include "lintel/dropfile/registry.h"
 #include "support/door_harness.h"
 #include "support/drop_files.h"
@@ -40,7 +41,7 @@ TEST_F(Pcboard, ReadsTheRecordAndTheUserFile) {
   EXPECT_EQ(s.PrinterOn, lintel::kTrue);
   EXPECT_EQ(s.ErrorCorrected, lintel::kTrue);
   EXPECT_EQ(s.GraphicsField, "Y");
-  EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
+  EXPECT_TRUE(s.ColourEnabled);
   EXPECT_EQ(s.DteRate, "19200");
   EXPECT_EQ(s.BaudRate, "2400");
   EXPECT_EQ(s.UserRecordNumber, 2);
@@ -107,7 +108,8 @@ TEST_F(Pcboard, BytesAfterTheRecordAreWrittenBackUnchanged) {
 
 TEST_F(Pcboard, LevelsAndPageLengthsBeyondAByteAreHeldAtItsBounds) {
   fakes::ReadDropFile(h);
-  for (auto [level, stored] : std::vector<std::pair<int32_t, uint8_t>>{{300, 255}, {-5, 0}, {255, 255}}) {
+  for (auto [level, stored] :
+       std::vector<std::pair<int32_t, uint8_t>>{{300, 255}, {-5, 0}, {255, 255}}) {
     h.s().SecurityLevel = level;
     h.s().PageLength = static_cast<int16_t>(level);
     fakes::WriteBack(h);
@@ -132,9 +134,8 @@ TEST_F(Pcboard, FailuresAndEarlyEnds) {
   std::string rec = PcboardSys();
   lintel::SetInt16(rec, 23, 0);
   h.Write("PCBOARD.SYS", rec);
-  EXPECT_EQ(fakes::ExitCode([&] {
-              h.door.Trap(lintel::Module::Getsys, [&] { fakes::ReadDropFile(h); });
-            }),
+  EXPECT_EQ(fakes::ExitCode(
+                [&] { h.door.Trap(lintel::Module::Getsys, [&] { fakes::ReadDropFile(h); }); }),
             lintel::exit_code::kSetupFailed);
   EXPECT_NE(h.Read("LINTEL.ERR").find("ERROR #  63 "), std::string::npos);
 
@@ -191,7 +192,7 @@ TEST_F(UsersSysCase, TwoSizesByVersion) {
       EXPECT_EQ(out.substr(259), std::string(26, ' '));
     }
     const std::string users = h.Read("USERS");
-    EXPECT_EQ(users.substr(400 + 25, 11), "SHELBYVILLE");  // USERS.SYS values reach the user file
+    EXPECT_EQ(users.substr(400 + 25, 11), "SHELBYVILLE");    // USERS.SYS values reach the user file
     EXPECT_EQ(h.Read("PCBOARD.SYS").substr(80, 4), "ENG ");  // no language for kind 2
   }
 }
@@ -224,8 +225,9 @@ TEST_F(UsersSysCase, ShortPcboardSysEndsTheSetUpWithItsMessageLogged) {
   EXPECT_NE(h.Row(1).find("Error reading PCBOARD.SYS"), std::string::npos);
   EXPECT_EQ(h.screen.Bells(), 1);
   EXPECT_NEAR(h.clock.ms(), 3955, 60);
-  EXPECT_EQ(h.Read("LINTEL.ERR"), "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Error reading PCBOARD.SYS\r\n  " +
-                                      h.Path("PCBOARD.SYS").string() + ": holds 100 bytes; its record has 128\r\n");
+  EXPECT_EQ(h.Read("LINTEL.ERR"),
+            "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Error reading PCBOARD.SYS\r\n  " +
+                h.Path("PCBOARD.SYS").string() + ": holds 100 bytes; its record has 128\r\n");
 }
 
 }  // namespace
@@ -250,15 +252,20 @@ TEST(PcboardCodecs, EachFileRoundTripsOnItsOwn) {
   EXPECT_EQ(lintel::FormatUserRecord(s, kept), user);
   EXPECT_EQ(lintel::UserRecordOffset(2), 400);
   EXPECT_THROW(lintel::UserRecordOffset(0), lintel::RuntimeFailure);
-  EXPECT_THROW(lintel::ParseUserRecord(user.substr(0, 399), lintel::PcboardKind::PcboardSys, s, kept),
-               lintel::RuntimeFailure);
+  EXPECT_THROW(
+      lintel::ParseUserRecord(user.substr(0, 399), lintel::PcboardKind::PcboardSys, s, kept),
+      lintel::RuntimeFailure);
 
   lintel::ParsePcboardDat(CrLf(PcboardDat("-1")), s);
   EXPECT_EQ(s.UsersFilePath, "USERS");
   EXPECT_EQ(s.SysopFlag, "X");
-  EXPECT_EQ(lintel::PcboardDatPath("/BBS/PCBOARD.SYS", lintel::PcboardKind::PcboardSys, std::nullopt), "/BBS/PCBOARD.DAT");
-  EXPECT_EQ(lintel::PcboardDatPath("/BBS/USERS.SYS", lintel::PcboardKind::UsersSys, ""), "/BBS/PCBOARD.DAT");
-  EXPECT_EQ(lintel::PcboardDatPath("/BBS/USERS.SYS", lintel::PcboardKind::UsersSys, "X.DAT"), "X.DAT");
+  EXPECT_EQ(
+      lintel::PcboardDatPath("/BBS/PCBOARD.SYS", lintel::PcboardKind::PcboardSys, std::nullopt),
+      "/BBS/PCBOARD.DAT");
+  EXPECT_EQ(lintel::PcboardDatPath("/BBS/USERS.SYS", lintel::PcboardKind::UsersSys, ""),
+            "/BBS/PCBOARD.DAT");
+  EXPECT_EQ(lintel::PcboardDatPath("/BBS/USERS.SYS", lintel::PcboardKind::UsersSys, "X.DAT"),
+            "X.DAT");
 
   const std::string users = UsersSys(1500);
   lintel::ParseUsersSys(users, s, kept);

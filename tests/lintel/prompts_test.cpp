@@ -15,10 +15,12 @@ TEST(PressEnter, AnsiCallerAtTheBottomRow) {
   h.Caller("\r");
   h.door.PressEnter();
   const std::string sent = h.TakeSent();
-  EXPECT_NE(sent.find("\x1b[23;26f\x1b[1;31;40m Press (\x1b[0m\x1b[1;37;40m\x1b[5;37;40mENTER\x1b[0m"
-                      "\x1b[1;31;40m) to Continue \x1b[0m"),
-            std::string::npos);
-  EXPECT_EQ(sent.find("\r\n", sent.find("Continue")), std::string::npos);  // no line break after Enter
+  EXPECT_NE(
+      sent.find("\x1b[23;26f\x1b[1;31;40m Press (\x1b[0m\x1b[1;37;40m\x1b[5;37;40mENTER\x1b[0m"
+                "\x1b[1;31;40m) to Continue \x1b[0m"),
+      std::string::npos);
+  EXPECT_EQ(sent.find("\r\n", sent.find("Continue")),
+            std::string::npos);  // no line break after Enter
   EXPECT_EQ(h.Row(23), std::string(80, ' '));
   EXPECT_EQ(h.s().CursorRow, 23);
   EXPECT_EQ(h.s().CursorColumn, 1);

@@ -5,6 +5,7 @@
 #include "lintel/dropfile/pcboard.h"
 #include "lintel/text.h"
 #include "support/door_harness.h"
+#include "support/door_sys_fixture.h"
 #include "support/drop_files.h"
 #include "support/pcboard_fixtures.h"
 
@@ -87,10 +88,8 @@ TEST(RealBbs, DoorSysLinesAfter52AreKeptWhateverLines33And34Hold) {
   for (auto [line33, line34] : std::vector<std::pair<std::string, std::string>>{
            {"", ""}, {"X", ""}, {"", "Y"}, {"X", "Y"}}) {
     DoorHarness h;
-    std::vector<std::string> lines(52, "");
-    lines[0] = "COM1:";
-    lines[32] = line33;
-    lines[33] = line34;
+    std::vector<std::string> lines =
+        fakes::DoorSysLines({{1, "COM1:"}, {33, line33}, {34, line34}});
     lines.push_back("EXTRA 53");
     lines.push_back("EXTRA 54");
     fakes::Parse(h, "DOOR.SYS", CrLf(lines), lintel::ParseDoorSys);

@@ -66,7 +66,8 @@ TEST(MachineServices, AttributesAndReport) {
   DoorHarness h;
   h.machine.facts = {5, 0, 4};
   EXPECT_EQ(h.door.SystemReport(),
-            (std::vector<std::string>{" Dos Version :  5  0 ", " CPU : 80386 to 80486", " Share.EXE Active."}));
+            (std::vector<std::string>{" Dos Version :  5  0 ", " CPU : 80386 to 80486",
+                                      " Share.EXE Active."}));
 }
 
 TEST(MachineServices, FileCanBeOpened) {

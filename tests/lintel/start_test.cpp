@@ -2,21 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "support/door_harness.h"
+#include "support/door_sys_fixture.h"
 
 namespace {
 
 using fakes::CrLf;
 using fakes::DoorHarness;
 
-std::vector<std::string> DoorSys(const std::string& port = "COM1:", const std::string& rate = "2400") {
-  std::vector<std::string> lines(52, "");
-  lines[0] = port;
-  lines[1] = rate;
-  lines[5] = "Y";
-  lines[9] = "JOHN DOE";
-  lines[18] = "45";
-  lines[19] = "GR";
-  return lines;
+std::vector<std::string> DoorSys(const std::string& port = "COM1:",
+                                 const std::string& rate = "2400") {
+  return fakes::DoorSysLines({{1, port}, {2, rate}}, fakes::UsualCaller());
 }
 
 void Configure(DoorHarness& h, const std::string& drop_path) {
@@ -63,26 +58,113 @@ TEST(CommandLine, SwitchesAreWholeArgumentsInAnyCase) {
     std::string node = "", drop = "";
     bool check = false, help = false, version = false;
   } cases[] = {
-      {{"/usr/local/curalex/door.cfg", "/FD"}, "/usr/local/curalex/door.cfg", false, true, false,
-       CommandLine::IrqSource::None, 0, {}},
-      {{"/bbs/FD/QEMM/door.cfg"}, "/bbs/FD/QEMM/door.cfg", false, false, false, CommandLine::IrqSource::None, 0, {}},
+      {{"/usr/local/curalex/door.cfg", "/FD"},
+       "/usr/local/curalex/door.cfg",
+       false,
+       true,
+       false,
+       CommandLine::IrqSource::None,
+       0,
+       {}},
+      {{"/bbs/FD/QEMM/door.cfg"},
+       "/bbs/FD/QEMM/door.cfg",
+       false,
+       false,
+       false,
+       CommandLine::IrqSource::None,
+       0,
+       {}},
       {{"local"}, "", true, false, false, CommandLine::IrqSource::None, 0, {}},
-      {{"door.cfg", "/fd", "/qemm", "/12"}, "door.cfg", false, true, true, CommandLine::IrqSource::Digits, 12, {}},
-      {{"door.cfg", "/5", "/%irq%"}, "door.cfg", false, false, false, CommandLine::IrqSource::Environment, 5, {}},
-      {{"door.cfg", "/123", "/FDX", "extra"}, "door.cfg", false, false, false, CommandLine::IrqSource::None, 0,
+      {{"door.cfg", "/fd", "/qemm", "/12"},
+       "door.cfg",
+       false,
+       true,
+       true,
+       CommandLine::IrqSource::Digits,
+       12,
+       {}},
+      {{"door.cfg", "/5", "/%irq%"},
+       "door.cfg",
+       false,
+       false,
+       false,
+       CommandLine::IrqSource::Environment,
+       5,
+       {}},
+      {{"door.cfg", "/123", "/FDX", "extra"},
+       "door.cfg",
+       false,
+       false,
+       false,
+       CommandLine::IrqSource::None,
+       0,
        {"/123", "/FDX", "extra"}},
       {{}, "", false, false, false, CommandLine::IrqSource::None, 0, {}},
-      {{"door.cfg", "/connect=127.0.0.1:2323"}, "door.cfg", false, true, false, CommandLine::IrqSource::None, 0, {}},
+      {{"door.cfg", "/connect=127.0.0.1:2323"},
+       "door.cfg",
+       false,
+       true,
+       false,
+       CommandLine::IrqSource::None,
+       0,
+       {}},
       // The node and the drop file as BBS packages write door command lines.
-      {{"door.cfg", "/FD", "/node=3", "/DROP=/bbs/temp/node3/door.sys"}, "door.cfg", false, true, false,
-       CommandLine::IrqSource::None, 0, {}, "3", "/bbs/temp/node3/door.sys"},
+      {{"door.cfg", "/FD", "/node=3", "/DROP=/bbs/temp/node3/door.sys"},
+       "door.cfg",
+       false,
+       true,
+       false,
+       CommandLine::IrqSource::None,
+       0,
+       {},
+       "3",
+       "/bbs/temp/node3/door.sys"},
       // A placeholder the BBS left unfilled is no node; unknown switches before the path are
       // not taken for it; digits after a slash stay the interrupt line.
-      {{"/X", "-v", "door.cfg", "/NODE={node}", "/DROP=", "/7"}, "door.cfg", false, false, false,
-       CommandLine::IrqSource::Digits, 7, {"/X", "-v", "/NODE={node}", "/DROP="}},
-      {{"door.cfg", "/check"}, "door.cfg", false, false, false, CommandLine::IrqSource::None, 0, {}, "", "", true},
-      {{"--help"}, "", false, false, false, CommandLine::IrqSource::None, 0, {}, "", "", false, true},
-      {{"--version"}, "", false, false, false, CommandLine::IrqSource::None, 0, {}, "", "", false, false, true},
+      {{"/X", "-v", "door.cfg", "/NODE={node}", "/DROP=", "/7"},
+       "door.cfg",
+       false,
+       false,
+       false,
+       CommandLine::IrqSource::Digits,
+       7,
+       {"/X", "-v", "/NODE={node}", "/DROP="}},
+      {{"door.cfg", "/check"},
+       "door.cfg",
+       false,
+       false,
+       false,
+       CommandLine::IrqSource::None,
+       0,
+       {},
+       "",
+       "",
+       true},
+      {{"--help"},
+       "",
+       false,
+       false,
+       false,
+       CommandLine::IrqSource::None,
+       0,
+       {},
+       "",
+       "",
+       false,
+       true},
+      {{"--version"},
+       "",
+       false,
+       false,
+       false,
+       CommandLine::IrqSource::None,
+       0,
+       {},
+       "",
+       "",
+       false,
+       false,
+       true},
   };
   for (const Case& c : cases) {
     const CommandLine cl = CommandLine::Parse(c.args);
@@ -101,18 +183,21 @@ TEST(CommandLine, SwitchesAreWholeArgumentsInAnyCase) {
     EXPECT_EQ(cl.version, c.version) << what;
     EXPECT_EQ(cl.no_arguments, c.args.empty()) << what;
   }
-  const CommandLine modern = CommandLine::Parse({"door.cfg", "/Telnet", "/UTF8", "/CONNECT=bbs.example:2323"});
+  const CommandLine modern =
+      CommandLine::Parse({"door.cfg", "/Telnet", "/UTF8", "/CONNECT=bbs.example:2323"});
   EXPECT_EQ(modern.protocol, CommandLine::Protocol::Telnet);
   EXPECT_EQ(modern.charset, CommandLine::CharsetChoice::Utf8);
   EXPECT_EQ(modern.connect, "bbs.example:2323");
-  EXPECT_EQ(CommandLine::Parse({"door.cfg", "/raw", "/cp437"}).protocol, CommandLine::Protocol::Raw);
+  EXPECT_EQ(CommandLine::Parse({"door.cfg", "/raw", "/cp437"}).protocol,
+            CommandLine::Protocol::Raw);
 }
 
 TEST(StartDoor, InterruptLineAndFossilOptions) {
   struct Case {
     std::string cl;
     int16_t irq, fossil;
-  } cases[] = {{"door.cfg /5", 5, 0}, {"door.cfg /FD", 0, 1}, {"door.cfg /%IRQ%", 7, 0}, {"door.cfg", 0, 0}};
+  } cases[] = {
+      {"door.cfg /5", 5, 0}, {"door.cfg /FD", 0, 1}, {"door.cfg /%IRQ%", 7, 0}, {"door.cfg", 0, 0}};
   for (const Case& c : cases) {
     DoorHarness h(c.cl);
     h.env.vars["IRQ"] = "7";
@@ -150,7 +235,8 @@ TEST(StartDoor, NodeFromTheCommandLineFillsEveryPlaceholder) {
   std::filesystem::create_directory(h.Path("node3"));
   Configure(h, "node%PCBNODE%/DORINFO%WCNODEID%.DEF");
   fakes::WriteFile(h.Path("node3") / "dorinfo3.def",
-                   CrLf({"BBS", "JANE", "SYSOP", "COM1", "2400 BAUD,N,8,1", "0", "JOHN", "DOE", "CITY", "1", "30", "45"}));
+                   CrLf({"BBS", "JANE", "SYSOP", "COM1", "2400 BAUD,N,8,1", "0", "JOHN", "DOE",
+                         "CITY", "1", "30", "45"}));
   h.door.StartDoor();
   EXPECT_EQ(h.s().DropFilePath, "NODE3/DORINFO3.DEF");
   EXPECT_EQ(h.s().DropFileKind, lintel::DropFileKind::Dorinfo);
@@ -188,8 +274,9 @@ TEST(StartDoor, UnknownSwitchIsWarnedAboutAndIgnored) {
   h.Write("DOOR.SYS", CrLf(DoorSys()));
   h.door.StartDoor();
   EXPECT_EQ(h.s().DropFileKind, lintel::DropFileKind::DoorSys);
-  const std::vector<std::string> warnings = {"Lintel: SETUP ON 12-21-2026 AT 11:24:35  Unknown switch /PORT=2 ignored",
-                                             "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Unknown switch {node} ignored"};
+  const std::vector<std::string> warnings = {
+      "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Unknown switch /PORT=2 ignored",
+      "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Unknown switch {node} ignored"};
   EXPECT_EQ(h.Read("LINTEL.ERR"), CrLf(warnings));
   EXPECT_EQ(h.reporter.problems, warnings);
   EXPECT_EQ(h.transports.line().sent, "");  // a warning is not a failure: no notice to the caller
@@ -210,7 +297,7 @@ TEST(StartDoor, TerminalAnsweringTheSecondProbeIsAnsi) {
   h.transports.line().answers_ansi = true;
   h.transports.line().answer_after_probes = 2;
   h.door.DetectTerminal();
-  EXPECT_EQ(h.s().AnsiEnabled, lintel::kTrue);
+  EXPECT_TRUE(h.s().AnsiEnabled);
   EXPECT_EQ(h.transports.line().probes, 2);
 
   DoorHarness silent;
@@ -231,9 +318,10 @@ TEST(StartDoor, TheCharsetProbeTellsUtf8FromCp437) {
     h.s().CursorColumn = 21;
     h.door.DetectTerminal();
     h.TakeSent();
-    h.door.DisplayText("\xc9", 7, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    h.door.DisplayText("\xc9", {.fg = lintel::Colour::LightGrey});
     const std::string sent = h.TakeSent();
-    EXPECT_NE(sent.find(charset == platform::Charset::Utf8 ? "\xe2\x95\x94" : "\xc9"), std::string::npos)
+    EXPECT_NE(sent.find(charset == platform::Charset::Utf8 ? "\xe2\x95\x94" : "\xc9"),
+              std::string::npos)
         << testing::PrintToString(sent);
   }
 }
@@ -246,22 +334,27 @@ TEST(StartDoor, MissingConfigurationAndUnknownDropFile) {
   DoorHarness unknown("door.cfg");
   Configure(unknown, "C:/BBS/WHATEVER.TXT");
   EXPECT_EQ(fakes::ExitCode([&] { unknown.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
-  EXPECT_NE(unknown.Row(2).find("Configuration error!  You must specify the path to one of the following:"),
+  EXPECT_NE(unknown.Row(2).find(
+                "Configuration error!  You must specify the path to one of the following:"),
             std::string::npos);
-  EXPECT_NE(unknown.Row(4).find("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS"), std::string::npos);
+  EXPECT_NE(unknown.Row(4).find("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS"),
+            std::string::npos);
 }
 
 TEST(StartDoor, MissingDropFileAndShortConfigurationFailThroughTheTrap) {
   DoorHarness h("door.cfg");
   Configure(h, "DOOR.SYS");
   EXPECT_EQ(fakes::ExitCode([&] { h.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
-  EXPECT_EQ(h.Read("LINTEL.ERR"), "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Error reading System File!!\r\n"
-                                  "Lintel: ERROR #  53  in Line 30  ON 12-21-2026 AT 11:24:40\r\n"
-                                  "  " + h.Path("DOOR.SYS").string() + ": No such file or directory\r\n");
+  EXPECT_EQ(h.Read("LINTEL.ERR"),
+            "Lintel: SETUP ON 12-21-2026 AT 11:24:35  Error reading System File!!\r\n"
+            "Lintel: ERROR #  53  in Line 30  ON 12-21-2026 AT 11:24:40\r\n"
+            "  " +
+                h.Path("DOOR.SYS").string() + ": No such file or directory\r\n");
 
   DoorHarness short_config("door.cfg");
   short_config.Write("door.cfg", CrLf({"DOOR.SYS", "BBS"}));
-  EXPECT_EQ(fakes::ExitCode([&] { short_config.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
+  EXPECT_EQ(fakes::ExitCode([&] { short_config.door.StartDoor(); }),
+            lintel::exit_code::kSetupFailed);
   EXPECT_NE(short_config.Read("LINTEL.ERR").find("ERROR #  62 "), std::string::npos);
 }
 

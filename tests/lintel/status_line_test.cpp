@@ -1,7 +1,9 @@
 // The sysop status line: time keeping, the status block's columns and the help block.
+#include "lintel/display/status_line.h"
+
 #include <gtest/gtest.h>
 
-#include "lintel/display/status_line.h"
+#include "lintel/door/time_account.h"
 #include "support/door_harness.h"
 
 namespace {
@@ -60,7 +62,9 @@ struct StatusCase : ::testing::Test {
     s.SecurityLevel = 20;
     s.TimesOn = 5;
   }
-  std::string Field(int row, int column, int length) { return h.Row(row).substr(column - 1, length); }
+  std::string Field(int row, int column, int length) {
+    return h.Row(row).substr(column - 1, length);
+  }
 };
 
 TEST_F(StatusCase, RowsOfTheStatusBlock) {
@@ -91,7 +95,7 @@ TEST_F(StatusCase, NodeTimesOnNameAndMinutesFields) {
   h.s().TimesOn = 12345;
   h.s().UserName = std::string(30, 'N');
   h.s().TimeLeftAtEntry = 1000;
-  h.s().LogonMinute = h.door.MinuteOfDay() - 999;
+  h.s().LogonMinute = h.door.time().MinuteOfDay() - 999;
   h.door.UpdateStatusLine();
   EXPECT_EQ(Field(24, 1, 3), "12(");
   EXPECT_EQ(Field(25, 27, 15), "Times On=12,345");

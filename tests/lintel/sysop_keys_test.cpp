@@ -16,103 +16,106 @@ struct SysopKeys : ::testing::Test {
     h.s().SecurityLevel = 10;
     h.s().DoorName = "Curalex ";
   }
-  void Key(int scan) { h.door.HandleSysopKey(scan << 8); }
+  void Press(platform::Key k) { h.door.HandleSysopKey(platform::KeyCodeOf(k)); }
 };
 
 TEST_F(SysopKeys, CursorKeysAdjustTimeAndLevelOutsideArrowMode) {
-  h.s().ArrowKeyMode = 0;
-  Key(0x48);
+  h.s().ArrowKeyMode = false;
+  Press(platform::Key::Up);
   EXPECT_EQ(h.s().SysopTimeAdjust, -5);
   EXPECT_EQ(h.Row(25).substr(70, 3), " 65");  // shown at once
-  Key(0x50);
-  Key(0x50);
+  Press(platform::Key::Down);
+  Press(platform::Key::Down);
   EXPECT_EQ(h.s().SysopTimeAdjust, 5);
-  Key(0x4D);
+  Press(platform::Key::Right);
   EXPECT_EQ(h.s().SecurityLevel, 11);
-  Key(0x4B);
-  Key(0x4B);
+  Press(platform::Key::Left);
+  Press(platform::Key::Left);
   EXPECT_EQ(h.s().SecurityLevel, 9);
-  for (int scan : {0x49, 0x51, 0x52, 0x53}) Key(scan);
+  for (platform::Key k :
+       {platform::Key::PgUp, platform::Key::PgDn, platform::Key::Insert, platform::Key::Delete})
+    Press(k);
   EXPECT_EQ(h.s().SysopTimeAdjust, 5);
   EXPECT_EQ(h.s().SecurityLevel, 9);
 }
 
 TEST_F(SysopKeys, TimeKeysStopAtTheFieldsBounds) {
-  h.s().ArrowKeyMode = 0;
+  h.s().ArrowKeyMode = false;
   h.s().SysopTimeAdjust = 32765;
-  Key(0x50);  // 5 minutes less: held at the bound, not wrapped into 32766 minutes more
+  Press(platform::Key::Down);  // 5 minutes less: held at the bound, not wrapped into 32766 minutes
+                               // more
   EXPECT_EQ(h.s().SysopTimeAdjust, 32767);
   h.s().SysopTimeAdjust = -32766;
-  Key(0x48);
+  Press(platform::Key::Up);
   EXPECT_EQ(h.s().SysopTimeAdjust, -32768);
 }
 
 TEST_F(SysopKeys, PageAndInsertKeysTakeOverInArrowMode) {
-  h.s().ArrowKeyMode = 1;
-  Key(0x48);
+  h.s().ArrowKeyMode = true;
+  Press(platform::Key::Up);
   EXPECT_EQ(h.s().SysopTimeAdjust, 0);
-  Key(0x49);
+  Press(platform::Key::PgUp);
   EXPECT_EQ(h.s().SysopTimeAdjust, -5);
-  Key(0x51);
-  Key(0x51);
+  Press(platform::Key::PgDn);
+  Press(platform::Key::PgDn);
   EXPECT_EQ(h.s().SysopTimeAdjust, 5);
-  Key(0x52);
+  Press(platform::Key::Insert);
   EXPECT_EQ(h.s().SecurityLevel, 11);
-  Key(0x53);
-  Key(0x53);
+  Press(platform::Key::Delete);
+  Press(platform::Key::Delete);
   EXPECT_EQ(h.s().SecurityLevel, 9);
 }
 
 TEST_F(SysopKeys, TogglesShowTheHelpBlockEachTime) {
   const int16_t printer = h.s().PrinterOn;
-  Key(0x3D);
+  Press(platform::Key::F3);
   EXPECT_EQ(h.s().HelpShown, 1);
   EXPECT_EQ(h.Row(25).substr(11, 1), "Y");
-  Key(0x3D);
+  Press(platform::Key::F3);
   EXPECT_EQ(h.s().HelpShown, 1);
   EXPECT_EQ(h.Row(25).substr(11, 1), "N");
   EXPECT_EQ(h.s().PrinterOn, printer);
-  Key(0x3E);
+  Press(platform::Key::F4);
   EXPECT_EQ(h.Row(25).substr(23, 1), "Y");
-  Key(0x41);
+  Press(platform::Key::F7);
   EXPECT_EQ(h.Row(25).substr(46, 1), "Y");
-  Key(0x47);  // Home: back to the status block
+  Press(platform::Key::Home);  // Home: back to the status block
   EXPECT_EQ(h.s().HelpShown, 0);
 }
 
 TEST_F(SysopKeys, SysopFlagOnlyForThePcboardKinds) {
   h.s().DropFileKind = lintel::DropFileKind::DoorSys;
-  Key(0x2D);
+  Press(platform::Key::AltX);
   EXPECT_EQ(h.s().SysopFlag, " ");
   h.s().DropFileKind = lintel::DropFileKind::PcboardSys;
-  Key(0x2D);
+  Press(platform::Key::AltX);
   EXPECT_EQ(h.s().SysopFlag, "X");
   EXPECT_EQ(h.Row(24).substr(73, 1), "X");
-  Key(0x2D);
+  Press(platform::Key::AltX);
   EXPECT_EQ(h.s().SysopFlag, " ");
-  Key(0x31);
+  Press(platform::Key::AltN);
   EXPECT_EQ(h.s().SysopFlag, "N");
-  Key(0x2D);
+  Press(platform::Key::AltX);
   EXPECT_EQ(h.s().SysopFlag, "X");
 }
 
 TEST_F(SysopKeys, F8PutsTheCallerOutWithTheGoodbye) {
-  EXPECT_EQ(fakes::ExitCode([&] { Key(0x42); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] { Press(platform::Key::F8); }), 0);
   EXPECT_NE(h.TakeSent().find("Thank you for using "), std::string::npos);
 }
 
 TEST_F(SysopKeys, F9SwitchesTheLocalDisplayBothWays) {
-  h.door.DisplayText("before", 7, 0, 0, 0, 3, 1, 0, 0, 0, 0);
-  Key(0x43);
+  h.door.DisplayText("before", {.fg = lintel::Colour::LightGrey, .row = 3, .column = 1});
+  Press(platform::Key::F9);
   EXPECT_EQ(h.s().LocalDisplay, 0);
   EXPECT_EQ(h.Row(3), std::string(80, ' '));
   EXPECT_FALSE(h.screen.CursorVisible());
-  h.door.DisplayText("while off", 7, 0, 0, 0, 4, 1, 0, 0, 0, 0);
+  h.door.DisplayText("while off", {.fg = lintel::Colour::LightGrey, .row = 4, .column = 1});
   h.door.UpdateStatusLine();
   EXPECT_EQ(h.Row(4), std::string(80, ' '));
   EXPECT_EQ(h.Row(24), std::string(80, ' '));
   EXPECT_NE(h.TakeSent().find("while off"), std::string::npos);  // the caller still gets it
-  Key(0x43);
+  Press(platform::Key::F9);
   EXPECT_EQ(h.s().LocalDisplay, lintel::kTrue);
   EXPECT_EQ(h.Row(25).substr(59, 9), "HOME=Help");
   EXPECT_TRUE(h.screen.CursorVisible());
@@ -120,7 +123,10 @@ TEST_F(SysopKeys, F9SwitchesTheLocalDisplayBothWays) {
 
 TEST_F(SysopKeys, OtherKeysDoNothing) {
   const lintel::CallState before = h.s();
-  for (int code : {97, 0x3B00, 0x3C00, 0x4000, 0x1000}) h.door.HandleSysopKey(code);
+  for (int code :
+       {97, platform::KeyCodeOf(platform::Key::F1), platform::KeyCodeOf(platform::Key::F2),
+        platform::KeyCodeOf(platform::Key::F6), 0x1000})
+    h.door.HandleSysopKey(code);
   EXPECT_EQ(h.s().SysopTimeAdjust, before.SysopTimeAdjust);
   EXPECT_EQ(h.s().HelpShown, 0);
   EXPECT_EQ(h.shell.runs, 0);
@@ -130,18 +136,23 @@ TEST_F(SysopKeys, OtherKeysDoNothing) {
 struct Chat : SysopKeys {};
 
 TEST_F(Chat, TenMinutesOfChatAreGivenBackAndTheInputGoesOn) {
-  h.door.DisplayText("HELLO", 14, 1, 0, 0, 5, 3, 0, 0, 0, 0);
+  h.door.DisplayText(
+      "HELLO", {.fg = lintel::Colour::Yellow, .bg = lintel::Colour::Blue, .row = 5, .column = 3});
   h.s().CursorRow = 8;
   h.s().CursorColumn = 1;
   h.Caller("ab");
-  h.keyboard.Press(FakeKeyboard::Extended(0x44), 1000);
-  h.keyboard.Press(FakeKeyboard::Extended(0x44), 2000);  // F10 inside the chat does nothing
+  h.keyboard.Press(platform::Extended(platform::Key::F10), 1000);
+  h.keyboard.Press(platform::Extended(platform::Key::F10),
+                   2000);  // F10 inside the chat does nothing
   h.keyboard.Type("hi there\r", 3000);
   h.Caller("hello sysop\r", 4000);
   h.keyboard.Press("\x1b", 601'000);
   h.Caller("\r", 602'000);  // the Enter prompt after the chat
   h.Caller("c\r", 603'000);
-  h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1);
+  h.door.GetInput({.max_length = 80,
+                   .echo_fg = lintel::Colour::LightRed,
+                   .prompt_fg = lintel::Colour::DarkGrey,
+                   .prompt_bg = lintel::Colour::LightBlue});
   EXPECT_EQ(h.s().InputText, "abc");
   EXPECT_EQ(h.s().SysopTimeAdjust, -10);
   EXPECT_EQ(h.s().ChatActive, 0);
@@ -165,15 +176,20 @@ TEST_F(Chat, WithTheLocalDisplayOffTheRepaintShowsTheCallersScreen) {
   h.screen.WriteConsole(" Dos Version :  6  1 \r\n CPU : 80386 to 80486\r\n");
   h.s().LocalDisplay = 0;
   h.door.ClearScreen(0);
-  h.door.DisplayText("CALLER TEXT", 14, 1, 0, 0, 5, 3, 0, 0, 0, 0);
+  h.door.DisplayText(
+      "CALLER TEXT",
+      {.fg = lintel::Colour::Yellow, .bg = lintel::Colour::Blue, .row = 5, .column = 3});
   h.s().CursorRow = 8;
   h.s().CursorColumn = 1;
-  h.keyboard.Press(FakeKeyboard::Extended(0x44), 1000);
+  h.keyboard.Press(platform::Extended(platform::Key::F10), 1000);
   h.keyboard.Press("\x1b", 2000);
   h.Caller("\r", 3000);  // the Enter prompt after the chat
   h.Caller("\r", 4000);
   h.TakeSent();
-  h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1);
+  h.door.GetInput({.max_length = 80,
+                   .echo_fg = lintel::Colour::LightRed,
+                   .prompt_fg = lintel::Colour::DarkGrey,
+                   .prompt_bg = lintel::Colour::LightBlue});
   const std::string sent = h.TakeSent();
   const size_t repaint = sent.find("Continue", sent.find("CHAT ended"));
   ASSERT_NE(repaint, std::string::npos);
@@ -190,18 +206,27 @@ TEST_F(Chat, WithTheLocalDisplayOffTheRepaintShowsTheCallersScreen) {
 TEST_F(Chat, AChatThatOutlastsTheCallersTimeEndsTheCall) {
   h.s().TimeLeftAtEntry = 5;
   h.s().TimeLeft = 5;
-  h.keyboard.Press(FakeKeyboard::Extended(0x44), 0);
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1); }), 0);
+  h.keyboard.Press(platform::Extended(platform::Key::F10), 0);
+  EXPECT_EQ(fakes::ExitCode([&] {
+              h.door.GetInput({.max_length = 80,
+                               .echo_fg = lintel::Colour::LightRed,
+                               .prompt_fg = lintel::Colour::DarkGrey,
+                               .prompt_bg = lintel::Colour::LightBlue});
+            }),
+            0);
   EXPECT_NE(h.TakeSent().find("Sorry, but your time has expired!"), std::string::npos);
   EXPECT_LT(h.clock.ms(), 6 * 60'000);
 }
 
 TEST_F(Chat, ShellRunsTheSysopsShellAndRepaints) {
-  h.door.DisplayText("KEEP", 10, 0, 0, 0, 2, 1, 0, 0, 0, 0);
-  h.keyboard.Press(FakeKeyboard::Extended(0x3F), 0);
+  h.door.DisplayText("KEEP", {.fg = lintel::Colour::LightGreen, .row = 2, .column = 1});
+  h.keyboard.Press(platform::Extended(platform::Key::F5), 0);
   h.Caller("\r", 1000);
   h.Caller("z\r", 2000);
-  h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1);
+  h.door.GetInput({.max_length = 80,
+                   .echo_fg = lintel::Colour::LightRed,
+                   .prompt_fg = lintel::Colour::DarkGrey,
+                   .prompt_bg = lintel::Colour::LightBlue});
   EXPECT_EQ(h.shell.runs, 1);
   EXPECT_EQ(h.s().InputText, "z");
   const std::string sent = h.TakeSent();
@@ -223,11 +248,14 @@ TEST_F(Chat, ShellRunsTheSysopsShellAndRepaints) {
 // What the caller types while the sysop is in the shell is dropped, never kept as input.
 TEST_F(Chat, TheCallersBytesDuringTheShellAreDropped) {
   h.shell.duration_ms = 10'000;
-  h.keyboard.Press(FakeKeyboard::Extended(0x3F), 0);
+  h.keyboard.Press(platform::Extended(platform::Key::F5), 0);
   h.Caller("touch FILE\r", 2000);
   h.Caller("\r", 12'000);
   h.Caller("z\r", 13'000);
-  h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1);
+  h.door.GetInput({.max_length = 80,
+                   .echo_fg = lintel::Colour::LightRed,
+                   .prompt_fg = lintel::Colour::DarkGrey,
+                   .prompt_bg = lintel::Colour::LightBlue});
   EXPECT_EQ(h.s().InputText, "z");
   EXPECT_EQ(h.transports.line().incoming.size(), 0u);
   EXPECT_EQ(fakes::WithoutAnsi(h.TakeSent()).find("touch"), std::string::npos);
@@ -236,8 +264,14 @@ TEST_F(Chat, TheCallersBytesDuringTheShellAreDropped) {
 TEST_F(Chat, AHangUpDuringTheShellEndsItAndTheCall) {
   h.shell.duration_ms = 600'000;
   h.transports.line().carrier_drop_at = 5000;
-  h.keyboard.Press(FakeKeyboard::Extended(0x3F), 0);
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1); }), 0);
+  h.keyboard.Press(platform::Extended(platform::Key::F5), 0);
+  EXPECT_EQ(fakes::ExitCode([&] {
+              h.door.GetInput({.max_length = 80,
+                               .echo_fg = lintel::Colour::LightRed,
+                               .prompt_fg = lintel::Colour::DarkGrey,
+                               .prompt_bg = lintel::Colour::LightBlue});
+            }),
+            0);
   EXPECT_EQ(h.shell.hangups, 1);
   EXPECT_LT(h.clock.ms(), 10'000);
 }

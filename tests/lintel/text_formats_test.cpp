@@ -3,6 +3,7 @@
 
 #include "lintel/dropfile/formats.h"
 #include "support/door_harness.h"
+#include "support/door_sys_fixture.h"
 #include "support/drop_files.h"
 
 namespace {
@@ -22,8 +23,10 @@ struct Format : ::testing::Test {
   }
 };
 
-std::vector<std::string> Dorinfo(const std::string& port = "COM2", const std::string& rate = "2400 BAUD,N,8,1") {
-  return {"TEST BBS", "JANE", "SYSOP", port, rate, "0", "JOHN", "DOE", "SPRINGFIELD", "1", "30", "45", "-1"};
+std::vector<std::string> Dorinfo(const std::string& port = "COM2",
+                                 const std::string& rate = "2400 BAUD,N,8,1") {
+  return {"TEST BBS", "JANE",        "SYSOP", port, rate, "0", "JOHN",
+          "DOE",      "SPRINGFIELD", "1",     "30", "45", "-1"};
 }
 
 TEST_F(Format, DorinfoNodeFromTheNameAndPortLine) {
@@ -46,7 +49,7 @@ TEST_F(Format, DorinfoNodeFromTheNameAndPortLine) {
   EXPECT_EQ(Written("DORINFO4.DEF", lintel::FormatDorinfo), expected);
 
   DoorHarness other;
-    fakes::Parse(other, "DORINFOA.DEF", CrLf(Dorinfo("COM0", "38400")), lintel::ParseDorinfo);
+  fakes::Parse(other, "DORINFOA.DEF", CrLf(Dorinfo("COM0", "38400")), lintel::ParseDorinfo);
   EXPECT_EQ(other.s().NodeNumber, 1);
   EXPECT_EQ(other.s().LocalMode, 1);
   EXPECT_EQ(other.s().BaudRate, "LOCAL");
@@ -55,7 +58,8 @@ TEST_F(Format, DorinfoNodeFromTheNameAndPortLine) {
 
 TEST_F(Format, DorinfoRateWithoutABlankAndTwelveLines) {
   // A bare number is the rate, as some BBSes write it; other text without a blank is none.
-  for (auto [line, rate] : std::vector<std::pair<std::string, std::string>>{{"57600", "57600"}, {"2400", "2400"}, {"FAST", ""}}) {
+  for (auto [line, rate] : std::vector<std::pair<std::string, std::string>>{
+           {"57600", "57600"}, {"2400", "2400"}, {"FAST", ""}}) {
     DoorHarness d;
     std::vector<std::string> lines = Dorinfo("COM1", line);
     lines.resize(12);
@@ -99,14 +103,15 @@ TEST_F(Format, CallinfoRateCodesDatesAndLine33) {
   EXPECT_EQ(s.LogonTime, "10:30");
   EXPECT_EQ(s.ErrorCorrected, lintel::kTrue);
   EXPECT_EQ(s.NodeNumber, 3);
-  EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
+  EXPECT_TRUE(s.ColourEnabled);
   s.TimeLeft = 45;
   s.MinutesUsed = 5;
   std::vector<std::string> out = Written("CALLINFO.BBS", lintel::FormatCallinfo);
   ASSERT_EQ(out.size(), 36u);
   std::vector<std::string> expected = Callinfo();
-  for (size_t number_line : {14, 15, 16, 23, 25, 26}) expected[number_line - 1] = "0";  // empty numbers
-  EXPECT_EQ(out, expected);  // 3 back to 3, 12/24/93 and V42/MNP as read, 30 as "30"
+  for (size_t number_line : {14, 15, 16, 23, 25, 26})
+    expected[number_line - 1] = "0";  // empty numbers
+  EXPECT_EQ(out, expected);           // 3 back to 3, 12/24/93 and V42/MNP as read, 30 as "30"
 }
 
 TEST_F(Format, CallinfoLocalAndHeldRates) {
@@ -115,7 +120,7 @@ TEST_F(Format, CallinfoLocalAndHeldRates) {
     DoorHarness d;
     std::vector<std::string> l = Callinfo();
     l[1] = code;
-        fakes::Parse(d, "CALLINFO.BBS", CrLf(l), lintel::ParseCallinfo);
+    fakes::Parse(d, "CALLINFO.BBS", CrLf(l), lintel::ParseCallinfo);
     EXPECT_EQ(d.s().BaudRate, rate);
     EXPECT_EQ(d.s().LocalMode, local);
     EXPECT_EQ(Lines(fakes::Format(d, lintel::FormatCallinfo))[1], code);
@@ -163,8 +168,8 @@ TEST_F(Format, SfdoorsRatesLogonTimeAndAnsi) {
   EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::Sfdoors);
   EXPECT_EQ(s.BaudRate, "2400");
   EXPECT_EQ(s.LogonTime, "14:30");
-  EXPECT_EQ(s.AnsiEnabled, lintel::kTrue);
-  EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
+  EXPECT_TRUE(s.AnsiEnabled);
+  EXPECT_TRUE(s.ColourEnabled);
   EXPECT_EQ(s.LastCallDate, "12-21-26");
   s.TimeLeft = 45;
   std::vector<std::string> out = Written("SFDOORS.DAT", lintel::FormatSfdoors);
@@ -176,22 +181,19 @@ TEST_F(Format, SfdoorsRatesLogonTimeAndAnsi) {
   std::vector<std::string> l = Sfdoors();
   l[4] = "0";
   l[14] = "36060";
-    fakes::Parse(local, "SFDOORS.DAT", CrLf(l), lintel::ParseSfdoors);
+  fakes::Parse(local, "SFDOORS.DAT", CrLf(l), lintel::ParseSfdoors);
   EXPECT_EQ(local.s().BaudRate, "LOCAL");
   EXPECT_EQ(local.s().LogonTime, "10:1");
   EXPECT_EQ(Lines(fakes::Format(local, lintel::FormatSfdoors))[4], "0");
 }
 
 TEST_F(Format, UserinfoReplacesWhatDoorSysGave) {
-  std::vector<std::string> door(52, "");
-  door[0] = "COM1:";
-  door[1] = "2400";
-  door[9] = "DOOR NAME";
-  door[18] = "30";
-  door[37] = "Y";
+  const std::vector<std::string> door =
+      fakes::DoorSysLines({{1, "COM1:"}, {2, "2400"}, {10, "DOOR NAME"}, {19, "30"}, {38, "Y"}});
   h.Write("DOOR.SYS", CrLf(door));
-  std::vector<std::string> info = {"INFO NAME", "14400", "a", "b", "N", "09:15 xx", "c", "50", "d", "4",
-                                   "5", "e", "6", "f", "ALIAS", "N", "7", "8", " 12/01/93 "};
+  std::vector<std::string> info = {"INFO NAME", "14400", "a", "b", "N",         "09:15 xx", "c",
+                                   "50",        "d",     "4", "5", "e",         "6",        "f",
+                                   "ALIAS",     "N",     "7", "8", " 12/01/93 "};
   h.Write("USERINFO.DAT", CrLf(info));
   h.s().DropFilePath = "USERINFO.DAT";
   fakes::ReadDropFile(h);
@@ -214,7 +216,8 @@ TEST_F(Format, UserinfoReplacesWhatDoorSysGave) {
   DoorHarness missing;
   missing.Write("USERINFO.DAT", CrLf(info));
   missing.s().DropFilePath = "USERINFO.DAT";
-  EXPECT_EQ(fakes::ExitCode([&] { fakes::ReadDropFile(missing); }), lintel::exit_code::kSetupFailed);
+  EXPECT_EQ(fakes::ExitCode([&] { fakes::ReadDropFile(missing); }),
+            lintel::exit_code::kSetupFailed);
   EXPECT_NE(missing.Read("LINTEL.ERR").find("ERROR #  53  in Line 30 "), std::string::npos);
 }
 
@@ -228,14 +231,15 @@ TEST_F(Format, GtuserFields) {
   EXPECT_EQ(s.UserName, "JOHN  ");
   EXPECT_EQ(s.DteRate, "19200");
   EXPECT_EQ(s.BaudRate, "14400");
-  EXPECT_EQ(s.ColourEnabled, lintel::kTrue);
+  EXPECT_TRUE(s.ColourEnabled);
   EXPECT_EQ(s.LastCallDate, "12-20-93");
   EXPECT_EQ(s.LogonMinute, 1430);
   EXPECT_EQ(s.TimeLeftAtEntry, 45 - 20);  // 20 minutes since a 23:50 logon at 00:10
   EXPECT_EQ(s.ComPort, 3);
   EXPECT_EQ(s.NodeNumber, 1);
 
-  for (auto [line, level] : std::vector<std::pair<std::string, int>>{{"#", 63}, {"0", 62}, {"z", 1}, {"A", 52}}) {
+  for (auto [line, level] :
+       std::vector<std::pair<std::string, int>>{{"#", 63}, {"0", 62}, {"z", 1}, {"A", 52}}) {
     DoorHarness d;
     fakes::Parse(d, "GTUSER.BBS", line + " A B C LOCAL X 1 2 3 10:00\r\n", lintel::ParseGtuser);
     EXPECT_EQ(d.s().SecurityLevel, level);
@@ -279,8 +283,9 @@ TEST_F(Format, BrokenGtuserFailsThroughTheTrap) {
 }
 
 std::vector<std::string> Tribbs() {
-  return {"12", "JOHN SMITH", "SECRET", "30", " N ", "Y", "45", "555-1234", "SPRINGFIELD", "01/01/70",
-          "2", "1", "2400", "19200", "x", "N", " TEST BBS ", "JANE SYSOP"};
+  return {"12",   "JOHN SMITH", "SECRET",      "30",       " N ",        "Y",
+          "45",   "555-1234",   "SPRINGFIELD", "01/01/70", "2",          "1",
+          "2400", "19200",      "x",           "N",        " TEST BBS ", "JANE SYSOP"};
 }
 
 TEST_F(Format, TribbsNamesAndLocalRates) {
@@ -289,11 +294,11 @@ TEST_F(Format, TribbsNamesAndLocalRates) {
   EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::Tribbs);
   EXPECT_EQ(s.FirstName, "JOHN");
   EXPECT_EQ(s.ExpertMode, "N");
-  EXPECT_EQ(s.AnsiEnabled, lintel::kTrue);
+  EXPECT_TRUE(s.AnsiEnabled);
   EXPECT_EQ(s.SysopFirstName, "JANE");
   EXPECT_EQ(s.SysopLastName, "SYSOP");
   s.TimeLeft = 45;
-  s.AnsiEnabled = 0;  // the plain goodbye of the main menu
+  s.AnsiEnabled = false;  // the plain goodbye of the main menu
   std::vector<std::string> expected = Tribbs();
   expected[4] = "N";
   EXPECT_EQ(Written("TRIBBS.SYS", lintel::FormatTribbs), expected);
@@ -305,7 +310,7 @@ TEST_F(Format, TribbsNamesAndLocalRates) {
   l[12] = "0";
   l[13] = "0";
   l[17] = "SYSOP";
-    fakes::Parse(local, "TRIBBS.SYS", CrLf(l), lintel::ParseTribbs);
+  fakes::Parse(local, "TRIBBS.SYS", CrLf(l), lintel::ParseTribbs);
   EXPECT_EQ(local.s().FirstName, "");
   EXPECT_EQ(local.s().BaudRate, "LOCAL");
   EXPECT_EQ(local.s().DteRate, "LOCAL");

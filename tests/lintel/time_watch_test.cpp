@@ -11,9 +11,10 @@ struct Watch : ::testing::Test {
   DoorHarness h;
   void SetUp() override {
     h.ConnectCaller(false, false);
-    h.s().DropFileKind = lintel::DropFileKind::Gtuser;  // a format without write-back keeps these tests about the watch
+    h.s().DropFileKind = lintel::DropFileKind::Gtuser;  // a format without write-back keeps these
+                                                        // tests about the watch
   }
-  int32_t Now() { return h.door.SecondsSinceMidnight(); }
+  int32_t Now() { return h.door.time().SecondsSinceMidnight(); }
   void Check(int32_t idle) {
     int32_t last = Now() - idle;
     h.door.CheckTimeLimits(last);
@@ -26,10 +27,10 @@ TEST_F(Watch, InactivityLimitBelowSixtyBecomesFiveMinutes) {
     d.ConnectCaller(false, false);
     d.s().DropFileKind = lintel::DropFileKind::Gtuser;
     d.s().InactivityLimit = limit;
-    int32_t last = d.door.SecondsSinceMidnight() - 300;
+    int32_t last = d.door.time().SecondsSinceMidnight() - 300;
     d.door.CheckTimeLimits(last);  // exactly the limit: still here
     EXPECT_EQ(d.s().InactivityLimit, 300);
-    last = d.door.SecondsSinceMidnight() - 301;
+    last = d.door.time().SecondsSinceMidnight() - 301;
     EXPECT_EQ(fakes::ExitCode([&] { d.door.CheckTimeLimits(last); }), 0);
     EXPECT_NE(d.TakeSent().find("Keyboard timeout after 5.0 minutes . . .\a"), std::string::npos);
   }
@@ -60,24 +61,24 @@ TEST_F(Watch, IdleTimeAcrossMidnightFiresNothing) {
 TEST_F(Watch, SerialLineIsReopenedInsideTheQuietWindows) {
   DoorHarness d;
   auto& s = d.s();
-  s.LocalMode = 0;
-  s.FossilMode = 0;
+  s.LocalMode = false;
+  s.FossilMode = false;
   s.ComPort = 1;
-  s.DoorStarted = 1;
+  s.DoorStarted = true;
   s.TimeLeft = 60;
   s.InactivityLimit = 15000;
   s.BaudRate = "2400";
-  d.door.port().Open(1, s.FossilStatus, 0, 0);
-  for (auto [idle, reopened] : std::vector<std::pair<int, bool>>{{49, false}, {50, true}, {55, true},
-                                                                  {56, false}, {110, true}, {116, false}}) {
+  d.door.port().Open(1, s.FossilStatus, lintel::PortMode::Uart);
+  for (auto [idle, reopened] : std::vector<std::pair<int, bool>>{
+           {49, false}, {50, true}, {55, true}, {56, false}, {110, true}, {116, false}}) {
     const int before = d.transports.opens;
-    int32_t last = d.door.SecondsSinceMidnight() - idle;
+    int32_t last = d.door.time().SecondsSinceMidnight() - idle;
     d.door.CheckTimeLimits(last);
     EXPECT_EQ(d.transports.opens - before, reopened ? 1 : 0) << idle;
   }
-  s.LocalMode = 1;
+  s.LocalMode = true;
   s.BaudRate = "LOCAL";
-  int32_t last = d.door.SecondsSinceMidnight() - 52;
+  int32_t last = d.door.time().SecondsSinceMidnight() - 52;
   const int before = d.transports.opens;
   d.door.CheckTimeLimits(last);
   EXPECT_EQ(d.transports.opens, before);  // never in local mode
@@ -92,14 +93,21 @@ TEST_F(Watch, HandedOverConnectionIsOnlyCheckedAgain) {
 TEST_F(Watch, CarrierLossEndsTheDoorWithoutGoodbye) {
   h.s().BbsName = "Test BBS";
   h.transports.line().carrier_drop_at = 0;
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput(80, 0, 12, 0, 0, "", 8, 9, 0, 0, 1); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] {
+              h.door.GetInput({.max_length = 80,
+                               .echo_fg = lintel::Colour::LightRed,
+                               .prompt_fg = lintel::Colour::DarkGrey,
+                               .prompt_bg = lintel::Colour::LightBlue});
+            }),
+            0);
   EXPECT_EQ(h.Row(10).substr(19, 34), "Carrier lost ... Loading Test BBS ");
   EXPECT_EQ(h.TakeSent().find("Thank"), std::string::npos);
 }
 
 TEST_F(Watch, CarrierLostDuringASendEndsAtOnce) {
   h.transports.line().carrier_drop_at = 0;
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.DisplayText("hello", 7, 0, 0, 0, 0, 0, 0, 0, 0, 0); }), 0);
+  EXPECT_EQ(
+      fakes::ExitCode([&] { h.door.DisplayText("hello", {.fg = lintel::Colour::LightGrey}); }), 0);
 }
 
 }  // namespace

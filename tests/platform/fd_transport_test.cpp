@@ -1,13 +1,12 @@
 // The caller's connection over descriptors: the one named by LINTEL_COMM_FD.
 #include "platform/fd_transport.h"
-#include "platform/transport_factory.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include "platform/transport_factory.h"
 #include "support/fakes.h"
 
 namespace {
@@ -34,7 +33,8 @@ TEST(FdTransport, InheritedDescriptorCarriesTheCall) {
   EXPECT_TRUE(line->CarrierLost());  // the caller hung up
   EXPECT_FALSE(line->Send("bye"));
   line.reset();
-  EXPECT_EQ(fcntl(pair[0], F_GETFD), FD_CLOEXEC) << "never closed by the door, never passed to a child";
+  EXPECT_EQ(fcntl(pair[0], F_GETFD), FD_CLOEXEC)
+      << "never closed by the door, never passed to a child";
   EXPECT_EQ(fcntl(pair[0], F_GETFL) & O_NONBLOCK, 0) << "the BBS's flags are put back";
   close(pair[0]);
 

@@ -14,7 +14,8 @@ TEST(LocalScreen, RendersAPieceOfAnsiArt) {
   sc.WriteConsole(
       "\x1b[2J\x1b[1;1H\x1b[0;1;33;44m\xc9\xcd\xcd\xbb\r\n"
       "\xba\x1b[5;31mHI\x1b[0;1;33;44m\xba\r\n"
-      "\xc8\xcd\xcd\xbc\x1b[s\x1b[10;70H\x1b[0;32mX\x1b[u\x1b[7mR\x1b[0m\x1b[3;20Hab\x1b[2DZ\x1b[K");
+      "\xc8\xcd\xcd\xbc\x1b[s\x1b[10;70H\x1b[0;32mX\x1b[u\x1b[7mR\x1b[0m\x1b[3;20Hab\x1b[2DZ\x1b["
+      "K");
   EXPECT_EQ(sc.At(1, 1).ch, 0xC9);
   EXPECT_EQ(sc.At(1, 1).attr, 0x1E);  // yellow on blue
   EXPECT_EQ(sc.At(2, 2).ch, 'H');
@@ -22,10 +23,10 @@ TEST(LocalScreen, RendersAPieceOfAnsiArt) {
   EXPECT_EQ(sc.At(3, 4).ch, 0xBC);
   EXPECT_EQ(sc.At(10, 70).ch, 'X');
   EXPECT_EQ(sc.At(10, 70).attr, 0x02);
-  EXPECT_EQ(sc.At(3, 5).ch, 'R');       // restored to just after the frame
-  EXPECT_EQ(sc.At(3, 5).attr, 0x20);    // reversed green
+  EXPECT_EQ(sc.At(3, 5).ch, 'R');     // restored to just after the frame
+  EXPECT_EQ(sc.At(3, 5).attr, 0x20);  // reversed green
   EXPECT_EQ(sc.At(3, 20).ch, 'Z');
-  EXPECT_EQ(sc.At(3, 21).ch, ' ');      // cleared to the end of the line
+  EXPECT_EQ(sc.At(3, 21).ch, ' ');  // cleared to the end of the line
 }
 
 TEST(LocalScreen, WrapsAtColumn80AndScrollsInsideTheWindow) {
@@ -65,3 +66,45 @@ TEST(LocalScreen, SequenceSplitAcrossWrites) {
 }
 
 }  // namespace
+
+// Bytes in, screen out: each row writes its bytes on a fresh screen and looks at one cell and
+// the cursor.
+TEST(LocalScreen, BytesInScreenOut) {
+  struct Case {
+    const char* bytes;
+    int row, column;  // the cell looked at
+    char ch;
+    uint8_t attr;
+    int cursor_row, cursor_column;
+  };
+  const Case cases[] = {
+      {"A", 1, 1, 'A', 0x07, 1, 2},
+      {"\x1b[5;10HZ", 5, 10, 'Z', 0x07, 5, 11},
+      {"\x1b[5;10fZ", 5, 10, 'Z', 0x07, 5, 11},
+      {"\x1b[1;31mR", 1, 1, 'R', 0x0C, 1, 2},
+      {"\x1b[44mB", 1, 1, 'B', 0x17, 1, 2},
+      {"\x1b[0;1;33;44mY", 1, 1, 'Y', 0x1E, 1, 2},
+      {"\x1b[7mV", 1, 1, 'V', 0x70, 1, 2},
+      {"\x1b[5mK", 1, 1, 'K', 0x87, 1, 2},
+      {"\x1b[1;32m\x1b[0mN", 1, 1, 'N', 0x07, 1, 2},
+      {"ab\x1b[2DX", 1, 1, 'X', 0x07, 1, 2},
+      {"\x1b[3;3Hq\x1b[A\x1b[Cw", 2, 5, 'w', 0x07, 2, 6},
+      {"\x1b[3;3H\x1b[Bd", 4, 3, 'd', 0x07, 4, 4},
+      {"x\x1b[sy\x1b[5;5H\x1b[uz", 1, 2, 'z', 0x07, 1, 3},
+      {"abc\r\x1b[K", 1, 2, ' ', 0x07, 1, 1},
+      {"abc\x1b[2D\x1b[0K", 1, 1, 'a', 0x07, 1, 2},
+      {"a\r\nb", 2, 1, 'b', 0x07, 2, 2},
+      {"\tT", 1, 9, 'T', 0x07, 1, 10},
+      {"ab\bc", 1, 2, 'c', 0x07, 1, 3},
+      {"\xdb", 1, 1, '\xdb', 0x07, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    LocalScreen sc;
+    sc.WriteConsole(c.bytes);
+    EXPECT_EQ(sc.At(c.row, c.column).ch, static_cast<uint8_t>(c.ch));
+    EXPECT_EQ(sc.At(c.row, c.column).attr, c.attr);
+    EXPECT_EQ(sc.CursorRow(), c.cursor_row);
+    EXPECT_EQ(sc.CursorColumn(), c.cursor_column);
+  }
+}

@@ -2,11 +2,10 @@
 #include "platform/screen_renderer.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,7 +24,9 @@ struct PtyPair {
   std::string Drain() {
     std::string out;
     for (;;) {
-      struct pollfd p {master, POLLIN, 0};
+      struct pollfd p {
+        master, POLLIN, 0
+      };
       if (poll(&p, 1, 50) <= 0) return out;
       char buffer[8192];
       ssize_t n = read(master, buffer, sizeof buffer);
@@ -52,10 +53,12 @@ TEST(ScreenRenderer, DrawsEverythingOnceThenOnlyWhatChanged) {
     third = pty.Drain();
   }
   EXPECT_NE(first.find("\x1b[?1049h"), std::string::npos);
-  EXPECT_NE(first.find("\x1b[0;93;44m\xe2\x95\x94"), std::string::npos);  // yellow on blue, CP437 201 as UTF-8
-  EXPECT_EQ(second.find("\x1b[?25l\x1b[10;40H\x1b[0;5;91;40mZ\x1b[0m"), 0u);  // one cell, blinking light red
+  EXPECT_NE(first.find("\x1b[0;93;44m\xe2\x95\x94"),
+            std::string::npos);  // yellow on blue, CP437 201 as UTF-8
+  EXPECT_EQ(second.find("\x1b[?25l\x1b[10;40H\x1b[0;5;91;40mZ\x1b[0m"),
+            0u);                  // one cell, blinking light red
   EXPECT_LT(second.size(), 60u);  // and the cursor put back: no full redraw
-  EXPECT_EQ(third, "");  // nothing changed, nothing written
+  EXPECT_EQ(third, "");           // nothing changed, nothing written
   EXPECT_NE(pty.Drain().find("\x1b[?1049l"), std::string::npos);  // the terminal is put back
 }
 
@@ -70,7 +73,9 @@ TEST(ScreenRenderer, AStalledTerminalDropsFramesThenRedrawsInFull) {
   // Every frame changes the whole screen, far more than the pty holds unread.
   for (int frame = 0; frame < 200; ++frame) {
     for (int r = 1; r <= 25; ++r)
-      for (int c = 1; c <= 80; ++c) screen.PutCell(r, c, static_cast<uint8_t>('A' + frame % 26), static_cast<uint8_t>(1 + frame % 7));
+      for (int c = 1; c <= 80; ++c)
+        screen.PutCell(r, c, static_cast<uint8_t>('A' + frame % 26),
+                       static_cast<uint8_t>(1 + frame % 7));
     renderer.Present(screen);
   }
   ASSERT_FALSE(terminal.Writable()) << "the pty should be full by now";

@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr char IAC = '\xff', WILL = '\xfb', WONT = '\xfc', DO = '\xfd', DONT = '\xfe', SB = '\xfa', SE = '\xf0';
+constexpr char IAC = '\xff', WILL = '\xfb', WONT = '\xfc', DO = '\xfd', DONT = '\xfe', SB = '\xfa',
+               SE = '\xf0';
 constexpr char ECHO = 1, SGA = 3, TTYPE = 24, NAWS = 31;
 
 std::string Bytes(std::initializer_list<char> b) { return std::string(b); }

@@ -1,10 +1,9 @@
 // The sysop's keyboard on a real terminal: sequences decoded, a lone ESC after its wait.
 #include "platform/terminal_keyboard.h"
 
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "support/fakes.h"
 

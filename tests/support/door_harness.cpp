@@ -71,37 +71,37 @@ std::vector<std::string> Arguments(const std::string& command_line) {
 }  // namespace
 
 DoorHarness::DoorHarness(const std::string& command_line)
-    : platform{clock,   screen,  presenter, keyboard,   transports, shell,
-               env,     machine, files,     dir.path(), nullptr,    &reporter},
+    : platform{clock, screen,  presenter, keyboard,   transports, shell,
+               env,   machine, files,     dir.path(), nullptr,    &reporter},
       door(platform, Arguments(command_line)) {}
 
 void DoorHarness::ConnectCaller(bool ansi, bool colour) {
   auto& st = door.state();
-  st.LocalMode = 0;
-  st.FossilMode = 1;
-  st.AnsiEnabled = ansi ? lintel::kTrue : 0;
-  st.ColourEnabled = colour ? lintel::kTrue : 0;
-  st.DoorStarted = 1;
+  st.LocalMode = false;
+  st.FossilMode = true;
+  st.AnsiEnabled = ansi;
+  st.ColourEnabled = colour;
+  st.DoorStarted = true;
   st.TimeLeftAtEntry = 60;
   st.TimeLeft = 60;
   st.InactivityLimit = 15000;
-  st.DoorStartMinute = door.MinuteOfDay();
+  st.DoorStartMinute = door.time().MinuteOfDay();
   st.LogonMinute = st.DoorStartMinute;
-  door.port().Open(1, st.FossilStatus, 0, 1);
+  door.port().Open(1, st.FossilStatus, lintel::PortMode::HandedOver);
   door.port().EnableNotification(true);
   door.StartUpDone();
 }
 
 void DoorHarness::LocalCaller() {
   auto& st = door.state();
-  st.LocalMode = 1;
-  st.AnsiEnabled = lintel::kTrue;
-  st.ColourEnabled = lintel::kTrue;
-  st.DoorStarted = 1;
+  st.LocalMode = true;
+  st.AnsiEnabled = true;
+  st.ColourEnabled = true;
+  st.DoorStarted = true;
   st.TimeLeftAtEntry = 999;
   st.TimeLeft = 999;
   st.InactivityLimit = 15000;
-  st.DoorStartMinute = door.MinuteOfDay();
+  st.DoorStartMinute = door.time().MinuteOfDay();
   st.LogonMinute = st.DoorStartMinute;
   door.StartUpDone();
 }
@@ -109,7 +109,8 @@ void DoorHarness::LocalCaller() {
 void DoorHarness::Caller(const std::string& bytes, int64_t at) {
   // Bytes wait in the order of their times; bytes due at the same time keep their order.
   auto& in = transports.line().incoming;
-  auto pos = std::upper_bound(in.begin(), in.end(), at, [](int64_t t, const auto& e) { return t < e.first; });
+  auto pos = std::upper_bound(in.begin(), in.end(), at,
+                              [](int64_t t, const auto& e) { return t < e.first; });
   for (char c : bytes) pos = std::next(in.insert(pos, {at, static_cast<unsigned char>(c)}));
 }
 

@@ -37,7 +37,9 @@ struct DoorHarness {
   void Caller(const std::string& bytes, int64_t at = 0);
   std::string TakeSent();
   std::filesystem::path Path(const std::string& name) const { return dir.path() / name; }
-  void Write(const std::string& name, const std::string& bytes) const { WriteFile(Path(name), bytes); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    WriteFile(Path(name), bytes);
+  }
   std::string Read(const std::string& name) const { return ReadFile(Path(name)); }
   std::string Row(int row) const { return screen.RowText(row); }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iostream>
 
 namespace fakes {
 
@@ -23,6 +24,21 @@ platform::LocalTime FakeClock::Now() {
   return cached_;
 }
 
+void FakeClock::Pass(int64_t ms) {
+  ms_ += ms;
+  if (ms_ > budget_ms) {
+    std::cerr << "FAILED: the scenario ran past its virtual-time budget of " << budget_ms
+              << " ms\n";
+    throw Stalled{};
+  }
+  if (ms_ - last_event_ms_ <= idle_limit_ms) return;
+  for (const auto& pending : scripts_)
+    if (pending()) return;
+  std::cerr << "FAILED: the door waits, but nothing scripted is left (" << ms_ - last_event_ms_
+            << " ms of virtual time since the last event)\n";
+  throw Stalled{};
+}
+
 void FakeClock::SetTime(int hour, int minute, int second) {
   start_.hour = hour;
   start_.minute = minute;
@@ -35,12 +51,14 @@ std::string FakeKeyboard::ReadKey() {
   if (keys_.empty() || keys_.front().at > clock_.ms()) return "";
   Key k = keys_.front();
   keys_.pop_front();
+  clock_.Delivered();
   if (k.action) k.action();
   return k.key;
 }
 
 void FakeKeyboard::Type(const std::string& text, int64_t at) {
-  auto pos = std::upper_bound(keys_.begin(), keys_.end(), at, [](int64_t t, const Key& k) { return t < k.at; });
+  auto pos = std::upper_bound(keys_.begin(), keys_.end(), at,
+                              [](int64_t t, const Key& k) { return t < k.at; });
   for (char c : text) pos = std::next(keys_.insert(pos, {at, std::string(1, c), nullptr}));
 }
 
@@ -48,6 +66,7 @@ int FakeTransport::ReadByte() {
   if (line_->incoming.empty() || line_->incoming.front().first > clock_.ms()) return -1;
   int b = line_->incoming.front().second;
   line_->incoming.pop_front();
+  clock_.Delivered();
   return b;
 }
 
@@ -62,13 +81,16 @@ bool FakeTransport::Send(std::string_view bytes) {
   line_->sent += bytes;
   line_->send_sizes.push_back(bytes.size());
   std::string replies;
-  if (line_->answers_ansi) line_->terminal.Feed(bytes, replies);  // a silent terminal needs no model
+  if (line_->answers_ansi)
+    line_->terminal.Feed(bytes, replies);  // a silent terminal needs no model
   if (bytes == "\x1b[6n") ++line_->probes;
   if (line_->answers_ansi && line_->probes >= line_->answer_after_probes) {
     // The answer comes now, before what the caller types later.
     auto& in = line_->incoming;
-    auto pos = std::upper_bound(in.begin(), in.end(), clock_.ms(), [](int64_t t, const auto& e) { return t < e.first; });
-    for (char c : replies) pos = std::next(in.insert(pos, {clock_.ms(), static_cast<unsigned char>(c)}));
+    auto pos = std::upper_bound(in.begin(), in.end(), clock_.ms(),
+                                [](int64_t t, const auto& e) { return t < e.first; });
+    for (char c : replies)
+      pos = std::next(in.insert(pos, {clock_.ms(), static_cast<unsigned char>(c)}));
   }
   return true;
 }
@@ -79,10 +101,12 @@ bool FakeTransport::CarrierLost() {
 
 void FakeTransport::Purge() {
   ++line_->purges;
-  while (!line_->incoming.empty() && line_->incoming.front().first <= clock_.ms()) line_->incoming.pop_front();
+  while (!line_->incoming.empty() && line_->incoming.front().first <= clock_.ms())
+    line_->incoming.pop_front();
 }
 
-std::unique_ptr<platform::Transport> FakeTransportFactory::Open(platform::LineKind kind, int which) {
+std::unique_ptr<platform::Transport> FakeTransportFactory::Open(platform::LineKind kind,
+                                                                int which) {
   ++opens;
   last_kind = kind;
   last_which = which;
@@ -100,6 +124,7 @@ bool FakeShell::Running() {
   if (ends_at_ < 0) return false;
   if (clock_.ms() < ends_at_) return true;
   ends_at_ = -1;
+  clock_.Delivered();
   return false;
 }
 
@@ -118,8 +143,11 @@ using Kind = RecordingFileSystem::Kind;
 
 class RecordingFile : public platform::File {
  public:
-  RecordingFile(RecordingFileSystem& fs, std::unique_ptr<platform::File> real) : fs_(fs), real_(std::move(real)) {}
-  size_t ReadAt(int64_t offset, char* data, size_t size) override { return real_->ReadAt(offset, data, size); }
+  RecordingFile(RecordingFileSystem& fs, std::unique_ptr<platform::File> real)
+      : fs_(fs), real_(std::move(real)) {}
+  size_t ReadAt(int64_t offset, char* data, size_t size) override {
+    return real_->ReadAt(offset, data, size);
+  }
   void WriteAt(int64_t offset, std::string_view bytes) override {
     if (const auto* fault = fs_.Note({Kind::WriteAt, Path(), offset, bytes.size()})) {
       real_->WriteAt(offset, bytes.substr(0, std::min(fault->after, bytes.size())));
@@ -138,7 +166,9 @@ class RecordingFile : public platform::File {
   void Unlock() override { real_->Unlock(); }
   platform::FileIdentity Identity() override { return real_->Identity(); }
   const std::filesystem::path& Path() const override { return real_->Path(); }
-  bool TakeOwnerAndMode(const std::filesystem::path& of) override { return real_->TakeOwnerAndMode(of); }
+  bool TakeOwnerAndMode(const std::filesystem::path& of) override {
+    return real_->TakeOwnerAndMode(of);
+  }
 
  private:
   RecordingFileSystem& fs_;
@@ -155,34 +185,40 @@ const RecordingFileSystem::Fault* RecordingFileSystem::Note(const Change& change
 }
 
 std::unique_ptr<platform::File> RecordingFileSystem::Open(const std::filesystem::path& path,
-                                                         platform::OpenMode mode) {
+                                                          platform::OpenMode mode) {
   opens.push_back({path.filename().string(), mode});
   return std::make_unique<RecordingFile>(*this, real_.Open(path, mode));
 }
 
-std::unique_ptr<platform::File> RecordingFileSystem::CreateTemporary(const std::filesystem::path& beside,
-                                                                    std::filesystem::path& name) {
-  if (const auto* fault = Note({Kind::CreateTemporary, beside, 0, 0})) throw platform::FileError{beside, fault->error};
+std::unique_ptr<platform::File> RecordingFileSystem::CreateTemporary(
+    const std::filesystem::path& beside, std::filesystem::path& name) {
+  if (const auto* fault = Note({Kind::CreateTemporary, beside, 0, 0}))
+    throw platform::FileError{beside, fault->error};
   return std::make_unique<RecordingFile>(*this, real_.CreateTemporary(beside, name));
 }
 
 void RecordingFileSystem::Replace(const std::filesystem::path& path, std::string_view bytes) {
-  if (const auto* fault = Note({Kind::Replace, path, 0, bytes.size()})) throw platform::FileError{path, fault->error};
+  if (const auto* fault = Note({Kind::Replace, path, 0, bytes.size()}))
+    throw platform::FileError{path, fault->error};
   real_.Replace(path, bytes);
 }
 
-void RecordingFileSystem::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (const auto* fault = Note({Kind::Rename, to, 0, 0})) throw platform::FileError{to, fault->error};
+void RecordingFileSystem::Rename(const std::filesystem::path& from,
+                                 const std::filesystem::path& to) {
+  if (const auto* fault = Note({Kind::Rename, to, 0, 0}))
+    throw platform::FileError{to, fault->error};
   real_.Rename(from, to);
 }
 
 void RecordingFileSystem::Append(const std::filesystem::path& path, std::string_view bytes) {
-  if (const auto* fault = Note({Kind::Append, path, 0, bytes.size()})) throw platform::FileError{path, fault->error};
+  if (const auto* fault = Note({Kind::Append, path, 0, bytes.size()}))
+    throw platform::FileError{path, fault->error};
   real_.Append(path, bytes);
 }
 
 void RecordingFileSystem::Remove(const std::filesystem::path& path) {
-  if (const auto* fault = Note({Kind::Remove, path, 0, 0})) throw platform::FileError{path, fault->error};
+  if (const auto* fault = Note({Kind::Remove, path, 0, 0}))
+    throw platform::FileError{path, fault->error};
   real_.Remove(path);
 }
 

@@ -5,8 +5,8 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,22 +15,43 @@
 
 namespace fakes {
 
-// Virtual time: it moves only when the door sleeps or waits.
+// Thrown when a scenario has stalled (the reason goes to standard error): the test fails on
+// it. It is no std::exception, so that nothing in the door mistakes it for one of its own.
+struct Stalled {};
+
+// Virtual time: it moves only when the door sleeps or waits. It also ends a scenario that can
+// no longer make progress: nothing scripted is left (no key, caller byte, carrier drop or
+// running shell) and more than idle_limit_ms has passed since the last scripted event, or the
+// virtual time is past budget_ms. A door that idles on purpose (a 180-second input limit)
+// stays well inside both.
 class FakeClock : public platform::Clock {
  public:
   explicit FakeClock(platform::LocalTime start = {2026, 12, 21, 11, 24, 35}) : start_(start) {}
   platform::LocalTime Now() override;
   int64_t MonotonicMs() override { return ms_; }
-  void SleepMs(int64_t ms) override { ms_ += ms; }
-  void WaitReadable(std::span<const int>, int timeout_ms) override { ms_ += timeout_ms; }
-  void Advance(int64_t ms) { ms_ += ms; }
+  void SleepMs(int64_t ms) override { Pass(ms); }
+  void WaitReadable(std::span<const int>, int timeout_ms) override { Pass(timeout_ms); }
+  void Advance(int64_t ms) {
+    ms_ += ms;
+    Delivered();
+  }
+  // A fake that scripts events says here whether it has any left.
+  void AddScript(std::function<bool()> pending) { scripts_.push_back(std::move(pending)); }
+  // A scripted event has happened.
+  void Delivered() { last_event_ms_ = ms_; }
+  int64_t budget_ms = 6 * 3600 * 1000;
+  int64_t idle_limit_ms = 3600 * 1000;
   // Sets the time of day (the date stays), keeping virtual time running from there.
   void SetTime(int hour, int minute, int second);
   int64_t ms() const { return ms_; }
 
  private:
+  void Pass(int64_t ms);
+
   platform::LocalTime start_;
   int64_t ms_ = 0;
+  int64_t last_event_ms_ = 0;
+  std::vector<std::function<bool()>> scripts_;
   int64_t cached_second_ = -1;
   platform::LocalTime cached_;
 };
@@ -38,7 +59,9 @@ class FakeClock : public platform::Clock {
 // Keys typed at virtual times; one key per read.
 class FakeKeyboard : public platform::LocalKeyboard {
  public:
-  explicit FakeKeyboard(FakeClock& clock) : clock_(clock) {}
+  explicit FakeKeyboard(FakeClock& clock) : clock_(clock) {
+    clock.AddScript([this] { return !keys_.empty(); });
+  }
   std::string ReadKey() override;
   int Fd() const override { return -1; }
   bool Present() const override { return present_; }
@@ -47,7 +70,6 @@ class FakeKeyboard : public platform::LocalKeyboard {
   void Press(const std::string& key, int64_t at = 0) { keys_.push_back({at, key, nullptr}); }
   // Runs action when the keys before it have been read (the read itself gives no key).
   void Then(std::function<void()> action) { keys_.push_back({0, "", std::move(action)}); }
-  static std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
   bool Empty() const { return keys_.empty(); }
   void set_present(bool p) { present_ = p; }
 
@@ -68,12 +90,16 @@ struct LineState {
   std::string sent;
   std::vector<size_t> send_sizes;  // one entry per send
   int64_t carrier_drop_at = -1;
-  int drop_after_sends = -1;  // the carrier goes after this many more sends
-  bool answers_ansi = false;  // replies to ESC [6n with a cursor report
+  int drop_after_sends = -1;    // the carrier goes after this many more sends
+  bool answers_ansi = false;    // replies to ESC [6n with a cursor report
   int answer_after_probes = 1;  // the terminal-detection request that is answered first
   int probes = 0;               // terminal-detection requests (a lone ESC [6n)
   TerminalModel terminal;       // where the caller's cursor is, in the terminal's character set
   int purges = 0;
+  // Whether a scripted byte or carrier drop is still to come.
+  bool Pending(int64_t now) const {
+    return !incoming.empty() || carrier_drop_at > now || drop_after_sends > 0;
+  }
 };
 
 class FakeTransport : public platform::Transport {
@@ -96,7 +122,10 @@ class FakeTransport : public platform::Transport {
 
 class FakeTransportFactory : public platform::TransportFactory {
  public:
-  explicit FakeTransportFactory(FakeClock& clock) : clock_(clock), line_(std::make_shared<LineState>()) {}
+  explicit FakeTransportFactory(FakeClock& clock)
+      : clock_(clock), line_(std::make_shared<LineState>()) {
+    clock.AddScript([this] { return line_->Pending(clock_.ms()); });
+  }
   std::unique_ptr<platform::Transport> Open(platform::LineKind kind, int com_port) override;
   LineState& line() { return *line_; }
   int opens = 0;
@@ -112,7 +141,9 @@ class FakeTransportFactory : public platform::TransportFactory {
 // A shell that runs for `duration_ms` of virtual time once started.
 class FakeShell : public platform::Shell {
  public:
-  explicit FakeShell(FakeClock& clock) : clock_(clock) {}
+  explicit FakeShell(FakeClock& clock) : clock_(clock) {
+    clock.AddScript([this] { return ends_at_ >= 0; });
+  }
   bool Available() const override { return available; }
   bool Start() override;
   int Fd() const override { return -1; }
@@ -178,8 +209,11 @@ class RecordingFileSystem : public platform::FileSystem {
   bool CanWrite(const std::filesystem::path& path) override {
     return !read_only.count(path.filename().string()) && real_.CanWrite(path);
   }
-  std::string ReadWhole(const std::filesystem::path& path) override { return real_.ReadWhole(path); }
-  std::unique_ptr<platform::File> Open(const std::filesystem::path& path, platform::OpenMode mode) override;
+  std::string ReadWhole(const std::filesystem::path& path) override {
+    return real_.ReadWhole(path);
+  }
+  std::unique_ptr<platform::File> Open(const std::filesystem::path& path,
+                                       platform::OpenMode mode) override;
   std::unique_ptr<platform::File> CreateTemporary(const std::filesystem::path& beside,
                                                   std::filesystem::path& name) override;
   void Replace(const std::filesystem::path& path, std::string_view bytes) override;

@@ -5,7 +5,9 @@
 
 namespace fakes {
 
-void Put(std::string& rec, size_t offset, const std::string& text) { rec.replace(offset, text.size(), text); }
+void Put(std::string& rec, size_t offset, const std::string& text) {
+  rec.replace(offset, text.size(), text);
+}
 
 std::string PcboardSys() {
   std::string r(128, '\xAA');  // bytes no field covers keep this pattern

@@ -9,9 +9,11 @@
 
 namespace fakes {
 
-curalex::IllnessRecord MakeRecord(const std::string& name, const std::vector<std::string>& symptoms = {},
+curalex::IllnessRecord MakeRecord(const std::string& name,
+                                  const std::vector<std::string>& symptoms = {},
                                   const std::vector<std::string>& definition = {});
-void WriteRecords(const std::filesystem::path& path, const std::vector<curalex::IllnessRecord>& records);
+void WriteRecords(const std::filesystem::path& path,
+                  const std::vector<curalex::IllnessRecord>& records);
 std::vector<curalex::IllnessRecord> ReadRecords(const std::filesystem::path& path);
 
 }  // namespace fakes

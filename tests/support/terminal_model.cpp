@@ -12,7 +12,9 @@ void TerminalModel::Sequence(const std::string& params, char final, std::string&
   } else if (final == 'H' || final == 'f') {
     const size_t semicolon = params.find(';');
     row_ = std::max(1, std::atoi(params.substr(0, semicolon).c_str()));
-    column_ = semicolon == std::string::npos ? 1 : std::max(1, std::atoi(params.substr(semicolon + 1).c_str()));
+    column_ = semicolon == std::string::npos
+                  ? 1
+                  : std::max(1, std::atoi(params.substr(semicolon + 1).c_str()));
   }
 }
 

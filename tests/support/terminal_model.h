@@ -11,7 +11,8 @@ namespace fakes {
 
 class TerminalModel {
  public:
-  explicit TerminalModel(platform::Charset charset = platform::Charset::Cp437) : charset_(charset) {}
+  explicit TerminalModel(platform::Charset charset = platform::Charset::Cp437)
+      : charset_(charset) {}
   // Takes the door's bytes; the terminal's answers are appended to `replies`.
   void Feed(std::string_view bytes, std::string& replies);
   void set_charset(platform::Charset charset) { charset_ = charset; }

@@ -10,14 +10,22 @@ constexpr const char* kForeground[16] = {"[0;30;", "[0;34;", "[0;32;", "[0;36;",
 
 std::string BackgroundPart(int background) {
   switch (background) {
-    case 1: return "44m";
-    case 2: return "42m";
-    case 3: return "46m";
-    case 4: return "41m";
-    case 5: return "45m";
-    case 6: return "43m";
-    case 7: return "47m";
-    default: return "40m";
+    case 1:
+      return "44m";
+    case 2:
+      return "42m";
+    case 3:
+      return "46m";
+    case 4:
+      return "41m";
+    case 5:
+      return "45m";
+    case 6:
+      return "43m";
+    case 7:
+      return "47m";
+    default:
+      return "40m";
   }
 }
 
@@ -55,14 +63,22 @@ std::string ApplyBlinkRule(std::string s, int n) {
 
 int CodeColour(char c) {
   switch (c) {
-    case '@': return 11;
-    case '^': return 12;
-    case '|': return 13;
-    case '{': return 14;
-    case '}': return 15;
-    case '~': return 9;
-    case '`': return 10;
-    default: return -1;
+    case '@':
+      return 11;
+    case '^':
+      return 12;
+    case '|':
+      return 13;
+    case '{':
+      return 14;
+    case '}':
+      return 15;
+    case '~':
+      return 9;
+    case '`':
+      return 10;
+    default:
+      return -1;
   }
 }
 
@@ -125,8 +141,8 @@ CodedText TranslateColourCodes(std::string_view text, int foreground, int backgr
     } else {
       before = coded.substr(0, o);
     }
-    std::string inner = ColourSequence(colour, background, colour_enabled) +
-                        coded.substr(o + 1, c - o - 1);
+    std::string inner =
+        ColourSequence(colour, background, colour_enabled) + coded.substr(o + 1, c - o - 1);
     std::string after = base + coded.substr(c + 1);
     if (blink) after = ApplyBlinkRule(after, foreground);
     if (blinking) inner = ApplyBlinkRule(inner, colour);

@@ -36,8 +36,8 @@ void Door::ErrorTrap(const RuntimeFailure& f, int code) {
   sc.Locate(21, 1);
   Delay(2, true);
   std::vector<std::string> lines = {"Lintel: ERROR # " + PrintForm(number) + " in Line" +
-                                    PrintForm(checkpoint) + " ON " + DateText() + " AT " +
-                                    TimeText()};
+                                    PrintForm(checkpoint) + " ON " + time_.DateText() + " AT " +
+                                    time_.TimeText()};
   // The file and the system's reason, so the sysop can see what went wrong.
   if (!f.path.empty()) lines.push_back("  " + f.path + ": " + FailureReason(f));
   LogForSysop(lines);

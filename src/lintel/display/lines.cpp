@@ -16,30 +16,36 @@ LinePieces Pieces(bool horizontal, int cap, int style) {
     if (style == 2) return {static_cast<uint8_t>(horizontal ? 205 : 186), 0, 0};
     return {static_cast<uint8_t>(horizontal ? 196 : 179), 0, 0};
   }
-  if (cap == 1 && style == 2) return horizontal ? LinePieces{205, 198, 181} : LinePieces{186, 210, 208};
-  if (cap == 2 && style == 1) return horizontal ? LinePieces{196, 199, 182} : LinePieces{179, 209, 207};
-  if (cap == 2 && style == 2) return horizontal ? LinePieces{205, 204, 185} : LinePieces{186, 203, 202};
+  if (cap == 1 && style == 2)
+    return horizontal ? LinePieces{205, 198, 181} : LinePieces{186, 210, 208};
+  if (cap == 2 && style == 1)
+    return horizontal ? LinePieces{196, 199, 182} : LinePieces{179, 209, 207};
+  if (cap == 2 && style == 2)
+    return horizontal ? LinePieces{205, 204, 185} : LinePieces{186, 203, 202};
   return horizontal ? LinePieces{196, 195, 180} : LinePieces{179, 194, 193};
 }
 
 // The crossing of the line drawn with what the screen already holds there.
 uint8_t Join(uint8_t line, uint8_t existing) {
   switch (line) {
-    case 205: return existing == 186 ? 206 : existing == 179 ? 216 : line;
-    case 196: return existing == 186 ? 215 : existing == 179 ? 197 : line;
-    case 186: return existing == 205 ? 206 : existing == 196 ? 215 : line;
-    case 179: return existing == 205 ? 216 : existing == 196 ? 197 : line;
-    default: return line;
+    case 205:
+      return existing == 186 ? 206 : existing == 179 ? 216 : line;
+    case 196:
+      return existing == 186 ? 215 : existing == 179 ? 197 : line;
+    case 186:
+      return existing == 205 ? 206 : existing == 196 ? 215 : line;
+    case 179:
+      return existing == 205 ? 216 : existing == 196 ? 197 : line;
+    default:
+      return line;
   }
 }
 }  // namespace
 
 void Door::DrawLine(int16_t& row, int16_t& column, int16_t& length, std::string direction,
-                    int16_t cap_style, int16_t line_style, int16_t ignored1, int16_t ignored2,
-                    int16_t fg, int16_t bg) {
-  (void)ignored1;
-  (void)ignored2;
+                    const LineOptions& o) {
   Trap(Module::Lines, [&] {
+    const int cap_style = o.cap_style, line_style = o.line_style;
     const int16_t saved_row = s_.CursorRow, saved_column = s_.CursorColumn;
     if (length < 2) length = 2;
     row = std::clamp<int16_t>(row, 1, 22);
@@ -47,7 +53,8 @@ void Door::DrawLine(int16_t& row, int16_t& column, int16_t& length, std::string 
     direction = Upper(direction);
     if (direction != "H" && direction != "V") {
       NewLines(1);
-      DisplayText("Invalid Direction! Must be H or V string variable.", 12, 0, 1, 0, 0, 0, 1, 1, 0, 0);
+      DisplayText("Invalid Direction! Must be H or V string variable.",
+                  {.fg = Colour::LightRed, .blink = true, .new_line = true, .centre = true});
       return;
     }
     const bool horizontal = direction == "H";
@@ -65,13 +72,13 @@ void Door::DrawLine(int16_t& row, int16_t& column, int16_t& length, std::string 
       chars.back() = static_cast<char>(p.last_cap);
     }
     if (horizontal) {
-      DisplayText(chars, fg, bg, 0, 0, row, column, 0, 0, 0, 0);
+      DisplayText(chars, {.fg = o.fg, .bg = o.bg, .row = row, .column = column});
     } else {
       for (int i = 0; i < length; ++i)
-        DisplayText(std::string(1, chars[static_cast<size_t>(i)]), fg, bg, 0, 0,
-                    static_cast<int16_t>(row + i), column, 0, 0, 0, 0);
+        DisplayText(std::string(1, chars[static_cast<size_t>(i)]),
+                    {.fg = o.fg, .bg = o.bg, .row = row + i, .column = column});
     }
-    DisplayText(std::string(), 15, 0, 0, 0, saved_row, saved_column, 0, 0, 0, 0);
+    DisplayText(std::string(), {.row = saved_row, .column = saved_column});
   });
 }
 

@@ -3,63 +3,41 @@
 #include <algorithm>
 
 #include "lintel/display/colour_codes.h"
+#include "lintel/display/screen_layout.h"
 #include "lintel/door.h"
 #include "lintel/text.h"
 
 namespace lintel {
 
 void Door::SendToCaller(std::string_view bytes) {
-  if (s_.LocalMode != 0) return;
-  port_.Send(bytes);
-  TakeCarrierNotification();
+  if (out_.Send(bytes)) TakeCarrierNotification();
 }
 
-void Door::WriteLocal(std::string_view bytes) {
-  ShowOutput([&](platform::LocalScreen& sc) { sc.WriteConsole(bytes); });
-}
-
-void Door::PlaceCursor() {
-  p_.screen.Locate(s_.CursorRow, s_.CursorColumn);
-  caller_screen_.Locate(s_.CursorRow, s_.CursorColumn);
-}
-
-void Door::TakeCarrierNotification() {
-  // Once the exit is under way a lost carrier changes nothing: the exit writes back anyway.
-  if (port_.NotificationRaised() && !in_carrier_loss_ && !ending_) {
-    port_.ClearNotification();
-    HandleCarrierLoss();
-  }
-}
-
-void Door::DisplayText(const std::string& text, int16_t fg, int16_t bg, int16_t blink,
-                       int16_t beep, int16_t row, int16_t column, int16_t new_line,
-                       int16_t centre, int16_t case_mode, int16_t colour_codes) {
+void Door::DisplayText(const std::string& text, const TextOptions& o) {
   std::string copy = text;
-  DisplayText(copy, fg, bg, blink, beep, row, column, new_line, centre, case_mode, colour_codes);
+  DisplayText(copy, o);
 }
 
-void Door::DisplayText(std::string& text, int16_t fg, int16_t bg, int16_t blink, int16_t beep,
-                       int16_t row, int16_t column, int16_t new_line, int16_t centre,
-                       int16_t case_mode, int16_t colour_codes) {
+void Door::DisplayText(std::string& text, const TextOptions& o) {
   Trap(Module::Display, [&] {
-    if (row != 0) s_.CursorRow = row;
-    if (column != 0) s_.CursorColumn = column;
-    if (case_mode == 1) text = Upper(text);
-    if (case_mode == -1) text = Lower(text);
+    if (o.row != 0) s_.CursorRow = static_cast<int16_t>(o.row);
+    if (o.column != 0) s_.CursorColumn = static_cast<int16_t>(o.column);
+    if (o.letter_case == LetterCase::Upper) text = Upper(text);
+    if (o.letter_case == LetterCase::Lower) text = Lower(text);
 
-    CodedText t = TranslateColourCodes(text, fg, bg, blink != 0, colour_codes != 0,
-                                       s_.LiteralEcho != 0, s_.ColourEnabled == kTrue);
-    s_.CursorRow = std::clamp<int16_t>(s_.CursorRow, 1, 23);
-    s_.CursorColumn = std::clamp<int16_t>(s_.CursorColumn, 1, 80);
-    if (centre == 1 && t.plain.size() <= 80) {
-      int spare = 80 - static_cast<int>(t.plain.size());
+    CodedText t = TranslateColourCodes(text, Number(o.fg), Number(o.bg), o.blink, o.colour_codes,
+                                       s_.LiteralEcho, s_.ColourEnabled);
+    s_.CursorRow = std::clamp<int16_t>(s_.CursorRow, 1, layout::kLastTextRow);
+    s_.CursorColumn = std::clamp<int16_t>(s_.CursorColumn, 1, layout::kColumns);
+    if (o.centre && t.plain.size() <= layout::kColumns) {
+      int spare = layout::kColumns - static_cast<int>(t.plain.size());
       s_.CursorColumn = static_cast<int16_t>(spare > 1 ? spare / 2 : 1);
     }
 
     std::string out;
-    if (s_.AnsiEnabled == kTrue) {
+    if (s_.AnsiEnabled) {
       out = "\x1b[" + std::to_string(s_.CursorRow) + ";" + std::to_string(s_.CursorColumn) + "f";
-      out += s_.ColourEnabled == kTrue ? t.coded : t.plain;
+      out += s_.ColourEnabled ? t.coded : t.plain;
       out += "\x1b[0m";
     } else {
       out = t.plain;
@@ -68,15 +46,15 @@ void Door::DisplayText(std::string& text, int16_t fg, int16_t bg, int16_t blink,
       sc.Locate(s_.CursorRow, s_.CursorColumn);
       sc.WriteConsole(out);
     });
-    if (beep != 0) out += '\a';
+    if (o.beep) out += '\a';
     SendToCaller(out);
 
     s_.CursorColumn = static_cast<int16_t>(
-        std::min<size_t>(80, static_cast<size_t>(s_.CursorColumn) + t.plain.size()));
-    if (new_line != 0) NewLines(1);
+        std::min<size_t>(layout::kColumns, static_cast<size_t>(s_.CursorColumn) + t.plain.size()));
+    if (o.new_line) NewLines(1);
     p_.screen.Colour(15, 0);
-    caller_screen_.Colour(15, 0);
-    s_.LiteralEcho = 0;
+    out_.caller_screen().Colour(15, 0);
+    s_.LiteralEcho = false;
   });
 }
 
@@ -84,15 +62,19 @@ void Door::ClearScreen(int16_t& background) {
   Trap(Module::Display, [&] {
     s_.CursorRow = 1;
     s_.CursorColumn = 1;
-    if (background >= 8 && background <= 15) background = static_cast<int16_t>(background - 8);
-    else if (background >= 16 && background <= 23) background = static_cast<int16_t>(background - 16);
-    else if (background >= 24 && background <= 31) background = static_cast<int16_t>(background - 24);
-    else if (background >= 32) background = 0;
-    std::string clear = ColourSequence(15, background, s_.ColourEnabled == kTrue) + "\x1b[2J";
-    SendToCaller(s_.AnsiEnabled == kTrue ? clear : std::string("\f"));
+    if (background >= 8 && background <= 15)
+      background = static_cast<int16_t>(background - 8);
+    else if (background >= 16 && background <= 23)
+      background = static_cast<int16_t>(background - 16);
+    else if (background >= 24 && background <= 31)
+      background = static_cast<int16_t>(background - 24);
+    else if (background >= 32)
+      background = 0;
+    std::string clear = ColourSequence(15, background, s_.ColourEnabled) + "\x1b[2J";
+    SendToCaller(s_.AnsiEnabled ? clear : std::string("\f"));
     ShowOutput([&](platform::LocalScreen& sc) {
       sc.Locate(1, 1);
-      if (s_.AnsiEnabled == kTrue) {
+      if (s_.AnsiEnabled) {
         sc.WriteConsole(clear + "\r\n");
       } else {
         sc.Colour(15, background);
@@ -107,12 +89,12 @@ void Door::NewLines(int16_t count) {
   if (count < 1) return;
   Trap(Module::Display, [&] {
     for (int i = 0; i < count; ++i) {
-      SendToCaller("\r\n");
+      SendToCaller(s_.LineEnd);
       WriteLocal("\r\n");
       ++s_.CursorRow;
-      if (s_.CursorRow > 23) {
-        s_.CursorRow = 23;
-        if (s_.InputText != "\r") SendToCaller("\r\n");
+      if (s_.CursorRow > layout::kLastTextRow) {
+        s_.CursorRow = layout::kLastTextRow;
+        if (s_.InputText != "\r") SendToCaller(s_.LineEnd);
       }
     }
     s_.CursorColumn = 1;
@@ -120,21 +102,22 @@ void Door::NewLines(int16_t count) {
 }
 
 void Door::ClearToEol(int16_t row, int16_t column, int16_t background) {
-  if (row < 1 || row > 23 || column < 1 || column > 80) return;
+  if (row < 1 || row > layout::kLastTextRow || column < 1 || column > layout::kColumns) return;
   Trap(Module::Clreol, [&] {
-    std::string clear = ColourSequence(15, background, s_.ColourEnabled == kTrue) + "\x1b[0K";
+    std::string clear = ColourSequence(15, background, s_.ColourEnabled) + "\x1b[0K";
     // The local mirror gets the clear without a line break, which at row 23 would scroll
     // the sysop's screen away from what the caller sees.
     ShowOutput([&](platform::LocalScreen& sc) {
       sc.Locate(row, column);
       sc.WriteConsole(clear);
     });
-    if (s_.LocalMode == 0) {
-      DisplayText(std::string(), 0, 0, 0, 0, row, column, 0, 0, 0, 0);
+    if (!s_.LocalMode) {
+      DisplayText(std::string(), {.fg = Colour::Black, .row = row, .column = column});
       port_.Send(clear);
       TakeCarrierNotification();
     }
-    DisplayText(std::string(), 0, 0, 0, 0, s_.CursorRow, s_.CursorColumn, 0, 0, 0, 0);
+    DisplayText(std::string(),
+                {.fg = Colour::Black, .row = s_.CursorRow, .column = s_.CursorColumn});
     PlaceCursor();
   });
 }

@@ -1,6 +1,7 @@
 // The sysop status line on local rows 24 and 25: the status block and the help block.
 #include "lintel/display/status_line.h"
 
+#include "lintel/display/screen_layout.h"
 #include "lintel/door.h"
 #include "lintel/text.h"
 
@@ -18,19 +19,6 @@ std::string NumericPicture(int64_t value, const std::string& picture) {
   return std::string(picture.size() - digits.size(), ' ') + digits;
 }
 
-TimeKeeping ComputeTimeKeeping(int now, int door_start_minute, int logon_minute,
-                               int time_left_at_entry, int sysop_time_adjust) {
-  // In 32 bits: the 16-bit fields of a drop file can be anything, and their differences
-  // need more room than the fields they are stored in.
-  if (now < door_start_minute) now += 1440;
-  const int32_t in_door = now - door_start_minute;
-  int32_t used = now - logon_minute;
-  if (used < 0) used += 1440;
-  int32_t left = time_left_at_entry - sysop_time_adjust - in_door;
-  if (left < 1) left = 0;
-  return {ClampToInt16(used), ClampToInt16(left)};
-}
-
 namespace {
 constexpr int kGround = 0, kGroundBg = 7;  // black on light grey
 
@@ -42,7 +30,9 @@ std::string TimesOnText(int v) {
   return PrintForm(v);
 }
 
-std::string MinutesField(int v) { return v <= 999 ? NumericPicture(v, "###") : NumericPicture(v, "####"); }
+std::string MinutesField(int v) {
+  return v <= 999 ? NumericPicture(v, "###") : NumericPicture(v, "####");
+}
 int MinutesColumn(int v) { return v <= 999 ? 71 : 70; }
 }  // namespace
 
@@ -50,13 +40,13 @@ int MinutesColumn(int v) { return v <= 999 ? 71 : 70; }
 void Door::DrawBlockGround() {
   auto& sc = p_.screen;
   sc.ShowCursor(false);
-  sc.SetWindow(1, 25);
+  sc.SetWindow(1, layout::kLastRow);
   sc.Colour(kGround, kGroundBg);
-  for (int row : {24, 25}) {
+  for (int row : {layout::kStatusRow, layout::kStatusRow2}) {
     sc.Locate(row, 1);
-    sc.Print(std::string(80, ' '));
+    sc.Print(std::string(layout::kColumns, ' '));
   }
-  sc.Locate(24, 1);
+  sc.Locate(layout::kStatusRow, 1);
   sc.Colour(14, 4);
   sc.Print(std::to_string(s_.NodeNumber) + (s_.NodeNumber < 10 ? " " : ""));
   sc.Colour(kGround, kGroundBg);
@@ -65,9 +55,9 @@ void Door::DrawBlockGround() {
 // And end alike: the door's text back in rows 1 to 23, the cursor where the caller's is.
 void Door::EndBlock() {
   auto& sc = p_.screen;
-  sc.SetWindow(1, 23);
+  sc.SetWindow(1, layout::kLastTextRow);
   sc.Colour(15, 0);
-  caller_screen_.Colour(15, 0);  // as the sysop's screen, which shows the caller's
+  out_.caller_screen().Colour(15, 0);  // as the sysop's screen, which shows the caller's
   PlaceCursor();
   sc.ShowCursor(true);
 }
@@ -76,42 +66,42 @@ void Door::DrawStatusBlock() {
   auto& sc = p_.screen;
   DrawBlockGround();
   // Row 24: rate, name, title, minutes used, sysop flag, logon time.
-  std::string who = "(" + s_.BaudRate +
-                    (s_.LocalMode == 0 && s_.ErrorCorrected != 0 ? "E" : "") + ") " + s_.UserName;
+  std::string who =
+      "(" + s_.BaudRate + (!s_.LocalMode && s_.ErrorCorrected != 0 ? "E" : "") + ") " + s_.UserName;
   sc.Print(who);
   const int next_free = sc.CursorColumn();
   const std::string title = s_.DoorName + s_.DoorVersion;
   int title_column = (79 - static_cast<int>(title.size())) / 2;
   if (next_free > title_column) title_column = next_free + 2;
-  sc.Locate(24, title_column);
+  sc.Locate(layout::kStatusRow, title_column);
   sc.Print(title);
-  sc.Locate(24, MinutesColumn(s_.MinutesUsed));
+  sc.Locate(layout::kStatusRow, MinutesColumn(s_.MinutesUsed));
   sc.Print(MinutesField(s_.MinutesUsed));
   if (IsPcboardKind(s_.DropFileKind)) {
-    sc.Locate(24, 74);
+    sc.Locate(layout::kStatusRow, 74);
     sc.Colour(16, 7);
     sc.Print(s_.SysopFlag.substr(0, 1));
     sc.Colour(kGround, kGroundBg);
   }
-  sc.Locate(24, 75);
+  sc.Locate(layout::kStatusRow, 75);
   sc.Print(s_.LogonTime);
 
   // Row 25: terminal, last call, level, calls, transfers, help, time left, clock.
-  sc.Locate(25, 1);
-  sc.Print(s_.AnsiEnabled == kTrue ? "G" : "A");
-  sc.Locate(25, 3);
+  sc.Locate(layout::kStatusRow2, 1);
+  sc.Print(s_.AnsiEnabled ? "G" : "A");
+  sc.Locate(layout::kStatusRow2, 3);
   sc.Print("(" + s_.LastCallDate + ")  ");
-  sc.Locate(25, 15);
+  sc.Locate(layout::kStatusRow2, 15);
   sc.Print("Sec(0)=" + std::to_string(s_.SecurityLevel));
-  sc.Locate(25, 27);
+  sc.Locate(layout::kStatusRow2, 27);
   sc.Print("Times On=" + TimesOnText(s_.TimesOn) + "  Up:Dn=" + std::to_string(s_.Uploads) + ":" +
            std::to_string(s_.Downloads));
-  sc.Locate(25, 60);
+  sc.Locate(layout::kStatusRow2, 60);
   sc.Print("HOME=Help");
-  sc.Locate(25, MinutesColumn(s_.TimeLeft));
+  sc.Locate(layout::kStatusRow2, MinutesColumn(s_.TimeLeft));
   sc.Print(MinutesField(s_.TimeLeft));
-  sc.Locate(25, 75);
-  sc.Print(HourMinute());
+  sc.Locate(layout::kStatusRow2, 75);
+  sc.Print(time_.HourMinute());
 }
 
 void Door::DrawHelpBlock() {
@@ -125,10 +115,10 @@ void Door::DrawHelpBlock() {
     sc.Print(" " + up + " = Add Time     " + down + " = Subtract Time     " + right +
              " = Add Level     " + left + " = Subtract Level ");
   }
-  sc.Locate(25, 1);
+  sc.Locate(layout::kStatusRow2, 1);
   sc.Print("  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat");
   auto mark = [&](int column, int16_t flag) {
-    sc.Locate(25, column);
+    sc.Locate(layout::kStatusRow2, column);
     sc.Print(flag == kTrue ? "Y" : "N");
   };
   mark(12, s_.PrinterOn);
@@ -138,12 +128,9 @@ void Door::DrawHelpBlock() {
 
 void Door::UpdateStatusLine() {
   Trap(Module::Display, [&] {
-    TimeKeeping t = ComputeTimeKeeping(MinuteOfDay(), s_.DoorStartMinute, s_.LogonMinute,
-                                       s_.TimeLeftAtEntry, s_.SysopTimeAdjust);
-    s_.MinutesUsed = t.minutes_used;
-    s_.TimeLeft = t.time_left;
+    time_.Update();
     if (s_.LocalDisplay != kTrue) return;
-    s_.HelpShown = 0;
+    s_.HelpShown = false;
     DrawStatusBlock();
     EndBlock();
   });
@@ -151,13 +138,13 @@ void Door::UpdateStatusLine() {
 
 void Door::ToggleHelpLine() {
   Trap(Module::Display, [&] {
-    if (s_.HelpShown == 0) {
-      s_.HelpShown = 1;
+    if (!s_.HelpShown) {
+      s_.HelpShown = true;
       if (s_.LocalDisplay != kTrue) return;
       DrawHelpBlock();
       EndBlock();
     } else {
-      s_.HelpShown = 0;
+      s_.HelpShown = false;
       if (s_.LocalDisplay == kTrue) UpdateStatusLine();
     }
   });

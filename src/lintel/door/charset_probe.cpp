@@ -41,6 +41,8 @@ std::string Door::AwaitReply(char final, int wait_ms) {
       if (reply.back() == final || reply.size() > 64) return reply;
     }
     TakeCarrierNotification();
+    // The carrier test reads what is waiting: a reply it took is not waited for again.
+    if (port_.BytesWaiting()) continue;
     const int64_t left = end - p_.clock.MonotonicMs();
     if (left <= 0) return reply;
     const int fd[1] = {port_.Fd()};
@@ -49,7 +51,8 @@ std::string Door::AwaitReply(char final, int wait_ms) {
 }
 
 void Door::DetectCharset() {
-  const std::string at = "\x1b[" + std::to_string(s_.CursorRow) + ";" + std::to_string(s_.CursorColumn) + "H";
+  const std::string at =
+      "\x1b[" + std::to_string(s_.CursorRow) + ";" + std::to_string(s_.CursorColumn) + "H";
   port_.Purge();
   SendToCaller(at + kProbe + "\x1b[6n");
   const int moved = ReportedColumn(AwaitReply('R', kReplyWaitMs)) - s_.CursorColumn;

@@ -27,30 +27,31 @@ void Door::EndDoor(std::string choice) {
       NewLines(1);
       const std::string thanks = "Thank you for using ^" + s_.DoorName + "^";
       const int p = GoodbyePad("Thank YOU FOR USING " + s_.DoorName);
-      if (s_.AnsiEnabled == kTrue) {
-        DisplayText(thanks, 14, 0, 0, 0, 0, 0, 1, 1, 0, 1);
+      if (s_.AnsiEnabled) {
+        DisplayText(thanks,
+                    {.fg = Colour::Yellow, .new_line = true, .centre = true, .colour_codes = true});
       } else {
-        DisplayText(std::string(static_cast<size_t>(std::max(p, 0)), ' ') + thanks, 14, 0, 0, 0, 0,
-                    0, 1, 0, 0, 1);
+        DisplayText(std::string(static_cast<size_t>(std::max(p, 0)), ' ') + thanks,
+                    {.fg = Colour::Yellow, .new_line = true, .colour_codes = true});
       }
       NewLines(1);
       const std::string bbs = Trim(s_.BbsName);
       const int q = GoodbyePad("PLEASE WAIT WHILE " + bbs + " RELOADS.");
       const std::string wait = "Please wait while |" + bbs + "| reloads.";
-      if (s_.AnsiEnabled == kTrue) {
-        DisplayText(wait, 11, 0, 0, 0, 0, 0, 0, 1, 0, 1);
+      if (s_.AnsiEnabled) {
+        DisplayText(wait, {.fg = Colour::LightCyan, .centre = true, .colour_codes = true});
       } else {
-        DisplayText(std::string(static_cast<size_t>(std::max(q, 0)), ' ') + wait, 11, 0, 0, 0, 0, 0,
-                    0, 0, 0, 1);
+        DisplayText(std::string(static_cast<size_t>(std::max(q, 0)), ' ') + wait,
+                    {.fg = Colour::LightCyan, .colour_codes = true});
       }
-      DisplayText(" ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 1);
+      DisplayText(" ", {.new_line = true, .colour_codes = true});
     }
     WriteDropFile();
   }
   if (pending_failure_) {
     AppendToErrorLog({"Lintel: ERROR # " + PrintForm(pending_failure_->first) + " AT LINE " +
-                      PrintForm(pending_failure_->second) + " ON " + DateText() + " AT " +
-                      TimeText()});
+                      PrintForm(pending_failure_->second) + " ON " + time_.DateText() + " AT " +
+                      time_.TimeText()});
   }
   EndProgram();
 }
@@ -75,7 +76,7 @@ void Door::WriteDropFile() {
 }
 
 void Door::EndProgram() {
-  if (s_.LocalMode == 0) port_.Close();
+  if (!s_.LocalMode) port_.Close();
   port_.EnableNotification(false);
   p_.presenter.Present(p_.screen);
   throw DoorExit{end_code_};

@@ -20,17 +20,20 @@ constexpr size_t kWrappedLines = 20;
 
 const char* CursorWord(int code) {
   switch (code) {
-    case 0x4800: return "UP";
-    case 0x5000: return "DOWN";
-    case 0x4B00: return "LEFT";
-    case 0x4D00: return "RIGHT";
-    default: return nullptr;
+    case KeyCodeOf(Key::Up):
+      return "UP";
+    case KeyCodeOf(Key::Down):
+      return "DOWN";
+    case KeyCodeOf(Key::Left):
+      return "LEFT";
+    case KeyCodeOf(Key::Right):
+      return "RIGHT";
+    default:
+      return nullptr;
   }
 }
 
-bool IsCursorKey(int code) {
-  return code == 0x4800 || code == 0x5000 || code == 0x4B00 || code == 0x4D00;
-}
+bool IsCursorKey(int code) { return CursorWord(code) != nullptr; }
 }  // namespace
 
 int KeyCode(std::string_view key) {
@@ -39,42 +42,34 @@ int KeyCode(std::string_view key) {
   return code;
 }
 
-int32_t Door::SecondsSinceMidnight() {
-  platform::LocalTime t = p_.clock.Now();
-  return t.hour * 3600 + t.minute * 60 + t.second;
-}
-
-int16_t Door::MinuteOfDay() {
-  platform::LocalTime t = p_.clock.Now();
-  return static_cast<int16_t>(t.hour * 60 + t.minute);
-}
-
 void Door::WaitForInput(int32_t now) {
-  p_.presenter.Present(p_.screen);
-  const int fds[2] = {s_.LocalMode == 0 ? port_.Fd() : -1, p_.keyboard.Fd()};
   const int32_t quiet = now - s_.LastKeyTime;
-  const bool long_wait = quiet >= kQuietAfterSeconds && !p_.keyboard.HasPending() && !caller_keys_.Pending();
-  p_.clock.WaitReadable(fds, long_wait ? kQuietWaitMs : kWaitMs);
+  const bool long_wait =
+      quiet >= kQuietAfterSeconds && !p_.keyboard.HasPending() && !caller_keys_.Pending();
+  WaitForKeys(long_wait ? kQuietWaitMs : kWaitMs, true);
 }
 
-void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int16_t echo_bg,
-                    int16_t auto_return, std::string prompt, int16_t prompt_fg,
-                    int16_t prompt_bg, int16_t prompt_row, int16_t prompt_column,
-                    int16_t echo) {
+void Door::GetInput(const InputOptions& o) {
   Trap(Module::Lintel, [&] {
+    const int max_length = o.max_length;
+    const TextOptions echo_colours{.fg = o.echo_fg, .bg = o.echo_bg};
     p_.screen.ShowCursor(true);
     s_.InputText.clear();
-    const int32_t entry_time = SecondsSinceMidnight();
+    const int32_t entry_time = time_.SecondsSinceMidnight();
     s_.LastKeyTime = entry_time;
     std::vector<std::string> wrapped;
     int wrapped_total = 0;
     const int16_t entry_column = s_.CursorColumn;
-    DisplayText(prompt, prompt_fg, prompt_bg, 0, 0, prompt_row, prompt_column, 0, 0, 0, 1);
+    DisplayText(o.prompt, {.fg = o.prompt_fg,
+                           .bg = o.prompt_bg,
+                           .row = o.prompt_row,
+                           .column = o.prompt_column,
+                           .colour_codes = true});
     bool status_latch = false;
 
     auto finish = [&] {
-      if (s_.NoInputNewline == 1) {
-        s_.NoInputNewline = 0;
+      if (s_.NoInputNewline) {
+        s_.NoInputNewline = false;
       } else {
         NewLines(1);
       }
@@ -85,7 +80,7 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
 
     for (;;) {
       CheckTimeLimits(s_.LastKeyTime);
-      const int32_t now = SecondsSinceMidnight();
+      const int32_t now = time_.SecondsSinceMidnight();
       if (now % 30 == 0) {
         if (!status_latch) UpdateStatusLine();
         status_latch = true;
@@ -93,20 +88,20 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
         status_latch = false;
       }
       if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();
-      if (s_.LocalMode == 0 && port_.CarrierLost()) HandleCarrierLoss();
+      if (!s_.LocalMode && port_.CarrierLost()) HandleCarrierLoss();
       TakeCarrierNotification();
 
       std::string remote;
       int remote_code = 0;
-      if (s_.LocalMode == 0) {
+      if (!s_.LocalMode) {
         remote = caller_keys_.Next(port_, p_.clock.MonotonicMs());
-        if (s_.FossilMode == 1 && remote == "*") remote.clear();
+        if (s_.FossilMode && remote == "*") remote.clear();
         if (!remote.empty()) remote_code = KeyCode(remote);
       }
-      if (s_.DoorStarted == 0 && s_.CarrierLost == 1) return;
+      if (!s_.DoorStarted && s_.CarrierLost) return;
       std::string local = p_.keyboard.ReadKey();
 
-      if (s_.ArrowKeyMode == 1 && remote_code != 0 && CursorWord(remote_code)) {
+      if (s_.ArrowKeyMode && remote_code != 0 && CursorWord(remote_code)) {
         s_.InputText = CursorWord(remote_code);
         finish();
         return;
@@ -130,9 +125,10 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
           s_.InputText = wrapped.back();
           wrapped.pop_back();
           const int16_t length = static_cast<int16_t>(s_.InputText.size());
-          s_.CursorColumn = static_cast<int16_t>(wrapped.empty() ? length + entry_column : length + 1);
+          s_.CursorColumn =
+              static_cast<int16_t>(wrapped.empty() ? length + entry_column : length + 1);
           --s_.CursorRow;
-          DisplayText(std::string(), 15, 0, 0, 0, s_.CursorRow, s_.CursorColumn, 0, 0, 0, 0);
+          DisplayText(std::string(), {.row = s_.CursorRow, .column = s_.CursorColumn});
           wrapped_total = 0;
           for (const std::string& line : wrapped) wrapped_total += static_cast<int>(line.size());
         }
@@ -142,16 +138,16 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
       } else if (remote > space || local > space) {
         if (!(remote > top || local > top)) {
           s_.LastKeyTime = now;
-          s_.LiteralEcho = 1;
+          s_.LiteralEcho = true;
           const int length = static_cast<int>(s_.InputText.size()) + wrapped_total;
-          if (max_length > 0 && length == max_length && auto_return == 0) {
+          if (max_length > 0 && length == max_length && !o.auto_return) {
             // The bell goes to the caller only; an empty text shows nothing locally.
-            DisplayText(std::string(), 15, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+            DisplayText(std::string(), {.beep = true});
           } else {
             const std::string key = local > space ? local : remote;
             last_input_local_ = local > space;
-            if (echo == 1) DisplayText(key, echo_fg, echo_bg, 0, 0, 0, 0, 0, 0, 0, 0);
-            s_.LiteralEcho = 0;
+            if (o.echo) DisplayText(key, echo_colours);
+            s_.LiteralEcho = false;
             s_.InputText += key;
             if (s_.CursorColumn >= 80) {
               // Only the current row can hold the blank to wrap at, and a row has 80 columns:
@@ -170,18 +166,18 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
                 std::string tail = s_.InputText.substr(p);
                 wrapped.push_back(s_.InputText.substr(0, p));
                 wrapped_total += static_cast<int>(p);
-                s_.CursorColumn = static_cast<int16_t>(s_.CursorColumn -
-                                                       static_cast<int>(s_.InputText.size()) +
-                                                       static_cast<int>(p));
-                s_.LiteralEcho = 1;
-                DisplayText(std::string(tail.size(), ' '), echo_fg, echo_bg, 0, 0, 0, 0, 1, 0, 0, 0);
-                s_.LiteralEcho = 1;
-                DisplayText(tail, echo_fg, echo_bg, 0, 0, 0, 0, 0, 0, 0, 0);
+                s_.CursorColumn = static_cast<int16_t>(
+                    s_.CursorColumn - static_cast<int>(s_.InputText.size()) + static_cast<int>(p));
+                s_.LiteralEcho = true;
+                DisplayText(std::string(tail.size(), ' '),
+                            {.fg = o.echo_fg, .bg = o.echo_bg, .new_line = true});
+                s_.LiteralEcho = true;
+                DisplayText(tail, echo_colours);
                 s_.InputText = tail;
               }
             }
             const int total = static_cast<int>(s_.InputText.size()) + wrapped_total;
-            if (max_length > 0 && total >= max_length && auto_return == 1) {
+            if (max_length > 0 && total >= max_length && o.auto_return) {
               finish();
               return;
             }
@@ -192,13 +188,13 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
       if (!local.empty()) {
         s_.LastKeyTime = now;
         const int code = KeyCode(local);
-        if (IsCursorKey(code) && s_.ArrowKeyMode != 0) {
+        if (IsCursorKey(code) && s_.ArrowKeyMode) {
           s_.InputText = CursorWord(code);
           finish();
           return;
         }
         if (code == 27) {
-          if (s_.ChatActive == 1) {
+          if (s_.ChatActive) {
             s_.InputText = s_.EscapeChar;
             return;
           }
@@ -207,7 +203,7 @@ void Door::GetInput(int16_t max_length, int32_t time_limit, int16_t echo_fg, int
         }
       }
 
-      if (time_limit != 0 && now - entry_time > std::abs(time_limit)) {
+      if (o.time_limit != 0 && now - entry_time > std::abs(o.time_limit)) {
         s_.InputText = "-1";
         return;
       }

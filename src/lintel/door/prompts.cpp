@@ -7,19 +7,24 @@ namespace lintel {
 void Door::PressEnter() {
   Trap(Module::Lintel, [&] {
     if (s_.CursorRow == 23) NewLines(1);
-    const bool ansi = s_.AnsiEnabled == kTrue;
+    const bool ansi = s_.AnsiEnabled;
     int16_t row = 0, column = 0;
     if (ansi) {
       row = s_.CursorRow;
       column = s_.CursorColumn;
       ClearToEol(23, 1, 0);
-      DisplayText(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+      DisplayText(
+          " Press (%}ENTER}) to Continue ",
+          {.fg = Colour::LightRed, .row = 23, .column = 1, .centre = true, .colour_codes = true});
     } else {
       if (s_.CursorRow < 23) NewLines(1);
-      DisplayText(std::string(27, ' ') + " Press (ENTER) to Continue ", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+      DisplayText(std::string(27, ' ') + " Press (ENTER) to Continue ", {});
     }
-    s_.NoInputNewline = 1;
-    GetInput(80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+    s_.NoInputNewline = true;
+    GetInput({.max_length = 80,
+              .echo_fg = Colour::Black,
+              .prompt_fg = Colour::LightCyan,
+              .echo = false});
     if (ansi) {
       ClearToEol(23, 1, 0);
       s_.CursorRow = row;
@@ -33,15 +38,17 @@ void Door::ShowFile(std::string& name) {
     name = Trim(name);
     if (!FileCanBeOpened(name)) {
       NewLines(1);
-      DisplayText("File not found!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+      DisplayText("File not found!",
+                  {.fg = Colour::LightRed, .beep = true, .new_line = true, .centre = true});
       Delay(2);
       return;
     }
     // The file may use all 25 rows of the caller's screen and of the sysop's.
     p_.screen.SetWindow(1, 25);
-    caller_screen_.SetWindow(1, 25);
+    out_.caller_screen().SetWindow(1, 25);
     // The file closes however the display ends (a lost carrier throws out of the send).
-    const std::unique_ptr<platform::File> file = p_.files.Open(ResolvePath(name), platform::OpenMode::Read);
+    const std::unique_ptr<platform::File> file =
+        p_.files.Open(ResolvePath(name), platform::OpenMode::Read);
     const int64_t size = file->Size();
     // Whole blocks of 256 bytes; the last block stops one byte short of the end, so the
     // file's final byte (the ^Z of a DOS text file) is never sent.
@@ -58,7 +65,7 @@ void Door::ShowFile(std::string& name) {
       if (final_block || got < length) break;
     }
     p_.screen.SetWindow(1, 23);
-    caller_screen_.SetWindow(1, 23);
+    out_.caller_screen().SetWindow(1, 23);
   });
 }
 

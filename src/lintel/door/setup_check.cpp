@@ -28,16 +28,16 @@ void Door::CheckSetUp() {
   say("Time left", std::to_string(s_.TimeLeftAtEntry) + " minutes");
   say("Node", std::to_string(s_.NodeNumber));
   std::string ansi =
-      s_.AnsiEnabled != 0 ? "on" : "off in the drop file: the call asks the caller's terminal";
+      s_.AnsiEnabled ? "on" : "off in the drop file: the call asks the caller's terminal";
   ansi += "; colour " + OnOff(s_.ColourEnabled);
   if (!s_.GraphicsField.empty()) ansi += " (graphics \"" + s_.GraphicsField + "\")";
   say("ANSI", ansi);
   std::string port = "port " + std::to_string(s_.ComPort);
   if (!s_.ComPortName.empty()) port += " (\"" + s_.ComPortName + "\")";
   port += ", connect rate " + s_.BaudRate;
-  if (s_.LocalMode == 1) {
+  if (s_.LocalMode) {
     port = "none: a local call (connect rate LOCAL)";
-  } else if (s_.FossilMode == 1) {
+  } else if (s_.FossilMode) {
     const std::string named = p_.env.Get("LINTEL_COMM_FD").value_or("");
     port += ", on the connection the BBS hands over: " +
             (named.empty() ? std::string("standard input and output")

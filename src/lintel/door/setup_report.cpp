@@ -19,8 +19,8 @@ void Door::LogForSysop(const std::vector<std::string>& lines) {
 
 void Door::SetUpWarning(const std::string& message, const std::string& path,
                         const std::string& reason) {
-  std::vector<std::string> lines = {"Lintel: SETUP ON " + DateText() + " AT " + TimeText() + "  " +
-                                    message};
+  std::vector<std::string> lines = {"Lintel: SETUP ON " + time_.DateText() + " AT " +
+                                    time_.TimeText() + "  " + message};
   if (!path.empty()) lines.push_back("  " + path + ": " + reason);
   LogForSysop(lines);
 }

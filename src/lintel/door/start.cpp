@@ -29,17 +29,17 @@ void Door::SetLocalValues() {
   s_.TimesOn = 1;
   s_.BbsName = "Local";
   s_.ComPort = 1;
-  s_.LocalMode = 1;
+  s_.LocalMode = true;
   s_.NodeNumber = 1;
   s_.LocalDisplay = kTrue;
-  s_.LogonTime = HourMinute();
-  s_.LogonMinute = MinuteOfDay();
-  const std::string date = DateText();  // mm-dd-yyyy
+  s_.LogonTime = time_.HourMinute();
+  s_.LogonMinute = time_.MinuteOfDay();
+  const std::string date = time_.DateText();  // mm-dd-yyyy
   s_.LastCallDate = date.substr(0, 2) + date.substr(3, 2) + date.substr(8, 2);
   s_.BaudRate = "LOCAL";
   s_.DteRate = "LOCAL";
-  s_.AnsiEnabled = kTrue;
-  s_.ColourEnabled = kTrue;
+  s_.AnsiEnabled = true;
+  s_.ColourEnabled = true;
 }
 
 std::string Door::SubstitutePlaceholders(const std::string& line) {
@@ -50,8 +50,8 @@ std::string Door::SubstitutePlaceholders(const std::string& line) {
     if (drop.find(placeholder) == std::string::npos) continue;
     // The node the BBS gives on the command line wins over the environment.
     const bool node = placeholder == "%PCBNODE%" || placeholder == "%WCNODEID%";
-    const std::string value = node && !command_line_.node.empty() ? command_line_.node
-                                                                  : p_.env.Get(name).value_or("");
+    const std::string value =
+        node && !command_line_.node.empty() ? command_line_.node : p_.env.Get(name).value_or("");
     if (value.empty()) empty_placeholders_.push_back(name);
     drop = ReplaceAll(drop, placeholder, value);
   }
@@ -70,7 +70,8 @@ void Door::ReadConfiguration(const std::string& path) {
                                "first and last name"};
   });
   drop_.config = lines;
-  s_.DropFilePath = SubstitutePlaceholders(command_line_.drop_path.empty() ? lines[0] : command_line_.drop_path);
+  s_.DropFilePath =
+      SubstitutePlaceholders(command_line_.drop_path.empty() ? lines[0] : command_line_.drop_path);
   s_.BbsName = Trim(lines[1]);
   s_.SysopFirstName = Trim(lines[2]);
   s_.SysopLastName = Trim(lines[3]);
@@ -91,25 +92,28 @@ void Door::StartDoor() {
   UpdateStatusLine();
   s_.CursorRow = static_cast<int16_t>(std::min(sc.CursorRow(), 23));
   s_.CursorColumn = static_cast<int16_t>(sc.CursorColumn());
-  if (s_.LocalMode != 1) OpenPort();
+  if (!s_.LocalMode) OpenPort();
   StartUpDone();
 }
 
 void Door::WarnUnknownSwitches() {
-  for (const std::string& arg : command_line_.unknown) SetUpWarning("Unknown switch " + arg + " ignored");
+  for (const std::string& arg : command_line_.unknown)
+    SetUpWarning("Unknown switch " + arg + " ignored");
 }
 
 void Door::ConfigurationError() {
   const bool from_switch = !command_line_.drop_path.empty();
   std::string reason = from_switch ? "named by /DROP=, which is none of these"
                                    : "line 1, \"" + s_.DropFilePath + "\", names none of these";
-  SetUpFailure(std::string("Configuration error!  You must specify the path to one of the following: ") +
-                   kKnownDropFiles,
-               from_switch ? command_line_.drop_path : ResolvePath(command_line_.config_path).string(),
-               reason);
+  SetUpFailure(
+      std::string("Configuration error!  You must specify the path to one of the following: ") +
+          kKnownDropFiles,
+      from_switch ? command_line_.drop_path : ResolvePath(command_line_.config_path).string(),
+      reason);
   auto& sc = p_.screen;
   sc.Beep();
-  sc.WriteConsole("\r\nConfiguration error!  You must specify the path to one of the following:\r\n");
+  sc.WriteConsole(
+      "\r\nConfiguration error!  You must specify the path to one of the following:\r\n");
   sc.WriteConsole("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n");
   sc.WriteConsole("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS");
   Delay(3);
@@ -121,11 +125,11 @@ void Door::ReadSetUp() {
   s_.SysopTimeAdjust = 0;
   s_.LineEnd = "\r\n";
   s_.EscapeChar = "\x1b";
-  s_.DoorStartMinute = MinuteOfDay();
-  s_.LastKeyTime = SecondsSinceMidnight();
-  s_.ArrowKeyMode = 0;
-  s_.DoorStarted = 1;
-  s_.CarrierLost = 0;
+  s_.DoorStartMinute = time_.MinuteOfDay();
+  s_.LastKeyTime = time_.SecondsSinceMidnight();
+  s_.ArrowKeyMode = false;
+  s_.DoorStarted = true;
+  s_.CarrierLost = false;
   s_.CursorRow = 1;
   s_.CursorColumn = 1;
 
@@ -135,7 +139,7 @@ void Door::ReadSetUp() {
   } else if (cl.irq_source == CommandLine::IrqSource::Digits) {
     s_.IrqNumber = cl.irq_digits;
   }
-  s_.FossilMode = cl.fossil ? 1 : 0;
+  s_.FossilMode = cl.fossil;
   const std::string& config_path = cl.config_path;
   WarnUnknownSwitches();
 
@@ -161,31 +165,41 @@ void Door::ReadSetUp() {
 
   if (s_.FirstName.empty() && s_.UserName.find(' ') != std::string::npos)
     s_.FirstName = s_.UserName.substr(0, s_.UserName.find(' '));
-  s_.LocalMode = s_.BaudRate == "LOCAL" ? 1 : 0;
+  s_.LocalMode = s_.BaudRate == "LOCAL";
 }
 
 void Door::OpenPort() {
-  if (s_.FossilMode == 1) {
+  if (s_.FossilMode) {
     port_.SetHandle(s_.CommHandle);
-    port_.Open(s_.ComPort, s_.FossilStatus, s_.IrqNumber, 1);
+    port_.Open(s_.ComPort, s_.FossilStatus, PortMode::HandedOver);
     if (s_.FossilStatus != kFossilPresent) {
       const std::string named = p_.env.Get("LINTEL_COMM_FD").value_or("");
-      const std::string where = s_.CommHandle >= 0 ? ResolvePath(s_.DropFilePath).string() + " line 2, descriptor " + std::to_string(s_.CommHandle)
-                                : named.empty()    ? std::string("standard input and output")
-                                                   : "LINTEL_COMM_FD=" + named;
-      SetUpWarning("Fossil driver not initialized!", where, "no open connection to the caller there");
+      const std::string where = s_.CommHandle >= 0
+                                    ? ResolvePath(s_.DropFilePath).string() +
+                                          " line 2, descriptor " + std::to_string(s_.CommHandle)
+                                : named.empty() ? std::string("standard input and output")
+                                                : "LINTEL_COMM_FD=" + named;
+      SetUpWarning("Fossil driver not initialized!", where,
+                   "no open connection to the caller there");
       end_code_ = exit_code::kSetupFailed;  // the call never began, whatever is written back
       ClearScreen(0);
-      DisplayText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 1);
+      DisplayText("Fossil driver not initialized!", {.fg = Colour::LightRed,
+                                                     .blink = true,
+                                                     .row = 10,
+                                                     .column = 1,
+                                                     .new_line = true,
+                                                     .centre = true,
+                                                     .colour_codes = true});
       Delay(5);
       EndDoor("Y");
     }
   } else {
-    port_.Open(s_.ComPort, s_.FossilStatus, s_.IrqNumber, 0);
+    port_.Open(s_.ComPort, s_.FossilStatus, PortMode::Uart);
     if (s_.ComPort > 0 && !port_.IsOpen())
       Trap(Module::Lintel, [&] {  // the device is not there
         const std::string com = "COM" + std::to_string(s_.ComPort);
-        throw RuntimeFailure{68, -1, platform::SerialDevicePath(p_.env, s_.ComPort), 0,
+        throw RuntimeFailure{failure::kDeviceUnavailable, -1,
+                             platform::SerialDevicePath(p_.env, s_.ComPort), 0,
                              "cannot be opened as " + com + " (set LINTEL_" + com +
                                  " to the caller's device, or give /FD for the BBS's connection)"};
       });
@@ -194,13 +208,14 @@ void Door::OpenPort() {
 }
 
 void Door::DetectTerminal() {
-  if (s_.LocalMode == 1) {
-    s_.AnsiEnabled = kTrue;
+  if (s_.LocalMode) {
+    s_.AnsiEnabled = true;
     return;
   }
   const CommandLine::CharsetChoice charset = command_line_.charset;
   if (charset != CommandLine::CharsetChoice::Probe)
-    SetCallerCharset(charset == CommandLine::CharsetChoice::Utf8 ? platform::Charset::Utf8 : platform::Charset::Cp437);
+    SetCallerCharset(charset == CommandLine::CharsetChoice::Utf8 ? platform::Charset::Utf8
+                                                                 : platform::Charset::Cp437);
   for (int attempt = 0; attempt < 2; ++attempt) {
     port_.Purge();
     port_.Send(s_.EscapeChar + "[6n");
@@ -208,7 +223,7 @@ void Door::DetectTerminal() {
     Delay(2);
     while (port_.BytesWaiting()) {
       if (port_.ReadByte() == '[') {
-        s_.AnsiEnabled = kTrue;
+        s_.AnsiEnabled = true;
         port_.Purge();
         // A terminal that answers cursor reports can say how it draws a UTF-8 character.
         if (charset == CommandLine::CharsetChoice::Probe) DetectCharset();

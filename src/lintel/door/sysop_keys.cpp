@@ -1,5 +1,5 @@
-// The sysop-key handler: time and level keys, toggles, help, local display, put out, chat
-// and shell.
+// The sysop-key handler: time and level keys, toggles, help, local display and put out
+// (the chat and the shell are in chat_and_shell.cpp).
 #include "lintel/door.h"
 #include "lintel/sysinfo/machine_services.h"
 #include "lintel/text.h"
@@ -11,7 +11,7 @@ int16_t Toggled(int16_t flag) { return flag == kTrue ? kFalse : kTrue; }
 }  // namespace
 
 void Door::HandleSysopKey(int code) {
-  const bool arrows = s_.ArrowKeyMode != 0;
+  const bool arrows = s_.ArrowKeyMode;
   auto adjust_time = [&](int minutes) {
     s_.SysopTimeAdjust = ClampToInt16(s_.SysopTimeAdjust + minutes);
     UpdateStatusLine();
@@ -22,7 +22,7 @@ void Door::HandleSysopKey(int code) {
   };
   auto toggle = [&](int16_t& flag) {
     flag = Toggled(flag);
-    s_.HelpShown = 0;
+    s_.HelpShown = false;
     ToggleHelpLine();
   };
   auto flip_sysop_flag = [&](const char* value) {
@@ -30,25 +30,61 @@ void Door::HandleSysopKey(int code) {
     if (s_.LocalDisplay == kTrue) UpdateStatusLine();
   };
   switch (code) {
-    case 0x4800: if (!arrows) adjust_time(-5); break;
-    case 0x5000: if (!arrows) adjust_time(5); break;
-    case 0x4B00: if (!arrows) adjust_level(-1); break;
-    case 0x4D00: if (!arrows) adjust_level(1); break;
-    case 0x4900: if (s_.ArrowKeyMode == 1) adjust_time(-5); break;
-    case 0x5100: if (s_.ArrowKeyMode == 1) adjust_time(5); break;
-    case 0x5200: if (s_.ArrowKeyMode == 1) adjust_level(1); break;
-    case 0x5300: if (s_.ArrowKeyMode == 1) adjust_level(-1); break;
-    case 0x4700: ToggleHelpLine(); break;
-    case 0x3D00: toggle(s_.PrinterOn); break;
-    case 0x3E00: toggle(s_.PageBell); break;
-    case 0x3F00: DosShell(); break;
-    case 0x4100: toggle(s_.CallerAlarm); break;
-    case 0x4200: EndDoor("Y");
-    case 0x4300: SwitchLocalDisplay(); break;
-    case 0x4400: if (s_.ChatActive == 0) Chat(); break;
-    case 0x2D00: flip_sysop_flag("X"); break;
-    case 0x3100: flip_sysop_flag("N"); break;
-    default: break;
+    case KeyCodeOf(Key::Up):
+      if (!arrows) adjust_time(-5);
+      break;
+    case KeyCodeOf(Key::Down):
+      if (!arrows) adjust_time(5);
+      break;
+    case KeyCodeOf(Key::Left):
+      if (!arrows) adjust_level(-1);
+      break;
+    case KeyCodeOf(Key::Right):
+      if (!arrows) adjust_level(1);
+      break;
+    case KeyCodeOf(Key::PgUp):
+      if (s_.ArrowKeyMode) adjust_time(-5);
+      break;
+    case KeyCodeOf(Key::PgDn):
+      if (s_.ArrowKeyMode) adjust_time(5);
+      break;
+    case KeyCodeOf(Key::Insert):
+      if (s_.ArrowKeyMode) adjust_level(1);
+      break;
+    case KeyCodeOf(Key::Delete):
+      if (s_.ArrowKeyMode) adjust_level(-1);
+      break;
+    case KeyCodeOf(Key::Home):
+      ToggleHelpLine();
+      break;
+    case KeyCodeOf(Key::F3):
+      toggle(s_.PrinterOn);
+      break;
+    case KeyCodeOf(Key::F4):
+      toggle(s_.PageBell);
+      break;
+    case KeyCodeOf(Key::F5):
+      DosShell();
+      break;
+    case KeyCodeOf(Key::F7):
+      toggle(s_.CallerAlarm);
+      break;
+    case KeyCodeOf(Key::F8):
+      EndDoor("Y");
+    case KeyCodeOf(Key::F9):
+      SwitchLocalDisplay();
+      break;
+    case KeyCodeOf(Key::F10):
+      if (!s_.ChatActive) Chat();
+      break;
+    case KeyCodeOf(Key::AltX):
+      flip_sysop_flag("X");
+      break;
+    case KeyCodeOf(Key::AltN):
+      flip_sysop_flag("N");
+      break;
+    default:
+      break;
   }
 }
 
@@ -74,140 +110,6 @@ void Door::SwitchLocalDisplay() {
     sc.Locate(1, 1);
     sc.ShowCursor(false);
     sc.ClearWindow();
-  }
-}
-
-// What a chat or a shell keeps of the interrupted input and puts back afterwards.
-struct Door::Interruption {
-  SavedScreen cells{};
-  int16_t row, column;
-  std::string input;
-};
-
-Door::Interruption Door::Interrupt() {
-  Interruption kept{{}, s_.CursorRow, s_.CursorColumn, s_.InputText};
-  SaveScreen(kept.cells, 0, 1);
-  return kept;
-}
-
-void Door::Resume(const Interruption& kept) {
-  PressEnter();
-  RepaintScreen(kept.cells);
-  s_.CursorRow = kept.row;
-  s_.CursorColumn = kept.column;
-  DisplayText(std::string(), 15, 0, 0, 0, s_.CursorRow, s_.CursorColumn, 0, 0, 0, 0);
-  s_.InputText = kept.input;
-}
-
-void Door::DosShell() {
-  if (!p_.shell.Available()) {  // no sysop's terminal to run it on
-    p_.screen.Beep();
-    return;
-  }
-  const Interruption kept = Interrupt();
-
-  NewLines(1);
-  DisplayText("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 1);
-  NewLines(1);
-
-  auto& sc = p_.screen;
-  sc.SetWindow(1, 25);
-  sc.ClearWindow();
-  p_.presenter.Present(sc);
-  if (p_.shell.Start()) WaitForShell();
-  sc.ClearWindow();
-
-  s_.LastKeyTime = SecondsSinceMidnight();
-  ClearScreen(0);
-  NewLines(2);
-  DisplayText("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 1);
-  Resume(kept);
-}
-
-void Door::WaitForShell() {
-  // The caller's bytes are the caller's: while the sysop is in the shell they are read and
-  // dropped, and a hang-up or a signal ends the shell and the call.
-  for (;;) {
-    const bool signalled = p_.pending_signal && p_.pending_signal() != 0;
-    const bool lost = s_.LocalMode == 0 && port_.CarrierLost();
-    if (signalled || lost) {
-      p_.shell.HangUp();
-      HandleCarrierLoss();
-    }
-    if (s_.LocalMode == 0) port_.Purge();
-    caller_keys_.Clear();
-    if (!p_.shell.Running()) return;
-    const int fds[2] = {s_.LocalMode == 0 ? port_.Fd() : -1, p_.shell.Fd()};
-    p_.clock.WaitReadable(fds, 1000);
-  }
-}
-
-void Door::Chat() {
-  const int16_t shown = s_.LocalDisplay;
-  s_.LocalDisplay = kTrue;
-  const Interruption kept = Interrupt();
-
-  ClearScreen(0);
-  DisplayText("Sysop CHAT active at " + HourMinute(), 15, 0, 0, 0, 0, 0, 1, 0, 0, 1);
-  const int start = MinuteOfDay();
-  s_.ChatActive = 1;
-  s_.CursorRow = 3;
-  s_.CursorColumn = 1;
-  for (;;) {
-    PlaceCursor();
-    if (s_.InputText == s_.EscapeChar) break;
-    GetInput(0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
-  }
-  s_.InputText.clear();
-  NewLines(2);
-  DisplayText("Sysop CHAT ended at " + HourMinute(), 15, 0, 0, 0, 0, 0, 1, 0, 0, 1);
-  int minutes = MinuteOfDay() - start;
-  if (minutes < 0) minutes += 1440;  // a chat across midnight still counts its minutes
-  s_.SysopTimeAdjust = ClampToInt16(s_.SysopTimeAdjust - minutes);
-  UpdateStatusLine();
-
-  s_.ChatActive = 0;
-  s_.LocalDisplay = shown;
-  if (s_.LocalDisplay == 0) {
-    p_.screen.Colour(7, 0);
-    p_.screen.SetWindow(1, 25);
-    p_.screen.ClearWindow();
-  }
-  Resume(kept);
-}
-
-void Door::RepaintScreen(const SavedScreen& cells) {
-  ClearScreen(0);
-  auto split = [](uint16_t cell, int16_t& fg, int16_t& bg, int16_t& blink) {
-    const auto [foreground, background] = SplitAttribute(cell >> 8);
-    fg = static_cast<int16_t>(foreground);
-    bg = static_cast<int16_t>(background);
-    blink = fg > 15 ? 1 : 0;
-    if (blink) fg = static_cast<int16_t>(fg - 16);
-  };
-  int16_t prev_fg, prev_bg, prev_blink;
-  split(cells[0], prev_fg, prev_bg, prev_blink);
-  prev_blink = 0;
-  std::string run;
-  for (int r = 0; r < 23; ++r) {
-    for (int c = 0; c < 80; ++c) {
-      const uint16_t cell = cells[static_cast<size_t>(r * 80 + c)];
-      int16_t fg, bg, blink;
-      split(cell, fg, bg, blink);
-      const char ch = static_cast<char>(cell & 0xFF);
-      if (fg == prev_fg && bg == prev_bg && blink == prev_blink) {
-        run += ch;
-      } else {
-        DisplayText(run, prev_fg, prev_bg, prev_blink, 0, 0, 0, 0, 0, 0, 0);
-        DisplayText(std::string(1, ch), fg, bg, blink, 0, 0, 0, 0, 0, 0, 0);
-        run.clear();
-      }
-      prev_fg = fg;
-      prev_bg = bg;
-      prev_blink = blink;
-    }
-    DisplayText(run, prev_fg, prev_bg, prev_blink, 0, 0, 0, r < 22 ? 1 : 0, 0, 0, 0);
-    run.clear();
   }
 }
 

@@ -14,48 +14,61 @@ bool InReopenWindow(int32_t idle) {
 
 void Door::CheckTimeLimits(int32_t& last_key_time) {
   Trap(Module::Lintel, [&] {
-    if (last_key_time < 1) last_key_time = SecondsSinceMidnight();
-    const int32_t idle = SecondsSinceMidnight() - last_key_time;
-    if (s_.InactivityLimit < 60) s_.InactivityLimit = 300;
+    const int32_t idle = time_.IdleSeconds(last_key_time);
+    const TimeAccount::Due due = time_.Check(idle);
 
-    if (idle > s_.InactivityLimit) {
+    if (due == TimeAccount::Due::Inactivity) {
       NewLines(2);
       const int limit = s_.InactivityLimit;
       std::string text = "Keyboard timeout after" + NumericText(limit / 60) + "." +
                          std::to_string((limit % 60) * 100 / 60) + " minutes . . .";
-      DisplayText(text, 12, 0, 0, 1, 0, 0, 1, 1, 0, 1);
+      DisplayText(text, {.fg = Colour::LightRed,
+                         .beep = true,
+                         .new_line = true,
+                         .centre = true,
+                         .colour_codes = true});
       Delay(3);
       EndDoor("Y");
     }
-    if (s_.TimeLeft < 2) {
+    if (due == TimeAccount::Due::TimeUp) {
       NewLines(1);
-      DisplayText("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 1);
+      DisplayText("Sorry, but your time has expired!", {.fg = Colour::LightRed,
+                                                        .beep = true,
+                                                        .new_line = true,
+                                                        .centre = true,
+                                                        .colour_codes = true});
       EndDoor("Y");
     }
     PlaceCursor();
-    if (InReopenWindow(idle) && (s_.BaudRate != "LOCAL" || s_.LocalMode == 0)) {
+    if (InReopenWindow(idle) && (s_.BaudRate != "LOCAL" || !s_.LocalMode)) {
       port_.EnableNotification(false);
       // A connection that the BBS handed over is never closed, only checked again; a serial
       // device is closed and opened again, as a modem line needs after a quiet spell.
-      const bool reopen = s_.FossilMode != 1;
+      const bool reopen = !s_.FossilMode;
       if (reopen) port_.Close();
       Delay(2);
       if (reopen) {
-        port_.Open(s_.ComPort, s_.FossilStatus, s_.IrqNumber, 0);
+        port_.Open(s_.ComPort, s_.FossilStatus, PortMode::Uart);
       } else {
         int16_t status = s_.FossilStatus;
-        if (!port_.IsOpen()) port_.Open(s_.ComPort, status, s_.IrqNumber, 1);
+        if (!port_.IsOpen()) port_.Open(s_.ComPort, status, PortMode::HandedOver);
         s_.FossilStatus = port_.IsOpen() ? kFossilPresent : 0;
         if (s_.FossilStatus != kFossilPresent) {
           ClearScreen(0);
-          DisplayText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 1);
+          DisplayText("Fossil driver not initialized!", {.fg = Colour::LightRed,
+                                                         .blink = true,
+                                                         .row = 10,
+                                                         .column = 1,
+                                                         .new_line = true,
+                                                         .centre = true,
+                                                         .colour_codes = true});
           Delay(5);
           EndDoor("Y");
         }
       }
       if (!port_.CarrierLost()) {
         port_.EnableNotification(true);
-        s_.LocalMode = 0;
+        s_.LocalMode = false;
         return;
       }
       HandleCarrierLoss();
@@ -63,8 +76,16 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
   });
 }
 
+void Door::TakeCarrierNotification() {
+  // Once the exit is under way a lost carrier changes nothing: the exit writes back anyway.
+  if (port_.NotificationRaised() && !in_carrier_loss_ && !ending_) {
+    port_.ClearNotification();
+    HandleCarrierLoss();
+  }
+}
+
 void Door::HandleCarrierLoss() {
-  if (s_.DoorStarted != 0) {
+  if (s_.DoorStarted) {
     in_carrier_loss_ = true;
     port_.EnableNotification(false);
     if (s_.LocalDisplay == kTrue) {
@@ -77,8 +98,8 @@ void Door::HandleCarrierLoss() {
     }
     EndDoor("N");
   }
-  s_.CarrierLost = 1;
-  s_.LocalMode = 1;
+  s_.CarrierLost = true;
+  s_.LocalMode = true;
   port_.Close();
 }
 

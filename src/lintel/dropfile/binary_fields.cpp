@@ -13,7 +13,9 @@ uint16_t GetWord(std::string_view rec, size_t offset) {
   return static_cast<uint16_t>(GetByte(rec, offset) | (GetByte(rec, offset + 1) << 8));
 }
 
-int16_t GetInt16(std::string_view rec, size_t offset) { return static_cast<int16_t>(GetWord(rec, offset)); }
+int16_t GetInt16(std::string_view rec, size_t offset) {
+  return static_cast<int16_t>(GetWord(rec, offset));
+}
 
 int32_t GetInt32(std::string_view rec, size_t offset) {
   uint32_t v = 0;
@@ -21,7 +23,9 @@ int32_t GetInt32(std::string_view rec, size_t offset) {
   return static_cast<int32_t>(v);
 }
 
-void SetByte(std::string& rec, size_t offset, uint8_t value) { rec[offset] = static_cast<char>(value); }
+void SetByte(std::string& rec, size_t offset, uint8_t value) {
+  rec[offset] = static_cast<char>(value);
+}
 
 void SetInt16(std::string& rec, size_t offset, int32_t value) {
   const uint32_t v = static_cast<uint32_t>(value);
@@ -31,7 +35,8 @@ void SetInt16(std::string& rec, size_t offset, int32_t value) {
 
 void SetInt32(std::string& rec, size_t offset, int32_t value) {
   const uint32_t v = static_cast<uint32_t>(value);
-  for (size_t i = 0; i < 4; ++i) SetByte(rec, offset + i, static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
+  for (size_t i = 0; i < 4; ++i)
+    SetByte(rec, offset + i, static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
 }
 
 void SetSaturatedByte(std::string& rec, size_t offset, int32_t value) {

@@ -2,8 +2,8 @@
 #include <array>
 
 #include "lintel/dropfile/common.h"
-#include "lintel/dropfile/line_table.h"
 #include "lintel/dropfile/formats.h"
+#include "lintel/dropfile/line_table.h"
 #include "lintel/text.h"
 
 namespace lintel {
@@ -23,24 +23,27 @@ LineCodec WhenPresent(std::function<void(CallState&, const std::string&)> read) 
 const LineTable& Table() {
   static const LineTable table = {
       {1, Text(&CallState::UserName)},
-      {2, {[](CallState& s, const std::string& l) {
-             s.BaudRate = l;
-             if (l.size() == 1 && l[0] >= '0' && l[0] <= '5') s.BaudRate = kRates[static_cast<size_t>(l[0] - '0')];
-             if (s.BaudRate == "LOCAL") s.LocalMode = 1;
-           },
-           [](const CallState& s, const std::string&) {
-             for (size_t i = 0; i < kRates.size(); ++i)
-               if (s.BaudRate == kRates[i]) return std::to_string(i);
-             return s.BaudRate;
-           }}},
+      {2,
+       {[](CallState& s, const std::string& l) {
+          s.BaudRate = l;
+          if (l.size() == 1 && l[0] >= '0' && l[0] <= '5')
+            s.BaudRate = kRates[static_cast<size_t>(l[0] - '0')];
+          if (s.BaudRate == "LOCAL") s.LocalMode = true;
+        },
+        [](const CallState& s, const std::string&) {
+          for (size_t i = 0; i < kRates.size(); ++i)
+            if (s.BaudRate == kRates[i]) return std::to_string(i);
+          return s.BaudRate;
+        }}},
       {3, Text(&CallState::City)},
       {4, Number(&CallState::SecurityLevel)},
       {5, NumberOut(&CallState::TimeLeftAtEntry, &CallState::TimeLeft)},
-      {6, {[](CallState& s, const std::string& l) {
-             s.GraphicsField = l;
-             s.ColourEnabled = l == "COLOR" ? kTrue : kFalse;
-           },
-           [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
+      {6,
+       {[](CallState& s, const std::string& l) {
+          s.GraphicsField = l;
+          s.ColourEnabled = l == "COLOR";
+        },
+        [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
       {7, Text(&CallState::Password)},
       {8, Number(&CallState::UserRecordNumber)},
       {9, Number(&CallState::MinutesUsed)},
@@ -73,38 +76,42 @@ const LineTable& Table() {
       {28, ReadThenKept([](CallState& s, const std::string& l) {
          if (Upper(l) == "LOCAL") {
            s.BaudRate = "LOCAL";
-           s.LocalMode = 1;
+           s.LocalMode = true;
          }
        })},
-      {29, {[](CallState& s, const std::string& l) {
-              s.ComPortName = l;
-              s.ComPort = PortFromLine(l);
-              if (s.ComPort < 1 || s.ComPort > 15) ApplyPortCheck(s);
-            },
-            [](const CallState& s, const std::string&) { return s.ComPortName; }}},
+      {29,
+       {[](CallState& s, const std::string& l) {
+          s.ComPortName = l;
+          s.ComPort = PortFromLine(l);
+          if (s.ComPort < 1 || s.ComPort > 15) ApplyPortCheck(s);
+        },
+        [](const CallState& s, const std::string&) { return s.ComPortName; }}},
       {30, Text(&CallState::BirthDate)},
-      {31, {[](CallState& s, const std::string& l) {
-              if (!l.empty()) s.DteRate = l;
-            },
-            [](const CallState& s, const std::string&) { return s.DteRate; }}},
+      {31,
+       {[](CallState& s, const std::string& l) {
+          if (!l.empty()) s.DteRate = l;
+        },
+        [](const CallState& s, const std::string&) { return s.DteRate; }}},
       {32, WhenPresent(nullptr)},
       {33, WhenPresent([](CallState& s, const std::string& l) {
          if (l.find("MNP") != std::string::npos) s.ErrorCorrected = kTrue;
        })},
       {34, WhenPresent(nullptr)},
-      {35, {[](CallState& s, const std::string& l) {
-              if (l.empty()) return;
-              s.NodeNumber = LineNumber16(l);
-              if (s.NodeNumber <= 0) s.NodeNumber = 1;
-            },
-            [](const CallState& s, const std::string&) { return std::to_string(s.NodeNumber); }}},
+      {35,
+       {[](CallState& s, const std::string& l) {
+          if (l.empty()) return;
+          s.NodeNumber = LineNumber16(l);
+          if (s.NodeNumber <= 0) s.NodeNumber = 1;
+        },
+        [](const CallState& s, const std::string&) { return std::to_string(s.NodeNumber); }}},
       {36, WhenPresent(nullptr)},
   };
   return table;
 }
 }  // namespace
 
-void ParseCallinfo(std::string_view bytes, const CodecSettings&, CallState& s, DropFileMemory& kept) {
+void ParseCallinfo(std::string_view bytes, const CodecSettings&, CallState& s,
+                   DropFileMemory& kept) {
   s.DropFileKind = DropFileKind::Callinfo;
   s.NodeNumber = 1;
   ReadLineTable(Table(), s, TextTable(bytes, kLines, true, kept));

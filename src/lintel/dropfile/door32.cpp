@@ -19,31 +19,35 @@ constexpr int kLines = 11;
 
 const LineTable& Table() {
   static const LineTable table = {
-      {1, {[](CallState& s, const std::string& l) { s.ConnectionType = LineNumber16(l); }, nullptr}},
-      {2, {[](CallState& s, const std::string& l) {
-             s.CommHandle = Trim(l).empty() ? -1 : LineNumber32(l);
-           },
-           nullptr}},
+      {1,
+       {[](CallState& s, const std::string& l) { s.ConnectionType = LineNumber16(l); }, nullptr}},
+      {2,
+       {[](CallState& s, const std::string& l) {
+          s.CommHandle = Trim(l).empty() ? -1 : LineNumber32(l);
+        },
+        nullptr}},
       {3, {[](CallState& s, const std::string& l) { s.BaudRate = s.DteRate = Trim(l); }, nullptr}},
       {4, Text(&CallState::BbsSoftware)},
       {5, Number(&CallState::UserRecordNumber)},
-      {6, {[](CallState& s, const std::string& l) {
-             s.UserName = Trim(l);
-             const size_t blank = s.UserName.find(' ');
-             if (blank != std::string::npos) {
-               s.FirstName = s.UserName.substr(0, blank);
-               s.LastName = Trim(s.UserName.substr(blank + 1));
-             }
-           },
-           nullptr}},
+      {6,
+       {[](CallState& s, const std::string& l) {
+          s.UserName = Trim(l);
+          const size_t blank = s.UserName.find(' ');
+          if (blank != std::string::npos) {
+            s.FirstName = s.UserName.substr(0, blank);
+            s.LastName = Trim(s.UserName.substr(blank + 1));
+          }
+        },
+        nullptr}},
       {7, Text(&CallState::Alias)},
       {8, Number(&CallState::SecurityLevel)},
       {9, Number(&CallState::TimeLeftAtEntry)},
-      {10, {[](CallState& s, const std::string& l) {
-              s.GraphicsField = Trim(l);
-              s.AnsiEnabled = s.ColourEnabled = LineNumber16(l) >= 1 ? kTrue : kFalse;
-            },
-            nullptr}},
+      {10,
+       {[](CallState& s, const std::string& l) {
+          s.GraphicsField = Trim(l);
+          s.AnsiEnabled = s.ColourEnabled = LineNumber16(l) >= 1;
+        },
+        nullptr}},
       {11, Number(&CallState::NodeNumber)},
   };
   return table;
@@ -59,7 +63,7 @@ void ParseDoor32(std::string_view bytes, const CodecSettings& settings, CallStat
     s.CommHandle = -1;
   } else {
     // The descriptor is the BBS's connection, handed over: it is never closed or opened again.
-    s.FossilMode = 1;
+    s.FossilMode = true;
     s.ComPort = 1;
     s.ComPortName = std::to_string(s.CommHandle);
   }

@@ -22,15 +22,16 @@ std::string DashedDate(const std::string& d) {
 
 const LineTable& Table() {
   static const LineTable table = {
-      {1, {[](CallState& s, const std::string& l) {
-             s.ComPortName = Upper(l) == "LOCAL" ? "COM0:" : l;
-             s.ComPort = PortFromLine(s.ComPortName);
-             if (s.ComPort <= 0 || s.ComPort > 15) {
-               s.ComPort = 0;
-               s.LocalMode = 1;
-             }
-           },
-           [](const CallState& s, const std::string&) { return s.ComPortName; }}},
+      {1,
+       {[](CallState& s, const std::string& l) {
+          s.ComPortName = Upper(l) == "LOCAL" ? "COM0:" : l;
+          s.ComPort = PortFromLine(s.ComPortName);
+          if (s.ComPort <= 0 || s.ComPort > 15) {
+            s.ComPort = 0;
+            s.LocalMode = true;
+          }
+        },
+        [](const CallState& s, const std::string&) { return s.ComPortName; }}},
       {2, ReadThenKept([](CallState& s, const std::string& l) {
          s.BaudRate = s.ComPort == 0 ? "LOCAL" : l;
        })},
@@ -48,20 +49,23 @@ const LineTable& Table() {
       {14, Text(&CallState::Password)},
       {15, Number(&CallState::SecurityLevel)},
       {16, Number(&CallState::TimesOn)},
-      {17, {[](CallState& s, const std::string& l) { s.LastCallDate = DashedDate(l); },
-            [](const CallState& s, const std::string&) { return s.LastCallDate; }}},
+      {17,
+       {[](CallState& s, const std::string& l) { s.LastCallDate = DashedDate(l); },
+        [](const CallState& s, const std::string&) { return s.LastCallDate; }}},
       {18, Kept()},
       {19, NumberOut(&CallState::TimeLeftAtEntry, &CallState::TimeLeft)},
-      {20, {[](CallState& s, const std::string& l) {
-              s.GraphicsField = Upper(l);
-              s.ColourEnabled = s.GraphicsField == "GR" || s.GraphicsField == "RIP" ? kTrue : kFalse;
-            },
-            [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
+      {20,
+       {[](CallState& s, const std::string& l) {
+          s.GraphicsField = Upper(l);
+          s.ColourEnabled = s.GraphicsField == "GR" || s.GraphicsField == "RIP";
+        },
+        [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
       {21, Number(&CallState::PageLength)},
       {22, Text(&CallState::ExpertMode)},
       {23, Kept()},
-      {24, {[](CallState& s, const std::string& l) { s.Conference = l; },
-            [](const CallState& s, const std::string&) { return TrimLeft(s.Conference); }}},
+      {24,
+       {[](CallState& s, const std::string& l) { s.Conference = l; },
+        [](const CallState& s, const std::string&) { return TrimLeft(s.Conference); }}},
       {25, Text(&CallState::RegExpiryDate)},
       {26, Number(&CallState::UserRecordNumber)},
       {27, Text(&CallState::Protocol)},
@@ -81,11 +85,12 @@ const LineTable& Table() {
       {41, KeptNumber16()},
       {42, KeptNumber16()},
       {43, Text(&CallState::LastDirScanDate)},
-      {44, {[](CallState& s, const std::string& l) {
-              s.LogonTime = l;
-              s.LogonMinute = MinuteFromHhMm(l);
-            },
-            [](const CallState& s, const std::string&) { return s.LogonTime; }}},
+      {44,
+       {[](CallState& s, const std::string& l) {
+          s.LogonTime = l;
+          s.LogonMinute = MinuteFromHhMm(l);
+        },
+        [](const CallState& s, const std::string&) { return s.LogonTime; }}},
       {45, Kept()},
       {46, KeptNumber32()},
       {47, KeptNumber32()},
@@ -99,7 +104,8 @@ const LineTable& Table() {
 }
 }  // namespace
 
-void ParseDoorSys(std::string_view bytes, const CodecSettings& settings, CallState& s, DropFileMemory& kept) {
+void ParseDoorSys(std::string_view bytes, const CodecSettings& settings, CallState& s,
+                  DropFileMemory& kept) {
   s.DropFileKind = DropFileKind::DoorSys;
   const std::vector<std::string> lines = TextTable(bytes, kLines, true, kept);
   try {

@@ -1,7 +1,7 @@
 // DORINFOx.DEF (kind 6): 13 lines; the x in the name is the node number.
 #include "lintel/dropfile/common.h"
-#include "lintel/dropfile/line_table.h"
 #include "lintel/dropfile/formats.h"
+#include "lintel/dropfile/line_table.h"
 #include "lintel/text.h"
 
 namespace lintel {
@@ -14,11 +14,14 @@ const LineTable& Table() {
       {1, Kept()},
       {2, Kept()},
       {3, Kept()},
-      {4, {[](CallState& s, const std::string& l) {
-             s.ComPortName = l;
-             s.ComPort = PortFromLine(l);
-           },
-           [](const CallState& s, const std::string&) { return s.LocalMode == 1 ? std::string("COM0") : s.ComPortName; }}},
+      {4,
+       {[](CallState& s, const std::string& l) {
+          s.ComPortName = l;
+          s.ComPort = PortFromLine(l);
+        },
+        [](const CallState& s, const std::string&) {
+          return s.LocalMode ? std::string("COM0") : s.ComPortName;
+        }}},
       // The port check runs once line 5 has given the rate, so a bad port makes it LOCAL.
       {5, ReadThenKept([](CallState& s, const std::string& l) {
          size_t blank = l.find(' ');
@@ -31,28 +34,33 @@ const LineTable& Table() {
        })},
       {6, Kept()},
       {7, Text(&CallState::FirstName)},
-      {8, {[](CallState& s, const std::string& l) {
-             s.LastName = l;
-             s.UserName = s.FirstName + " " + s.LastName;
-           },
-           [](const CallState& s, const std::string&) { return s.LastName; }}},
+      {8,
+       {[](CallState& s, const std::string& l) {
+          s.LastName = l;
+          s.UserName = s.FirstName + " " + s.LastName;
+        },
+        [](const CallState& s, const std::string&) { return s.LastName; }}},
       {9, Text(&CallState::City)},
-      {10, {[](CallState& s, const std::string& l) {
-              s.GraphicsField = l;
-              s.ColourEnabled = TrimLeft(l) == "0" ? kFalse : kTrue;
-            },
-            [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
-      {11, {[](CallState& s, const std::string& l) { s.SecurityLevel = LineNumber32(l); },
-            [](const CallState& s, const std::string&) { return NumericText(s.SecurityLevel); }}},
-      {12, {[](CallState& s, const std::string& l) { s.TimeLeftAtEntry = LineNumber16(l); },
-            [](const CallState& s, const std::string&) { return NumericText(s.TimeLeft); }}},
+      {10,
+       {[](CallState& s, const std::string& l) {
+          s.GraphicsField = l;
+          s.ColourEnabled = TrimLeft(l) != "0";
+        },
+        [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
+      {11,
+       {[](CallState& s, const std::string& l) { s.SecurityLevel = LineNumber32(l); },
+        [](const CallState& s, const std::string&) { return NumericText(s.SecurityLevel); }}},
+      {12,
+       {[](CallState& s, const std::string& l) { s.TimeLeftAtEntry = LineNumber16(l); },
+        [](const CallState& s, const std::string&) { return NumericText(s.TimeLeft); }}},
       {13, Kept()},
   };
   return table;
 }
 }  // namespace
 
-void ParseDorinfo(std::string_view bytes, const CodecSettings& settings, CallState& s, DropFileMemory& kept) {
+void ParseDorinfo(std::string_view bytes, const CodecSettings& settings, CallState& s,
+                  DropFileMemory& kept) {
   s.DropFileKind = DropFileKind::Dorinfo;
   ReadLineTable(Table(), s, TextTable(bytes, kLines, true, kept));
   const std::string& p = settings.path;

@@ -23,7 +23,8 @@ int32_t SecurityFromLetter(unsigned char c) {
 }
 }  // namespace
 
-void ParseGtuser(std::string_view bytes, const CodecSettings& settings, CallState& s, DropFileMemory&) {
+void ParseGtuser(std::string_view bytes, const CodecSettings& settings, CallState& s,
+                 DropFileMemory&) {
   const std::vector<std::string>& config = settings.config;
   if (config.size() >= 5) {
     s.ComPortName = Trim(config[4]);
@@ -44,11 +45,14 @@ void ParseGtuser(std::string_view bytes, const CodecSettings& settings, CallStat
   size_t from = 0;
   for (int k = 1; k <= 9; ++k) {
     size_t at = line.find(' ', from);
-    if (at == std::string::npos || line.empty()) throw RuntimeFailure{failure::kIllegalFunctionCall, 45};
+    if (at == std::string::npos || line.empty())
+      throw RuntimeFailure{failure::kIllegalFunctionCall, 45};
     blanks.push_back(at);
     from = at + (k == 6 ? 2 : 1);
   }
-  auto field = [&](int k) { return Trim(line.substr(blanks[k - 2] + 1, blanks[k - 1] - blanks[k - 2] - 1)); };
+  auto field = [&](int k) {
+    return Trim(line.substr(blanks[k - 2] + 1, blanks[k - 1] - blanks[k - 2] - 1));
+  };
 
   s.SecurityLevel = SecurityFromLetter(static_cast<unsigned char>(line[0]));
   s.FirstName = field(2);
@@ -64,9 +68,9 @@ void ParseGtuser(std::string_view bytes, const CodecSettings& settings, CallStat
   }
   if (rate.find("LOCAL") != std::string::npos) {
     s.BaudRate = "LOCAL";
-    s.LocalMode = 1;
+    s.LocalMode = true;
   }
-  if (field(6) == "ANSI") s.ColourEnabled = kTrue;
+  if (field(6) == "ANSI") s.ColourEnabled = true;
   s.LastCallDate = field(7);
   const int a = LineNumber16(field(8)), b = LineNumber16(field(9));
   s.LogonTime = line.substr(line.size() >= 5 ? line.size() - 5 : 0);

@@ -17,17 +17,18 @@ int16_t MinuteFromHhMm(const std::string& hhmm) {
 
 int16_t PortFromLine(const std::string& line) {
   // Some BBSes write the port as its number alone ("1"): that is the port.
-  if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) return LineNumber16(line);
+  if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+    return LineNumber16(line);
   if (line.size() < 3) throw RuntimeFailure{failure::kIllegalFunctionCall};
   return LineNumber16(line.substr(3));
 }
 
 void ApplyPortCheck(CallState& s) {
   if (s.ComPort >= 1 && s.ComPort <= 15) {
-    s.LocalMode = 0;
+    s.LocalMode = false;
     return;
   }
-  s.LocalMode = 1;
+  s.LocalMode = true;
   s.ComPort = 0;
   s.BaudRate = "LOCAL";
 }
@@ -64,11 +65,13 @@ LineCodec Kept() {
 }
 
 LineCodec KeptNumber16() {
-  return {nullptr, [](const CallState&, const std::string& l) { return std::to_string(LineNumber16(l)); }};
+  return {nullptr,
+          [](const CallState&, const std::string& l) { return std::to_string(LineNumber16(l)); }};
 }
 
 LineCodec KeptNumber32() {
-  return {nullptr, [](const CallState&, const std::string& l) { return std::to_string(LineNumber32(l)); }};
+  return {nullptr,
+          [](const CallState&, const std::string& l) { return std::to_string(LineNumber32(l)); }};
 }
 
 LineCodec ReadThenKept(std::function<void(CallState&, const std::string&)> read) {

@@ -59,7 +59,7 @@ void ReadLineTable(const LineTable& table, CallState& s, const std::vector<std::
 std::vector<std::string> WriteLineTable(const LineTable& table, const CallState& s,
                                         const std::vector<std::string>& lines, int count);
 // Lines 1 to count of a file, blank beyond its end; lines after count go to extra.
-std::vector<std::string> TableLines(const std::vector<std::string>& file, int count,
-                                    bool trim, std::vector<std::string>* extra);
+std::vector<std::string> TableLines(const std::vector<std::string>& file, int count, bool trim,
+                                    std::vector<std::string>* extra);
 
 }  // namespace lintel

@@ -26,7 +26,9 @@ int16_t FlagFromText(std::string_view rec, size_t offset) {
   return GetRaw(rec, offset, 2) == "-1" ? kTrue : kFalse;
 }
 
-std::string FlagText(int16_t flag) { return flag < 0 ? std::to_string(flag) : " " + std::to_string(flag); }
+std::string FlagText(int16_t flag) {
+  return flag < 0 ? std::to_string(flag) : " " + std::to_string(flag);
+}
 
 std::string FirstChar(const std::string& s) { return s.empty() ? " " : s.substr(0, 1); }
 }  // namespace
@@ -44,7 +46,8 @@ std::string MmDdYyToYymmdd(const std::string& m) {
 
 uint16_t PcbDateNumber(int year, int month, int day) {
   static const int kBefore[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-  const int32_t days = (year - 1900) * 36525 / 100 + day + (month >= 2 && month <= 12 ? kBefore[month] : 0);
+  const int32_t days =
+      (year - 1900) * 36525 / 100 + day + (month >= 2 && month <= 12 ? kBefore[month] : 0);
   return static_cast<uint16_t>(days & 0xFFFF);
 }
 
@@ -52,7 +55,8 @@ void ParsePcboardSys(std::string_view bytes, PcboardKind kind, CallState& s, Dro
   std::string rec(bytes);
   if (rec.size() < kPcboardSysSize) rec.resize(kPcboardSysSize, '\0');
   kept.pcboard_sys = rec;
-  s.DropFileKind = kind == PcboardKind::PcboardSys ? DropFileKind::PcboardSys : DropFileKind::UsersSys;
+  s.DropFileKind =
+      kind == PcboardKind::PcboardSys ? DropFileKind::PcboardSys : DropFileKind::UsersSys;
   const bool all = kind == PcboardKind::PcboardSys;
   s.BaudRate = Upper(GetTrimmed(rec, 18, 5));
   s.DteRate = GetTrimmed(rec, 13, 5);
@@ -64,7 +68,7 @@ void ParsePcboardSys(std::string_view bytes, PcboardKind kind, CallState& s, Dro
   s.SysopFlag = GetRaw(rec, 8, 1);
   s.ErrorCorrected = FlagFromText(rec, 9);
   s.GraphicsField = GetRaw(rec, 11, 1) == "Y" ? "Y" : "N";
-  s.ColourEnabled = s.GraphicsField == "Y" ? kTrue : kFalse;
+  s.ColourEnabled = s.GraphicsField == "Y";
   s.NodeChat = GetRaw(rec, 12, 1);
   s.UserRecordNumber = GetInt16(rec, 23);
   s.FirstName = GetTrimmed(rec, 25, 15);
@@ -98,7 +102,8 @@ std::string FormatPcboardSys(const CallState& s, const DropFileMemory& kept, boo
   return rec;
 }
 
-std::string PcboardDatPath(const std::string& drop_path, PcboardKind kind, const std::optional<std::string>& pcbdat) {
+std::string PcboardDatPath(const std::string& drop_path, PcboardKind kind,
+                           const std::optional<std::string>& pcbdat) {
   if (pcbdat && !pcbdat->empty()) return *pcbdat;
   if (kind == PcboardKind::PcboardSys) return drop_path.substr(0, drop_path.size() - 3) + "DAT";
   return drop_path.substr(0, drop_path.size() - 9) + "PCBOARD.DAT";
@@ -116,7 +121,8 @@ int64_t UserRecordOffset(int16_t record_number) {
   return static_cast<int64_t>(kUserRecordSize) * (record_number - 1);
 }
 
-void ParseUserRecord(std::string_view record, PcboardKind kind, CallState& s, DropFileMemory& kept) {
+void ParseUserRecord(std::string_view record, PcboardKind kind, CallState& s,
+                     DropFileMemory& kept) {
   if (record.size() < kUserRecordSize) throw RuntimeFailure{failure::kInputPastEnd};
   const std::string rec(record.substr(0, kUserRecordSize));
   kept.user_record = rec;

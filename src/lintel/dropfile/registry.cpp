@@ -13,7 +13,6 @@ bool EndsWith(const std::string& s, std::string_view end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-
 bool IsPcboardSys(const std::string& p) { return EndsWith(p, "PCBOARD.SYS"); }
 bool IsUsersSys(const std::string& p) { return EndsWith(p, "USERS.SYS"); }
 bool IsDoorSys(const std::string& p) { return EndsWith(p, "DOOR.SYS"); }

@@ -1,7 +1,7 @@
 // SFDOORS.DAT (kind 7): 33 lines.
 #include "lintel/dropfile/common.h"
-#include "lintel/dropfile/line_table.h"
 #include "lintel/dropfile/formats.h"
+#include "lintel/dropfile/line_table.h"
 #include "lintel/text.h"
 
 namespace lintel {
@@ -17,34 +17,42 @@ const LineTable& Table() {
       {2, Text(&CallState::UserName)},
       {3, Text(&CallState::Password)},
       {4, Text(&CallState::FirstName)},
-      {5, {[](CallState& s, const std::string& l) { s.BaudRate = LeadingValue(l) == 0 ? "LOCAL" : l; },
-           [](const CallState& s, const std::string&) { return s.BaudRate == "LOCAL" ? std::string("0") : s.BaudRate; }}},
+      {5,
+       {[](CallState& s, const std::string& l) { s.BaudRate = LeadingValue(l) == 0 ? "LOCAL" : l; },
+        [](const CallState& s, const std::string&) {
+          return s.BaudRate == "LOCAL" ? std::string("0") : s.BaudRate;
+        }}},
       {6, Number(&CallState::ComPort)},
       {7, NumberOut(&CallState::TimeLeftAtEntry, &CallState::TimeLeft)},
       {8, KeptNumber32()},
       {9, Kept()},
       {10, ReadThenKept([](CallState& s, const std::string& l) {
-         if (IsTrue(l)) s.AnsiEnabled = s.ColourEnabled = kTrue;
+         if (IsTrue(l)) s.AnsiEnabled = s.ColourEnabled = true;
        })},
       {11, Number(&CallState::SecurityLevel)},
       {12, Number(&CallState::Uploads)},
       {13, Number(&CallState::Downloads)},
       {14, Number(&CallState::TimeAllowed)},
-      {15, {[](CallState& s, const std::string& l) {
-              const int32_t seconds = LineNumber32(l);
-              s.LogonTime = std::to_string(seconds / 3600) + ":" + std::to_string((seconds % 3600) / 60);
-            },
-            KeptNumber32().write}},
+      {15,
+       {[](CallState& s, const std::string& l) {
+          const int32_t seconds = LineNumber32(l);
+          s.LogonTime =
+              std::to_string(seconds / 3600) + ":" + std::to_string((seconds % 3600) / 60);
+        },
+        KeptNumber32().write}},
       // Held as minutes times 60 by the reader; written back as the number the BBS wrote.
       {16, KeptNumber32()},
       {17, Kept()},
       {18, Kept()},
       {19, Kept()},
       {20, Kept()},
-      {21, {[](CallState& s, const std::string& l) {
-              if (IsTrue(l)) s.ErrorCorrected = kTrue;
-            },
-            [](const CallState& s, const std::string&) { return std::string(s.ErrorCorrected ? "TRUE" : "FALSE"); }}},
+      {21,
+       {[](CallState& s, const std::string& l) {
+          if (IsTrue(l)) s.ErrorCorrected = kTrue;
+        },
+        [](const CallState& s, const std::string&) {
+          return std::string(s.ErrorCorrected ? "TRUE" : "FALSE");
+        }}},
       {22, Kept()},
       {23, Kept()},
       {24, Number(&CallState::NodeNumber)},
@@ -62,7 +70,8 @@ const LineTable& Table() {
 }
 }  // namespace
 
-void ParseSfdoors(std::string_view bytes, const CodecSettings& settings, CallState& s, DropFileMemory& kept) {
+void ParseSfdoors(std::string_view bytes, const CodecSettings& settings, CallState& s,
+                  DropFileMemory& kept) {
   s.DropFileKind = DropFileKind::Sfdoors;
   s.LocalDisplay = kTrue;
   s.LastCallDate = MmDdYy(settings.now);

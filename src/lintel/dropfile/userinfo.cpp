@@ -1,7 +1,7 @@
 // USERINFO.DAT (kind 8): 19 lines that complete the DOOR.SYS beside it.
 #include "lintel/dropfile/common.h"
-#include "lintel/dropfile/line_table.h"
 #include "lintel/dropfile/formats.h"
+#include "lintel/dropfile/line_table.h"
 #include "lintel/text.h"
 
 namespace lintel {
@@ -33,14 +33,16 @@ const LineTable& Table() {
       {16, Kept()},
       {17, KeptNumber32()},
       {18, KeptNumber32()},
-      {19, {[](CallState& s, const std::string& l) { s.LastDirScanDate = l; },
-            [](const CallState& s, const std::string&) { return Trim(s.LastDirScanDate); }}},
+      {19,
+       {[](CallState& s, const std::string& l) { s.LastDirScanDate = l; },
+        [](const CallState& s, const std::string&) { return Trim(s.LastDirScanDate); }}},
   };
   return table;
 }
 }  // namespace
 
-void ParseUserinfo(std::string_view bytes, const CodecSettings&, CallState& s, DropFileMemory& kept) {
+void ParseUserinfo(std::string_view bytes, const CodecSettings&, CallState& s,
+                   DropFileMemory& kept) {
   ReadLineTable(Table(), s, TextTable(bytes, kLines, true, kept));
   s.DropFileKind = DropFileKind::Userinfo;
 }

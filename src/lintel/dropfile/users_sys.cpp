@@ -26,7 +26,8 @@ void ParseUsersSys(std::string_view bytes, CallState& s, DropFileMemory& kept) {
   s.UsersSysVersion = GetInt16(users, 0);
   // Some BBSes mark the file 1500 or later but write only the 258 bytes before the alias:
   // it is read (and written back) at the size it has, with an empty alias.
-  const bool with_alias = s.UsersSysVersion >= 1500 && users.size() >= RecordSize(s.UsersSysVersion);
+  const bool with_alias =
+      s.UsersSysVersion >= 1500 && users.size() >= RecordSize(s.UsersSysVersion);
   kept.users_sys = users;
   s.UserName = GetTrimmed(users, 40, 26);
   s.City = GetTrimmed(users, 66, 25);
@@ -51,7 +52,8 @@ void ParseUsersSys(std::string_view bytes, CallState& s, DropFileMemory& kept) {
   s.Alias = with_alias && GetRaw(users, 258, 1) != "0" ? GetTrimmed(users, 259, 26) : "";
 }
 
-std::string FormatUsersSys(const CallState& s, const DropFileMemory& kept, const CodecSettings& settings) {
+std::string FormatUsersSys(const CallState& s, const DropFileMemory& kept,
+                           const CodecSettings& settings) {
   std::string users = kept.users_sys;
   SetByte(users, 39, 1);
   SetText(users, 134, 6, HourMinute(settings.now) + " ");
@@ -63,9 +65,10 @@ std::string FormatUsersSys(const CallState& s, const DropFileMemory& kept, const
   SetInt32(users, 154, s.DailyDownloadBytes);
   SetInt16(users, 220, ClampToInt16(int32_t{s.SysopTimeAdjust} + s.ElapsedToday));
   const std::string& e = s.RegExpiryDate;
-  SetInt16(users, 222, PcbDateNumber(1900 + static_cast<int>(LeadingDigits(e.substr(0, 2))),
-                                     static_cast<int>(LeadingDigits(e.size() > 2 ? e.substr(2, 2) : "")),
-                                     static_cast<int>(LeadingDigits(e.size() > 4 ? e.substr(4, 2) : ""))));
+  SetInt16(users, 222,
+           PcbDateNumber(1900 + static_cast<int>(LeadingDigits(e.substr(0, 2))),
+                         static_cast<int>(LeadingDigits(e.size() > 2 ? e.substr(2, 2) : "")),
+                         static_cast<int>(LeadingDigits(e.size() > 4 ? e.substr(4, 2) : ""))));
   SetInt16(users, 226, s.LastConference);
   SetInt32(users, 228, s.TotalDownloadBytes);
   SetInt32(users, 232, s.TotalUploadBytes);

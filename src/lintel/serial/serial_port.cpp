@@ -3,10 +3,9 @@
 
 namespace lintel {
 
-void SerialPort::Open(int16_t com_port, int16_t& fossil_status, int16_t irq, int mode) {
-  (void)irq;  // the interrupt line has no meaning for a Linux device
+void SerialPort::Open(int16_t com_port, int16_t& fossil_status, PortMode mode) {
   raised_ = false;
-  if (mode == 1) {
+  if (mode == PortMode::HandedOver) {
     if (kept_) {
       open_ = std::move(kept_);
     } else {
@@ -54,8 +53,9 @@ bool SerialPort::CarrierLost() { return open_ ? open_->CarrierLost() : false; }
 
 void SerialPort::Send(std::string_view bytes) {
   if (!open_ || bytes.empty()) return;
-  const bool sent = charset_ == platform::Charset::Utf8 ? open_->Send(platform::Cp437TextToUtf8(bytes))
-                                                         : open_->Send(bytes);
+  const bool sent = charset_ == platform::Charset::Utf8
+                        ? open_->Send(platform::Cp437TextToUtf8(bytes))
+                        : open_->Send(bytes);
   if (!sent) raised_ = true;
 }
 

@@ -12,13 +12,18 @@ namespace lintel {
 
 constexpr int16_t kFossilPresent = 0x1954;
 
+// Which line Open opens: the serial device of the port (FossilMode false), or the connection the
+// BBS's own driver hands over (FossilMode true). The interrupt line (IrqNumber) means nothing to
+// a Linux device and is not asked for.
+enum class PortMode { Uart = 0, HandedOver = 1 };
+
 class SerialPort {
  public:
   explicit SerialPort(platform::TransportFactory& factory) : factory_(factory) {}
 
-  // mode 1: the BBS's own driver (the handed-over connection), which answers in
-  // fossil_status; mode 0: the serial device of com_port. Port 0 opens nothing.
-  void Open(int16_t com_port, int16_t& fossil_status, int16_t irq, int mode);
+  // HandedOver answers in fossil_status; Uart opens the serial device of com_port, and port
+  // 0 opens nothing.
+  void Open(int16_t com_port, int16_t& fossil_status, PortMode mode);
   // A serial device is released; a handed-over connection is kept for a later open.
   void Close();
   // The descriptor a drop file names for the connection (DOOR32.SYS); the BBS's own driver

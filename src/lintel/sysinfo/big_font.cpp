@@ -63,7 +63,8 @@ constexpr uint8_t kRows[95][7] = {
 std::array<uint8_t, 8> BigGlyph(unsigned char c) {
   std::array<uint8_t, 8> glyph{};
   if (c < 32 || c > 126) return glyph;
-  for (int r = 0; r < 7; ++r) glyph[static_cast<std::size_t>(r)] = static_cast<uint8_t>(kRows[c - 32][r] << 2);
+  for (int r = 0; r < 7; ++r)
+    glyph[static_cast<std::size_t>(r)] = static_cast<uint8_t>(kRows[c - 32][r] << 2);
   return glyph;
 }
 

@@ -1,5 +1,5 @@
-// The machine services that work on the door's platform: delay, big letters, local
-// backspace, the file test and the screen copy.
+// The machine services that work on the door's platform: big letters, local backspace,
+// the file test and the screen copy.
 #include <cerrno>
 
 #include "lintel/door.h"
@@ -7,28 +7,6 @@
 #include "lintel/sysinfo/machine_services.h"
 
 namespace lintel {
-
-namespace {
-// One "second" is 18 ticks of the PC timer, which ticks 18.2065 times a second.
-constexpr double kTickMs = 1000.0 / 18.2065;
-}  // namespace
-
-void Door::Delay(int seconds, bool local_key_ends) {
-  // /CHECK shows no screen, so there is nothing to wait for.
-  if (seconds <= 0 || command_line_.check) return;
-  p_.presenter.Present(p_.screen);
-  const int64_t total = static_cast<int64_t>(seconds * 18 * kTickMs + 0.5);
-  if (!local_key_ends) {
-    p_.clock.SleepMs(total);
-    return;
-  }
-  const int64_t end = p_.clock.MonotonicMs() + total;
-  for (int64_t left = total; left > 0; left = end - p_.clock.MonotonicMs()) {
-    const int fd[1] = {p_.keyboard.Fd()};
-    p_.clock.WaitReadable(fd, static_cast<int>(std::min<int64_t>(left, 50)));
-    if (!p_.keyboard.ReadKey().empty()) return;
-  }
-}
 
 void Door::BigText(const std::string& text, const std::string& fill, int row, int column,
                    uint8_t attribute) {
@@ -59,17 +37,18 @@ int Door::OpenError(const std::string& name) {
   return EISDIR;  // it opens, but it is a folder
 }
 
-void Door::SaveScreen(SavedScreen& cells, int16_t page, int16_t no_wait) { ScreenCopy(cells, page, no_wait); }
+// The screen model has one page and no display retrace to wait for: the copy needs neither
+// a page number nor a wait flag.
+void Door::SaveScreen(SavedScreen& cells) { ScreenCopy(cells); }
 
-void Door::ScreenCopy(SavedScreen& cells, int16_t page, int16_t no_wait) {
-  (void)page;     // one page on the Linux screen model
-  (void)no_wait;  // no display retrace to wait for
+void Door::ScreenCopy(SavedScreen& cells) {
   // The caller's screen, not the sysop's: a copy is taken to show the caller again what was
   // on it, and the sysop's screen is blank while the local display is off.
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) {
-      const platform::Cell& cell = caller_screen_.At(r, c);
-      cells[static_cast<size_t>((r - 1) * 80 + (c - 1))] = static_cast<uint16_t>(cell.ch | (cell.attr << 8));
+      const platform::Cell& cell = out_.caller_screen().At(r, c);
+      cells[static_cast<size_t>((r - 1) * 80 + (c - 1))] =
+          static_cast<uint16_t>(cell.ch | (cell.attr << 8));
     }
 }
 

@@ -1,0 +1,51 @@
+// Where the caller's output goes: the caller's line (unless the call is local), the model of
+// the caller's screen, and the sysop's screen while the local display is on, so that the two
+// screens agree whenever the sysop watches. It says nothing about a lost carrier: the line
+// raises its notification and the door's watch acts on it.
+#pragma once
+
+#include <string_view>
+
+#include "lintel/callstate.h"
+#include "lintel/serial/serial_port.h"
+#include "platform/local_screen.h"
+
+namespace lintel {
+
+class CallerOutput {
+ public:
+  CallerOutput(platform::LocalScreen& sysop_screen, SerialPort& port, const CallState& s)
+      : sysop_(sysop_screen), port_(port), s_(s) {}
+
+  // Sends the bytes to the caller; false (and nothing sent) in a local call.
+  bool Send(std::string_view bytes) {
+    if (s_.LocalMode) return false;
+    port_.Send(bytes);
+    return true;
+  }
+  // Runs show on the model of the caller's screen and, while the local display is on, on the
+  // sysop's screen.
+  template <class F>
+  void Show(F&& show) {
+    show(caller_screen_);
+    if (s_.LocalDisplay == kTrue) show(sysop_);
+  }
+  void Write(std::string_view bytes) {
+    Show([&](platform::LocalScreen& sc) { sc.WriteConsole(bytes); });
+  }
+  // Puts the cursor of both screens at the call state's cursor.
+  void PlaceCursor() {
+    sysop_.Locate(s_.CursorRow, s_.CursorColumn);
+    caller_screen_.Locate(s_.CursorRow, s_.CursorColumn);
+  }
+  platform::LocalScreen& caller_screen() { return caller_screen_; }
+  const platform::LocalScreen& caller_screen() const { return caller_screen_; }
+
+ private:
+  platform::LocalScreen& sysop_;
+  SerialPort& port_;
+  const CallState& s_;
+  platform::LocalScreen caller_screen_;
+};
+
+}  // namespace lintel

@@ -1,0 +1,36 @@
+// The sysop's line input from the local keyboard alone (the record editor's fields).
+#include "lintel/door.h"
+
+namespace lintel {
+
+std::string Door::LocalLineInput(const std::string& prompt, size_t width) {
+  auto& sc = p_.screen;
+  sc.WriteConsole(prompt);
+  std::string line;
+  if (!p_.keyboard.Present()) return line;
+  for (;;) {
+    WaitForKeys(40, false);
+    if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();
+    const std::string key = p_.keyboard.ReadKey();
+    if (key == "\r") {
+      sc.WriteConsole("\r\n");
+      return line;
+    }
+    if (key == "\b") {
+      if (!line.empty()) {
+        line.pop_back();
+        LocalBackspace();
+      }
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
+               static_cast<unsigned char>(key[0]) < 127) {
+      if (line.size() >= width) {
+        sc.Beep();
+        continue;
+      }
+      line += key;
+      sc.WriteConsole(key);
+    }
+  }
+}
+
+}  // namespace lintel

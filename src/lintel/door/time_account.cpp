@@ -1,0 +1,70 @@
+// The time account: the clock read as the door counts it, and the caller's minutes.
+#include "lintel/door/time_account.h"
+
+#include "lintel/text.h"
+
+namespace lintel {
+
+TimeKeeping ComputeTimeKeeping(int now, int door_start_minute, int logon_minute,
+                               int time_left_at_entry, int sysop_time_adjust) {
+  // In 32 bits: the 16-bit fields of a drop file can be anything, and their differences
+  // need more room than the fields they are stored in.
+  if (now < door_start_minute) now += 1440;
+  const int32_t in_door = now - door_start_minute;
+  int32_t used = now - logon_minute;
+  if (used < 0) used += 1440;
+  int32_t left = time_left_at_entry - sysop_time_adjust - in_door;
+  if (left < 1) left = 0;
+  return {ClampToInt16(used), ClampToInt16(left)};
+}
+
+int MinutesBetween(int from_minute, int to_minute) {
+  const int minutes = to_minute - from_minute;
+  return minutes < 0 ? minutes + 1440 : minutes;
+}
+
+int32_t TimeAccount::SecondsSinceMidnight() const {
+  const platform::LocalTime t = clock_.Now();
+  return t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+int16_t TimeAccount::MinuteOfDay() const {
+  const platform::LocalTime t = clock_.Now();
+  return static_cast<int16_t>(t.hour * 60 + t.minute);
+}
+
+std::string TimeAccount::HourMinute() const {
+  const platform::LocalTime t = clock_.Now();
+  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute);
+}
+
+std::string TimeAccount::DateText() const {
+  const platform::LocalTime t = clock_.Now();
+  return TwoDigits(t.month) + "-" + TwoDigits(t.day) + "-" + std::to_string(t.year);
+}
+
+std::string TimeAccount::TimeText() const {
+  const platform::LocalTime t = clock_.Now();
+  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+}
+
+void TimeAccount::Update() {
+  const TimeKeeping t = ComputeTimeKeeping(MinuteOfDay(), s_.DoorStartMinute, s_.LogonMinute,
+                                           s_.TimeLeftAtEntry, s_.SysopTimeAdjust);
+  s_.MinutesUsed = t.minutes_used;
+  s_.TimeLeft = t.time_left;
+}
+
+int32_t TimeAccount::IdleSeconds(int32_t& last_key_time) const {
+  if (last_key_time < 1) last_key_time = SecondsSinceMidnight();
+  return SecondsSinceMidnight() - last_key_time;
+}
+
+TimeAccount::Due TimeAccount::Check(int32_t idle) {
+  if (s_.InactivityLimit < 60) s_.InactivityLimit = kDefaultInactivityLimit;
+  if (idle > s_.InactivityLimit) return Due::Inactivity;
+  if (s_.TimeLeft < 2) return Due::TimeUp;
+  return Due::Nothing;
+}
+
+}  // namespace lintel

@@ -1,0 +1,53 @@
+// The caller's time account: minutes used, time left, idle time and the limits, with the
+// arithmetic across midnight. It reads the clock and keeps the call state's time fields up to
+// date; it draws nothing and ends nothing: the watch asks it what is due and acts on it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "lintel/callstate.h"
+#include "platform/clock.h"
+
+namespace lintel {
+
+struct TimeKeeping {
+  int16_t minutes_used;
+  int16_t time_left;
+};
+
+// now_minute: hours x 60 + minutes of the time of day.
+TimeKeeping ComputeTimeKeeping(int now_minute, int door_start_minute, int logon_minute,
+                               int time_left_at_entry, int sysop_time_adjust);
+
+// The minutes from one minute of the day to a later one, across midnight.
+int MinutesBetween(int from_minute, int to_minute);
+
+class TimeAccount {
+ public:
+  // What a check of the limits found due.
+  enum class Due { Nothing, Inactivity, TimeUp };
+  // Without a limit of at least a minute the door allows five minutes without a key.
+  static constexpr int16_t kDefaultInactivityLimit = 300;
+
+  TimeAccount(platform::Clock& clock, CallState& s) : clock_(clock), s_(s) {}
+
+  int32_t SecondsSinceMidnight() const;
+  int16_t MinuteOfDay() const;
+  std::string HourMinute() const;  // hh:mm
+  std::string DateText() const;    // mm-dd-yyyy
+  std::string TimeText() const;    // hh:mm:ss
+
+  // Brings MinutesUsed and TimeLeft up to the clock.
+  void Update();
+  // Seconds since last_key_time (a time of 0 or below starts counting now).
+  int32_t IdleSeconds(int32_t& last_key_time) const;
+  // The limit that has run out, the inactivity limit first; fixes a limit under a minute.
+  Due Check(int32_t idle);
+
+ private:
+  platform::Clock& clock_;
+  CallState& s_;
+};
+
+}  // namespace lintel

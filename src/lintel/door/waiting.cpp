@@ -1,0 +1,35 @@
+// Waiting: the one wait of every loop that waits for a key, and Delay.
+#include <algorithm>
+
+#include "lintel/door.h"
+
+namespace lintel {
+
+void Door::WaitForKeys(int timeout_ms, bool caller_too) {
+  p_.presenter.Present(p_.screen);
+  const int fds[2] = {caller_too && !s_.LocalMode ? port_.Fd() : -1, p_.keyboard.Fd()};
+  p_.clock.WaitReadable(fds, timeout_ms);
+}
+
+namespace {
+// One "second" is 18 ticks of the PC timer, which ticks 18.2065 times a second.
+constexpr double kTickMs = 1000.0 / 18.2065;
+}  // namespace
+
+void Door::Delay(int seconds, bool local_key_ends) {
+  // /CHECK shows no screen, so there is nothing to wait for.
+  if (seconds <= 0 || command_line_.check) return;
+  p_.presenter.Present(p_.screen);
+  const int64_t total = static_cast<int64_t>(seconds * 18 * kTickMs + 0.5);
+  if (!local_key_ends) {
+    p_.clock.SleepMs(total);
+    return;
+  }
+  const int64_t end = p_.clock.MonotonicMs() + total;
+  for (int64_t left = total; left > 0; left = end - p_.clock.MonotonicMs()) {
+    WaitForKeys(static_cast<int>(std::min<int64_t>(left, 50)), false);
+    if (!p_.keyboard.ReadKey().empty()) return;
+  }
+}
+
+}  // namespace lintel

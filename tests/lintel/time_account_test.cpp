@@ -1,0 +1,50 @@
+// The time account alone: a clock and a call state, no door.
+#include "lintel/door/time_account.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fakes.h"
+
+namespace {
+
+using lintel::TimeAccount;
+
+struct Account : ::testing::Test {
+  fakes::FakeClock clock{{2026, 12, 21, 23, 58, 0}};
+  lintel::CallState s;
+  TimeAccount account{clock, s};
+};
+
+TEST_F(Account, MinutesUsedAndTimeLeftRunOnAcrossMidnight) {
+  s.LogonMinute = 23 * 60 + 50;
+  s.DoorStartMinute = 23 * 60 + 55;
+  s.TimeLeftAtEntry = 30;
+  s.SysopTimeAdjust = -5;        // the sysop gave five minutes more
+  clock.Advance(7 * 60 * 1000);  // 00:05
+  account.Update();
+  EXPECT_EQ(account.HourMinute(), "00:05");
+  EXPECT_EQ(account.DateText(), "12-22-2026");
+  EXPECT_EQ(s.MinutesUsed, 15);
+  EXPECT_EQ(s.TimeLeft, 25);
+  EXPECT_EQ(lintel::MinutesBetween(23 * 60 + 58, 5), 7);
+}
+
+TEST_F(Account, InactivityComesFirstAndALimitUnderAMinuteIsFiveMinutes) {
+  s.TimeLeft = 1;
+  s.InactivityLimit = 30;
+  EXPECT_EQ(account.Check(300), TimeAccount::Due::TimeUp);
+  EXPECT_EQ(s.InactivityLimit, TimeAccount::kDefaultInactivityLimit);
+  EXPECT_EQ(account.Check(301), TimeAccount::Due::Inactivity);
+  s.TimeLeft = 2;
+  EXPECT_EQ(account.Check(300), TimeAccount::Due::Nothing);
+}
+
+TEST_F(Account, IdleTimeStartsAtTheFirstLook) {
+  int32_t last = 0;
+  EXPECT_EQ(account.IdleSeconds(last), 0);
+  EXPECT_EQ(last, account.SecondsSinceMidnight());
+  clock.Advance(42'000);
+  EXPECT_EQ(account.IdleSeconds(last), 42);
+}
+
+}  // namespace
