@@ -36,7 +36,6 @@ struct Feature : ::testing::Test {
 };
 
 TEST_F(Feature, DiagnoseNeedsBothSymptomsInAnyCase) {
-  // Capitals H, P, K and M from the caller are cursor words, so the entries avoid them.
   Records({MakeRecord("A", {"HIGH FEVER", "SORE EYES"}), MakeRecord("B", {"FEVER", "RASH"}),
            MakeRecord("C", {"SORE"}), MakeRecord("D", {"sore", "Fever"})});
   for (const char* entry : {"fever\rsore\r", "FEVER\rSORE\r"}) {
@@ -108,6 +107,26 @@ TEST_F(Feature, BrowseStartNumbers) {
     EXPECT_NE(sent.find("End Of Medical Records"), std::string::npos);
     h.transports.line().incoming.clear();
   }
+}
+
+// The door gathers its output and writes it when it waits: a record's page goes out in a
+// write or two, not in one write per line.
+TEST_F(Feature, ARecordPageGoesOutInAtMostThreeWrites) {
+  h.ConnectCaller(true, true);
+  Records(Numbered(2));
+  h.Caller("1\rxxn\r\r");
+  app.Browse(1);
+  const auto& line = h.transports.line();
+  const size_t first = line.sent.find(" Curalex    Page One ");
+  const size_t last = line.sent.find(" Press Any Key for Next Page ", first);
+  ASSERT_NE(last, std::string::npos);
+  size_t writes = 0, at = 0;
+  for (size_t size : line.send_sizes) {
+    if (at + size > first && at <= last) ++writes;
+    at += size;
+  }
+  EXPECT_LE(writes, 3u);
+  EXPECT_GE(writes, 1u);
 }
 
 TEST_F(Feature, BrowseRefusesNumbersOutsideTheFile) {

@@ -24,6 +24,7 @@ TEST_F(Output, ALocalCallSendsNothing) {
   EXPECT_TRUE(out.Send("remote"));
   s.LocalMode = true;
   EXPECT_FALSE(out.Send("local"));
+  port.Flush();
   EXPECT_EQ(transports.line().sent, "remote");
 }
 

@@ -50,8 +50,13 @@ TEST(ShowFile, BlocksAndTheHeldBackLastByte) {
     std::string name = "  title.ans ";
     h.door.ShowFile(name);
     EXPECT_EQ(name, "title.ans");
-    EXPECT_EQ(h.transports.line().send_sizes, c.sends) << c.size;
     EXPECT_EQ(h.TakeSent(), data.substr(0, c.size ? c.size - 1 : 0));
+    // Read in blocks of 256, sent in one write once the door waits.
+    size_t sent = 0;
+    for (size_t n : c.sends) sent += n;
+    EXPECT_EQ(h.transports.line().send_sizes,
+              sent ? std::vector<size_t>{sent} : std::vector<size_t>{})
+        << c.size;
   }
 }
 

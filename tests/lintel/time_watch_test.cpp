@@ -104,10 +104,16 @@ TEST_F(Watch, CarrierLossEndsTheDoorWithoutGoodbye) {
   EXPECT_EQ(h.TakeSent().find("Thank"), std::string::npos);
 }
 
+// Output is gathered until the door waits or pauses: the lost line ends the call there,
+// before any wait.
 TEST_F(Watch, CarrierLostDuringASendEndsAtOnce) {
   h.transports.line().carrier_drop_at = 0;
-  EXPECT_EQ(
-      fakes::ExitCode([&] { h.door.DisplayText("hello", {.fg = lintel::Colour::LightGrey}); }), 0);
+  EXPECT_EQ(fakes::ExitCode([&] {
+              h.door.DisplayText("hello", {.fg = lintel::Colour::LightGrey});
+              h.door.Delay(1);
+            }),
+            0);
+  EXPECT_EQ(h.clock.ms(), 0);
 }
 
 }  // namespace

@@ -185,11 +185,11 @@ TEST(DoorFiles, AFileShownToACallerWhoHangsUpIsClosed) {
   fakes::DoorHarness h;
   h.ConnectCaller();
   h.s().DropFileKind = lintel::DropFileKind::Gtuser;
-  h.Write("BIG.ANS", std::string(4000, 'x'));
+  h.Write("BIG.ANS", std::string(40000, 'x'));
   h.transports.line().drop_after_sends = 3;
   const size_t before = OpenDescriptors();
   EXPECT_EQ(fakes::ExitCode([&] { h.door.ShowFile("BIG.ANS"); }), 0);
-  EXPECT_LT(h.transports.line().sent.size(), 4000u);  // ended mid-file
+  EXPECT_LT(h.transports.line().sent.size(), 40000u);  // ended mid-file
   EXPECT_EQ(OpenDescriptors(), before);
 }
 

@@ -115,6 +115,7 @@ void DoorHarness::Caller(const std::string& bytes, int64_t at) {
 }
 
 std::string DoorHarness::TakeSent() {
+  door.port().Flush();  // what the door has gathered is on its way
   std::string s = transports.line().sent;
   transports.line().sent.clear();
   return s;

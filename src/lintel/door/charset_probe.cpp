@@ -34,6 +34,7 @@ void Door::SetCallerCharset(platform::Charset charset) {
 
 std::string Door::AwaitReply(char final, int wait_ms) {
   std::string reply;
+  port_.Flush();
   const int64_t end = p_.clock.MonotonicMs() + wait_ms;
   for (;;) {
     while (port_.BytesWaiting()) {

@@ -68,6 +68,7 @@ void Door::WaitForShell() {
     if (!s_.LocalMode) port_.Purge();
     caller_keys_.Clear();
     if (!p_.shell.Running()) return;
+    port_.Flush();
     const int fds[2] = {!s_.LocalMode ? port_.Fd() : -1, p_.shell.Fd()};
     p_.clock.WaitReadable(fds, 1000);
   }

@@ -6,6 +6,8 @@
 namespace lintel {
 
 void Door::WaitForKeys(int timeout_ms, bool caller_too) {
+  port_.Flush();  // what the caller is to see goes out before the door waits
+  TakeCarrierNotification();
   p_.presenter.Present(p_.screen);
   const int fds[2] = {caller_too && !s_.LocalMode ? port_.Fd() : -1, p_.keyboard.Fd()};
   p_.clock.WaitReadable(fds, timeout_ms);
@@ -19,6 +21,8 @@ constexpr double kTickMs = 1000.0 / 18.2065;
 void Door::Delay(int seconds, bool local_key_ends) {
   // /CHECK shows no screen, so there is nothing to wait for.
   if (seconds <= 0 || command_line_.check) return;
+  port_.Flush();
+  TakeCarrierNotification();
   p_.presenter.Present(p_.screen);
   const int64_t total = static_cast<int64_t>(seconds * 18 * kTickMs + 0.5);
   if (!local_key_ends) {

@@ -23,7 +23,15 @@ void SerialPort::Open(int16_t com_port, int16_t& fossil_status, PortMode mode) {
   open_ = factory_.Open(platform::LineKind::SerialDevice, com_port);
 }
 
+namespace {
+// A screenful of text with its colour codes: output beyond it goes out at once.
+constexpr size_t kScreenful = 4096;
+}  // namespace
+
+SerialPort::~SerialPort() { Flush(); }
+
 void SerialPort::Close() {
+  Flush();
   if (open_ && !open_->Reopenable()) kept_ = std::move(open_);
   open_.reset();
 }
@@ -53,10 +61,19 @@ bool SerialPort::CarrierLost() { return open_ ? open_->CarrierLost() : false; }
 
 void SerialPort::Send(std::string_view bytes) {
   if (!open_ || bytes.empty()) return;
-  const bool sent = charset_ == platform::Charset::Utf8
-                        ? open_->Send(platform::Cp437TextToUtf8(bytes))
-                        : open_->Send(bytes);
-  if (!sent) raised_ = true;
+  if (charset_ == platform::Charset::Utf8) {
+    out_ += platform::Cp437TextToUtf8(bytes);
+  } else {
+    out_.append(bytes);
+  }
+  if (out_.size() >= kScreenful) Flush();
+}
+
+void SerialPort::Flush() {
+  if (out_.empty()) return;
+  std::string bytes;
+  bytes.swap(out_);
+  if (open_ && !open_->Send(bytes)) raised_ = true;
 }
 
 int SerialPort::Fd() const { return open_ ? open_->Fd() : -1; }

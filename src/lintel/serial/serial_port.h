@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -20,6 +21,9 @@ enum class PortMode { Uart = 0, HandedOver = 1 };
 class SerialPort {
  public:
   explicit SerialPort(platform::TransportFactory& factory) : factory_(factory) {}
+  ~SerialPort();
+  SerialPort(const SerialPort&) = delete;
+  SerialPort& operator=(const SerialPort&) = delete;
 
   // HandedOver answers in fossil_status; Uart opens the serial device of com_port, and port
   // 0 opens nothing.
@@ -35,7 +39,11 @@ class SerialPort {
   int ReadByte();
   bool CarrierLost();
   // Sends the door's CP437 bytes, as UTF-8 to a caller whose terminal wants that.
+  // The bytes are gathered and go out in one write when the door waits (Flush), when a
+  // screenful has gathered, or when the port closes: not a byte of the stream changes, but a
+  // screen costs a write or two instead of one per text.
   void Send(std::string_view bytes);
+  void Flush();
   void SetCharset(platform::Charset charset) { charset_ = charset; }
   bool IsOpen() const { return open_ != nullptr; }
   int Fd() const;
@@ -53,6 +61,7 @@ class SerialPort {
   std::unique_ptr<platform::Transport> kept_;  // a handed-over connection while "closed"
   platform::Charset charset_ = platform::Charset::Cp437;
   int handle_ = -1;
+  std::string out_;  // gathered for the next write
   bool notify_ = false;
   bool raised_ = false;
 };
