@@ -24,6 +24,7 @@ namespace {
 class NoScreen : public platform::ScreenPresenter {
  public:
   void Present(const platform::LocalScreen&) override {}
+  bool Shows() const override { return false; }
 };
 
 // True when fd is this process's controlling terminal (/dev/tty names the same device).

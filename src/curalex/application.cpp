@@ -67,7 +67,8 @@ void Application::StartUp() {
   door_.NewLines(1);
   sc.Colour(12, 0);
   sc.WriteConsole("Sysop press   !    at main menu for Editor.");
-  door_.Delay(2);
+  // A pause for the sysop to read the report; where no screen shows it, there is no one to.
+  if (door_.LocalScreenShown()) door_.Delay(2);
 
   door_.StartDoor();
   records_.Close();

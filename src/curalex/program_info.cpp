@@ -16,6 +16,7 @@ namespace {
 class NoScreen : public platform::ScreenPresenter {
  public:
   void Present(const platform::LocalScreen&) override {}
+  bool Shows() const override { return false; }
 };
 
 // /CHECK reaches no caller.

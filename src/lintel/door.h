@@ -90,6 +90,10 @@ class Door {
   std::vector<std::string> SystemReport();
 
   // Machine services that need the door's platform.
+  // How long Delay(seconds) waits: whole 18-tick "seconds" of the PC timer.
+  static int64_t DelayMs(int seconds);
+  // Whether the local screen is shown anywhere (a pause for the sysop to read it is then of use).
+  bool LocalScreenShown() const { return p_.presenter.Shows(); }
   void Delay(int seconds, bool local_key_ends = false);
   std::pair<int, int> LocalBackspace();
   bool FileCanBeOpened(const std::string& name);
@@ -171,6 +175,8 @@ class Door {
   void WaitForKeys(int timeout_ms, bool caller_too);
   // The caller's bytes up to and including `final`, waiting at most wait_ms for them.
   std::string AwaitReply(char final, int wait_ms);
+  // Reads the caller's bytes as they come, for at most wait_ms: true at the first `wanted`.
+  bool AwaitByte(char wanted, int64_t wait_ms);
   void OpenPort();
   void ReadConfiguration(const std::string& path);
   std::string SubstitutePlaceholders(const std::string& line);

@@ -19,6 +19,8 @@ class ScreenPresenter {
  public:
   virtual ~ScreenPresenter() = default;
   virtual void Present(const LocalScreen& screen) = 0;
+  // False where the screen goes nowhere (a door without a sysop's terminal).
+  virtual bool Shows() const { return true; }
 };
 
 struct Platform {

@@ -157,6 +157,33 @@ TEST_F(Call, ACp437TerminalGetsTodaysBytesPlusTheProbe) {
   EXPECT_NE(without.find(kCp437Corner), std::string::npos);
 }
 
+// Under a BBS no one reads the start-up report, and a terminal that answers at once ends the
+// detection's wait: a call reaches the menu without pauses. The pauses stay where they serve:
+// the report on a shown screen, the full waits for a terminal that stays silent.
+TEST_F(Call, PausesOnlyWhereTheyServe) {
+  struct Case {
+    bool screen_shown, terminal_answers;
+    int64_t least_ms, most_ms;
+  } cases[] = {
+      {false, true, 0, 100},
+      {true, true, 1977, 2077},
+      {false, false, 2 * 1977, 2 * 1977 + 100},
+  };
+  for (const Case& c : cases) {
+    fakes::DoorHarness call{"door.cfg /FD"};
+    curalex::Application a{call.door};
+    for (const char* name : {"door.cfg", "DOOR.SYS", "curalex.dat"}) call.Write(name, h.Read(name));
+    call.Write("cur.ans", "TITLE\x1a");
+    call.Write("cur.asc", "TITLE\x1a");
+    call.presenter.shows = c.screen_shown;
+    call.transports.line().answers_ansi = c.terminal_answers;
+    call.Caller("\r\re", c.least_ms + 1);  // typed once the terminal detection is over
+    EXPECT_EQ(fakes::ExitCode([&] { a.Run(); }), 0);
+    EXPECT_GE(call.clock.ms(), c.least_ms) << c.screen_shown << c.terminal_answers;
+    EXPECT_LE(call.clock.ms(), c.most_ms) << c.screen_shown << c.terminal_answers;
+  }
+}
+
 TEST_F(Call, TheEditorKeyIsTheSysops) {
   const std::string caller = Run("!fE");
   EXPECT_EQ(caller.find("Medical records in DataBase"), std::string::npos);

@@ -85,9 +85,11 @@ TEST_F(Watch, SerialLineIsReopenedInsideTheQuietWindows) {
 }
 
 TEST_F(Watch, HandedOverConnectionIsOnlyCheckedAgain) {
+  const int64_t before = h.clock.ms();
   Check(52);
   EXPECT_EQ(h.transports.opens, 1);  // kept open: not closed and opened again
   EXPECT_TRUE(h.door.port().IsOpen());
+  EXPECT_EQ(h.clock.ms(), before);  // and no pause: nothing was closed, a key is answered at once
 }
 
 TEST_F(Watch, CarrierLossEndsTheDoorWithoutGoodbye) {

@@ -83,7 +83,10 @@ bool FakeTransport::Send(std::string_view bytes) {
   std::string replies;
   if (line_->answers_ansi)
     line_->terminal.Feed(bytes, replies);  // a silent terminal needs no model
-  if (bytes == "\x1b[6n") ++line_->probes;
+  // Terminal-detection requests: cursor reports asked for on their own, not the charset probe's.
+  for (size_t at = bytes.find("\x1b[6n"); at != std::string_view::npos;
+       at = bytes.find("\x1b[6n", at + 1))
+    if (at < 3 || bytes.substr(at - 3, 3) != "\xe2\x8c\x82") ++line_->probes;
   if (line_->answers_ansi && line_->probes >= line_->answer_after_probes) {
     // The answer comes now, before what the caller types later.
     auto& in = line_->incoming;

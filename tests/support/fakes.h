@@ -244,7 +244,9 @@ class RecordingFileSystem : public platform::FileSystem {
 class NullPresenter : public platform::ScreenPresenter {
  public:
   void Present(const platform::LocalScreen&) override { ++presents; }
+  bool Shows() const override { return shows; }
   int presents = 0;
+  bool shows = true;  // false: a door with no sysop's terminal
 };
 
 }  // namespace fakes

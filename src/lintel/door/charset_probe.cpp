@@ -51,6 +51,21 @@ std::string Door::AwaitReply(char final, int wait_ms) {
   }
 }
 
+bool Door::AwaitByte(char wanted, int64_t wait_ms) {
+  port_.Flush();
+  const int64_t end = p_.clock.MonotonicMs() + wait_ms;
+  for (;;) {
+    while (port_.BytesWaiting())
+      if (port_.ReadByte() == static_cast<unsigned char>(wanted)) return true;
+    TakeCarrierNotification();
+    if (port_.BytesWaiting()) continue;  // the carrier test read what came meanwhile
+    const int64_t left = end - p_.clock.MonotonicMs();
+    if (left <= 0) return false;
+    const int fd[1] = {port_.Fd()};
+    p_.clock.WaitReadable(fd, static_cast<int>(left));
+  }
+}
+
 void Door::DetectCharset() {
   const std::string at =
       "\x1b[" + std::to_string(s_.CursorRow) + ";" + std::to_string(s_.CursorColumn) + "H";

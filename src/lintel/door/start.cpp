@@ -220,15 +220,13 @@ void Door::DetectTerminal() {
     port_.Purge();
     port_.Send(s_.EscapeChar + "[6n");
     TakeCarrierNotification();
-    Delay(2);
-    while (port_.BytesWaiting()) {
-      if (port_.ReadByte() == '[') {
-        s_.AnsiEnabled = true;
-        port_.Purge();
-        // A terminal that answers cursor reports can say how it draws a UTF-8 character.
-        if (charset == CommandLine::CharsetChoice::Probe) DetectCharset();
-        return;
-      }
+    // The answer ends the wait as soon as it is in; only a silent terminal waits it out.
+    if (AwaitByte('[', DelayMs(2))) {
+      s_.AnsiEnabled = true;
+      port_.Purge();
+      // A terminal that answers cursor reports can say how it draws a UTF-8 character.
+      if (charset == CommandLine::CharsetChoice::Probe) DetectCharset();
+      return;
     }
     TakeCarrierNotification();
   }

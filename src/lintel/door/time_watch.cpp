@@ -46,7 +46,9 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
       // device is closed and opened again, as a modem line needs after a quiet spell.
       const bool reopen = !s_.FossilMode;
       if (reopen) port_.Close();
-      Delay(2);
+      // The pause lets a modem line settle between the close and the open; with nothing
+      // closed there is nothing to wait for, and a key pressed now is answered at once.
+      if (reopen) Delay(2);
       if (reopen) {
         port_.Open(s_.ComPort, s_.FossilStatus, PortMode::Uart);
       } else {

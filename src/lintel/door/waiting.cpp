@@ -18,13 +18,15 @@ namespace {
 constexpr double kTickMs = 1000.0 / 18.2065;
 }  // namespace
 
+int64_t Door::DelayMs(int seconds) { return static_cast<int64_t>(seconds * 18 * kTickMs + 0.5); }
+
 void Door::Delay(int seconds, bool local_key_ends) {
   // /CHECK shows no screen, so there is nothing to wait for.
   if (seconds <= 0 || command_line_.check) return;
   port_.Flush();
   TakeCarrierNotification();
   p_.presenter.Present(p_.screen);
-  const int64_t total = static_cast<int64_t>(seconds * 18 * kTickMs + 0.5);
+  const int64_t total = DelayMs(seconds);
   if (!local_key_ends) {
     p_.clock.SleepMs(total);
     return;
