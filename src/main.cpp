@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
                        std::filesystem::current_path(),
                        &platform::PendingSignal};
   p.setup = &reporter;
+  p.signal_fd = platform::SignalWakeFd();
   int code = lintel::exit_code::kCallEnded;
   std::string farewell;
   try {

@@ -168,7 +168,7 @@ class Door {
   }
   void TakeCarrierNotification();
   // GetInput's wait: longer after a quiet spell.
-  void WaitForInput(int32_t now);
+  void WaitForInput(int32_t now, int32_t input_deadline);
   // The one wait of every loop that waits for a key (GetInput, the sysop's line input, a
   // Delay that a key ends): the sysop's screen brought up to date, then at most timeout_ms
   // until the keyboard, or with caller_too the caller's line, has something.

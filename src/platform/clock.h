@@ -15,6 +15,9 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual LocalTime Now() = 0;
+  // How far the wall clock is into its current second (0 to 999), so a wait can aim at the
+  // next whole second.
+  virtual int MillisecondOfSecond() { return 0; }
   // Milliseconds on a clock that never jumps, for short intervals.
   virtual int64_t MonotonicMs() = 0;
   virtual void SleepMs(int64_t ms) = 0;

@@ -38,6 +38,8 @@ struct Platform {
   int (*pending_signal)() = nullptr;
   // Standard error and output for the set-up's reports; nullptr: nowhere.
   SetupReporter* setup = nullptr;
+  // Readable once a signal has come (see signals.h); -1: none to watch.
+  int signal_fd = -1;
 };
 
 }  // namespace platform

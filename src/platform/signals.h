@@ -11,5 +11,10 @@ void InstallSignalHandlers();
 int PendingSignal();
 // True once a SIGHUP has arrived, whatever came first: the line is gone.
 bool HungUp();
+// A descriptor that turns readable when one of those signals arrives, so that a wait that
+// began just before the signal still ends at once (-1 before InstallSignalHandlers).
+int SignalWakeFd();
+// Empties that descriptor after a wait (the signal itself stays noted).
+void DrainSignalWake();
 
 }  // namespace platform

@@ -19,6 +19,12 @@ LocalTime SystemClock::Now() {
   return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
+int SystemClock::MillisecondOfSecond() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<int>(ts.tv_nsec / 1'000'000);
+}
+
 int64_t SystemClock::MonotonicMs() {
   struct timespec ts {};
   clock_gettime(CLOCK_MONOTONIC, &ts);

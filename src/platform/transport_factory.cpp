@@ -74,7 +74,10 @@ int OpenSerialDevice(const std::string& path) {
     t.c_iflag |= IXON | IXOFF;
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    // CLOCAL off: the kernel reports a modem's dropped carrier (DCD) as a hang-up, which ends
+    // the door's wait at once instead of at its next look at the line.
     t.c_cflag |= CRTSCTS | CREAD;
+    t.c_cflag &= ~static_cast<tcflag_t>(CLOCAL);
     t.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;

@@ -206,6 +206,21 @@ TEST(GetInput, EarlyReturnWhenTheCarrierWentBeforeStartUp) {
   EXPECT_EQ(h.s().CarrierLost, 1);
 }
 
+// An idle door sleeps until something is due: at most one wake-up in ten seconds once the
+// quiet spells' windows are past.
+TEST(GetInput, AnIdleInputWakesOnlyWhenSomethingIsDue) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.Caller("x\r", 600'000);
+  int waits_at_two_minutes = -1;
+  h.keyboard.Press("", 120'000);  // no key: a mark in time
+  h.keyboard.Then([&] { waits_at_two_minutes = h.clock.waits; });
+  ReadLine(h);
+  EXPECT_EQ(h.s().InputText, "x");
+  ASSERT_GE(waits_at_two_minutes, 0);
+  EXPECT_LE(h.clock.waits - waits_at_two_minutes, 480 / 10 + 2) << "wake-ups in 480 idle seconds";
+}
+
 }  // namespace
 
 // A scenario that waits for a key no one will type ends at once (the fake clock's stall check)

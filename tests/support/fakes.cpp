@@ -24,6 +24,16 @@ platform::LocalTime FakeClock::Now() {
   return cached_;
 }
 
+void FakeClock::WaitReadable(std::span<const int>, int timeout_ms) {
+  ++waits;
+  int64_t wait = timeout_ms;
+  for (const auto& next : timetables_) {
+    const int64_t at = next();
+    if (at > ms_) wait = std::min(wait, at - ms_);
+  }
+  Pass(wait);
+}
+
 void FakeClock::Pass(int64_t ms) {
   ms_ += ms;
   if (ms_ > budget_ms) {

@@ -2,6 +2,7 @@
 // shell, a fixed environment and machine.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -28,15 +29,20 @@ class FakeClock : public platform::Clock {
  public:
   explicit FakeClock(platform::LocalTime start = {2026, 12, 21, 11, 24, 35}) : start_(start) {}
   platform::LocalTime Now() override;
+  int MillisecondOfSecond() override { return static_cast<int>(ms_ % 1000); }
   int64_t MonotonicMs() override { return ms_; }
   void SleepMs(int64_t ms) override { Pass(ms); }
-  void WaitReadable(std::span<const int>, int timeout_ms) override { Pass(timeout_ms); }
+  // A wait ends early at the next scripted event, as a real one ends when a byte comes.
+  void WaitReadable(std::span<const int>, int timeout_ms) override;
+  int waits = 0;  // how often the door has waited
   void Advance(int64_t ms) {
     ms_ += ms;
     Delivered();
   }
   // A fake that scripts events says here whether it has any left.
   void AddScript(std::function<bool()> pending) { scripts_.push_back(std::move(pending)); }
+  // A fake that scripts events at times says here when its next one is due (-1: none).
+  void AddTimetable(std::function<int64_t()> next) { timetables_.push_back(std::move(next)); }
   // A scripted event has happened.
   void Delivered() { last_event_ms_ = ms_; }
   int64_t budget_ms = 6 * 3600 * 1000;
@@ -52,6 +58,7 @@ class FakeClock : public platform::Clock {
   int64_t ms_ = 0;
   int64_t last_event_ms_ = 0;
   std::vector<std::function<bool()>> scripts_;
+  std::vector<std::function<int64_t()>> timetables_;
   int64_t cached_second_ = -1;
   platform::LocalTime cached_;
 };
@@ -61,6 +68,7 @@ class FakeKeyboard : public platform::LocalKeyboard {
  public:
   explicit FakeKeyboard(FakeClock& clock) : clock_(clock) {
     clock.AddScript([this] { return !keys_.empty(); });
+    clock.AddTimetable([this] { return keys_.empty() ? -1 : keys_.front().at; });
   }
   std::string ReadKey() override;
   int Fd() const override { return -1; }
@@ -125,6 +133,11 @@ class FakeTransportFactory : public platform::TransportFactory {
   explicit FakeTransportFactory(FakeClock& clock)
       : clock_(clock), line_(std::make_shared<LineState>()) {
     clock.AddScript([this] { return line_->Pending(clock_.ms()); });
+    clock.AddTimetable([this] {
+      const int64_t byte = line_->incoming.empty() ? -1 : line_->incoming.front().first;
+      const int64_t drop = line_->carrier_drop_at > clock_.ms() ? line_->carrier_drop_at : -1;
+      return byte < 0 ? drop : drop < 0 ? byte : std::min(byte, drop);
+    });
   }
   std::unique_ptr<platform::Transport> Open(platform::LineKind kind, int com_port) override;
   LineState& line() { return *line_; }
@@ -143,6 +156,7 @@ class FakeShell : public platform::Shell {
  public:
   explicit FakeShell(FakeClock& clock) : clock_(clock) {
     clock.AddScript([this] { return ends_at_ >= 0; });
+    clock.AddTimetable([this] { return ends_at_; });
   }
   bool Available() const override { return available; }
   bool Start() override;

@@ -1,6 +1,8 @@
 // The input engine: GetInput merges the caller's bytes and the sysop's keys into one edited,
 // echoed and word-wrapped input, and keeps the door alive while it waits.
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 #include "lintel/door.h"
@@ -9,13 +11,13 @@
 namespace lintel {
 
 namespace {
-// A pass waits at most this long when nothing arrives; the wait ends at once when a byte or
-// a hang-up does, so only the clock-driven checks depend on it.
-constexpr int kWaitMs = 50;
-// After a quiet spell the wait grows: the time checks count whole seconds, and a node that
-// sits idle for hours should cost next to nothing.
-constexpr int kQuietWaitMs = 250;
-constexpr int32_t kQuietAfterSeconds = 2;
+// A pass waits for the next moment something is due; the wait ends at once when a byte, a
+// hang-up or a signal comes. Bytes that may still become a key are looked at again soon.
+constexpr int kPendingKeyWaitMs = 30;
+// Each sleep ends at least this often, so a clock step or midnight is noticed in time.
+constexpr int32_t kLongestSleepSeconds = 10;
+// A wake aimed at a whole second lands just after it.
+constexpr int kPastTheSecondMs = 5;
 constexpr size_t kWrappedLines = 20;
 
 const char* CursorWord(int code) {
@@ -34,6 +36,23 @@ const char* CursorWord(int code) {
 }
 
 bool IsCursorKey(int code) { return CursorWord(code) != nullptr; }
+int32_t SecondsUntilDue(int32_t now, int32_t last_key_time, int16_t inactivity_limit,
+                        int32_t input_deadline) {
+  int32_t due = kLongestSleepSeconds;
+  auto until = [&](int32_t at) {
+    if (at > now) due = std::min(due, at - now);
+  };
+  until(now - now % 30 + 30);                   // the status line's refresh
+  until(last_key_time + inactivity_limit + 1);  // the keyboard's time-out
+  for (int32_t window : {50, 110}) {            // the quiet spells' re-open windows
+    until(last_key_time + window);
+    const int32_t idle = now - last_key_time;
+    if (idle >= window && idle <= window + 5) until(now + 1);
+  }
+  if (input_deadline > 0) until(input_deadline);  // this input's own time limit
+  return due;
+}
+
 }  // namespace
 
 int KeyCode(std::string_view key) {
@@ -42,13 +61,20 @@ int KeyCode(std::string_view key) {
   return code;
 }
 
-void Door::WaitForInput(int32_t now) {
-  const int32_t quiet = now - s_.LastKeyTime;
-  const bool long_wait =
-      quiet >= kQuietAfterSeconds && !p_.keyboard.HasPending() && !caller_keys_.Pending();
-  WaitForKeys(long_wait ? kQuietWaitMs : kWaitMs, true);
+void Door::WaitForInput(int32_t now, int32_t input_deadline) {
+  // A key that may still be part of a sequence decides within tens of milliseconds.
+  if (p_.keyboard.HasPending() || caller_keys_.Pending()) {
+    WaitForKeys(kPendingKeyWaitMs, true);
+    return;
+  }
+  // Otherwise the door sleeps until the next whole second at which something is due (or a
+  // key, a hang-up or a signal comes): an idle node wakes a few times a minute.
+  const int16_t limit =
+      s_.InactivityLimit < 60 ? TimeAccount::kDefaultInactivityLimit : s_.InactivityLimit;
+  const int32_t seconds = SecondsUntilDue(now, s_.LastKeyTime, limit, input_deadline);
+  const int ms = seconds * 1000 - p_.clock.MillisecondOfSecond() + kPastTheSecondMs;
+  WaitForKeys(std::max(ms, 1), true);
 }
-
 void Door::GetInput(const InputOptions& o) {
   Trap(Module::Lintel, [&] {
     const int max_length = o.max_length;
@@ -207,7 +233,8 @@ void Door::GetInput(const InputOptions& o) {
         s_.InputText = "-1";
         return;
       }
-      if (remote.empty() && local.empty()) WaitForInput(now);
+      if (remote.empty() && local.empty())
+        WaitForInput(now, o.time_limit != 0 ? entry_time + std::abs(o.time_limit) + 1 : 0);
     }
   });
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "lintel/door.h"
+#include "platform/signals.h"
 
 namespace lintel {
 
@@ -9,8 +10,11 @@ void Door::WaitForKeys(int timeout_ms, bool caller_too) {
   port_.Flush();  // what the caller is to see goes out before the door waits
   TakeCarrierNotification();
   p_.presenter.Present(p_.screen);
-  const int fds[2] = {caller_too && !s_.LocalMode ? port_.Fd() : -1, p_.keyboard.Fd()};
+  // The signals' descriptor closes the race of a signal that comes just before the wait.
+  const int fds[3] = {caller_too && !s_.LocalMode ? port_.Fd() : -1, p_.keyboard.Fd(),
+                      p_.signal_fd};
   p_.clock.WaitReadable(fds, timeout_ms);
+  if (p_.signal_fd >= 0) platform::DrainSignalWake();
 }
 
 namespace {
