@@ -44,6 +44,7 @@ void Door::DosShell() {
   sc.SetWindow(1, 25);
   sc.ClearWindow();
   p_.presenter.Present(sc);
+  PublishToMonitor();
   if (p_.shell.Start()) WaitForShell();
   sc.ClearWindow();
 
@@ -78,6 +79,8 @@ void Door::Chat() {
   s_.LocalDisplay = kTrue;
   const Interruption kept = Interrupt();
 
+  const std::string activity = activity_;
+  activity_ = "chat";
   ClearScreen(0);
   DisplayText("Sysop CHAT active at " + time_.HourMinute(),
               {.new_line = true, .colour_codes = true});
@@ -100,6 +103,7 @@ void Door::Chat() {
   UpdateStatusLine();
 
   s_.ChatActive = false;
+  activity_ = activity;
   s_.LocalDisplay = shown;
   if (s_.LocalDisplay == 0) {
     p_.screen.Colour(7, 0);

@@ -1,5 +1,7 @@
 // Waiting: the one wait of every loop that waits for a key, and Delay.
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "lintel/door.h"
 
@@ -7,8 +9,21 @@ namespace lintel {
 
 void Door::WaitForKeys(int timeout_ms, bool caller_too) {
   p_.presenter.Present(p_.screen);
-  const int fds[2] = {caller_too && !s_.LocalMode ? port_.Fd() : -1, p_.keyboard.Fd()};
+  const int own[2] = {caller_too && !s_.LocalMode ? port_.Fd() : -1, p_.keyboard.Fd()};
+  if (!monitor_) {
+    p_.clock.WaitReadable(own, timeout_ms);
+    return;
+  }
+  PublishToMonitor();
+  // The monitor's socket and connections are more descriptors of the same wait: no timer.
+  std::vector<int> fds = monitor_->Fds();
+  fds.insert(fds.end(), std::begin(own), std::end(own));
+  const int64_t start = p_.clock.MonotonicMs();
   p_.clock.WaitReadable(fds, timeout_ms);
+  // A wait that ran its full time found nothing readable, so an idle node makes no call
+  // for its monitor. A connection that came just then keeps its descriptor readable: the
+  // next wait ends at once and takes it.
+  if (p_.clock.MonotonicMs() - start < timeout_ms) monitor_->Service();
 }
 
 namespace {
@@ -20,6 +35,7 @@ void Door::Delay(int seconds, bool local_key_ends) {
   // /CHECK shows no screen, so there is nothing to wait for.
   if (seconds <= 0 || command_line_.check) return;
   p_.presenter.Present(p_.screen);
+  PublishToMonitor();
   const int64_t total = static_cast<int64_t>(seconds * 18 * kTickMs + 0.5);
   if (!local_key_ends) {
     p_.clock.SleepMs(total);
@@ -28,7 +44,7 @@ void Door::Delay(int seconds, bool local_key_ends) {
   const int64_t end = p_.clock.MonotonicMs() + total;
   for (int64_t left = total; left > 0; left = end - p_.clock.MonotonicMs()) {
     WaitForKeys(static_cast<int>(std::min<int64_t>(left, 50)), false);
-    if (!p_.keyboard.ReadKey().empty()) return;
+    if (!ReadLocalKey().empty()) return;
   }
 }
 
