@@ -177,8 +177,11 @@ class Door {
   // The monitor socket, opened once the node is known; a failure is logged and the call
   // goes on unwatched.
   void OpenMonitor();
-  // The screen and the status to the attached monitors (nothing to do with none attached).
+  // The screen and the status to the attached monitors (with none, the status for a lister).
   void PublishToMonitor();
+  // Takes the monitors' connections and messages, and the descriptors to wait on afterwards.
+  void ServiceMonitor();
+  void TakeMonitorFds();
   // With the local display off: the caller's screen with the status line on rows 24 and 25.
   const platform::LocalScreen& MonitorView();
   // The caller's bytes up to and including `final`, waiting at most wait_ms for them.
@@ -240,6 +243,9 @@ class Door {
   platform::SilentReporter silent_;
   platform::monitor::Server* monitor_ = nullptr;
   platform::LocalScreen monitor_view_;  // MonitorView's picture, kept between waits
+  // The wait's descriptors: the caller's line, the keyboard, then the monitor's, which change
+  // only when the server is serviced.
+  std::vector<int> wait_fds_ = {-1, -1};
   std::string activity_;
 };
 

@@ -1,9 +1,8 @@
 // The built door watched and steered by the built curalex-monitor, as a BBS daemon runs it.
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>

@@ -46,6 +46,7 @@ void Door::DosShell() {
   p_.presenter.Present(sc);
   PublishToMonitor();
   if (p_.shell.Start()) WaitForShell();
+  TakeMonitorFds();  // waiting for a monitor's shell services its connections
   sc.ClearWindow();
 
   s_.LastKeyTime = time_.SecondsSinceMidnight();

@@ -14,6 +14,7 @@ void Door::OpenMonitor() {
   std::string why;
   monitor_ = p_.open_monitor(s_.NodeNumber, why);
   if (!monitor_) SetUpWarning("THE SYSOP'S MONITOR IS OFF: " + why);
+  TakeMonitorFds();
 }
 
 std::string Door::ReadLocalKey() {

@@ -1,6 +1,5 @@
 // Waiting: the one wait of every loop that waits for a key, and Delay.
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
 #include "lintel/door.h"
@@ -9,21 +8,36 @@ namespace lintel {
 
 void Door::WaitForKeys(int timeout_ms, bool caller_too) {
   p_.presenter.Present(p_.screen);
-  const int own[2] = {caller_too && !s_.LocalMode ? port_.Fd() : -1, p_.keyboard.Fd()};
+  const int caller = caller_too && !s_.LocalMode ? port_.Fd() : -1;
   if (!monitor_) {
+    const int own[2] = {caller, p_.keyboard.Fd()};
     p_.clock.WaitReadable(own, timeout_ms);
     return;
   }
-  PublishToMonitor();
+  if (monitor_->Attached() > 0) PublishToMonitor();
   // The monitor's socket and connections are more descriptors of the same wait: no timer.
-  std::vector<int> fds = monitor_->Fds();
-  fds.insert(fds.end(), std::begin(own), std::end(own));
+  wait_fds_[0] = caller;
+  wait_fds_[1] = p_.keyboard.Fd();
   const int64_t start = p_.clock.MonotonicMs();
-  p_.clock.WaitReadable(fds, timeout_ms);
-  // A wait that ran its full time found nothing readable, so an idle node makes no call
-  // for its monitor. A connection that came just then keeps its descriptor readable: the
-  // next wait ends at once and takes it.
-  if (p_.clock.MonotonicMs() - start < timeout_ms) monitor_->Service();
+  p_.clock.WaitReadable(wait_fds_, timeout_ms);
+  // A wait that ran its full time found nothing readable, so an idle node does nothing for
+  // its monitor. A connection that came just then keeps its descriptor readable: the next
+  // wait ends at once and takes it.
+  if (p_.clock.MonotonicMs() - start < timeout_ms) ServiceMonitor();
+}
+
+void Door::ServiceMonitor() {
+  if (!monitor_) return;
+  // A lister that connects now is told the status as it is.
+  if (monitor_->Attached() == 0) PublishToMonitor();
+  monitor_->Service();
+  TakeMonitorFds();
+}
+
+void Door::TakeMonitorFds() {
+  wait_fds_.resize(2);
+  if (!monitor_) return;
+  for (int fd : monitor_->Fds()) wait_fds_.push_back(fd);
 }
 
 namespace {
