@@ -12,6 +12,8 @@
 #include "curalex/program_info.h"
 #include "lintel/door.h"
 #include "platform/interactive_shell.h"
+#include "platform/monitor_server.h"
+#include "platform/monitor_shell.h"
 #include "platform/screen_renderer.h"
 #include "platform/signals.h"
 #include "platform/system_services.h"
@@ -117,12 +119,16 @@ int main(int argc, char** argv) {
     if (back) renderer->Invalidate();
   });
 
+  // F5 runs the shell of a monitor that asks for it, else the local one.
+  platform::monitor::SysopShell sysop_shell(shell, nullptr);
+  std::unique_ptr<platform::monitor::Server> monitor;
+
   platform::Platform p{clock,
                        screen,
                        *presenter,
                        *keyboard,
                        transports,
-                       shell,
+                       sysop_shell,
                        env,
                        machine,
                        files,
@@ -130,6 +136,14 @@ int main(int argc, char** argv) {
                        &platform::PendingSignal};
   p.setup = &reporter;
   p.signal_fd = platform::SignalWakeFd();
+  p.open_monitor = [&](int node, std::string& why) {
+    platform::monitor::ServerOptions options;
+    options.work_dir = p.work_dir;
+    options.node = node;
+    monitor = platform::monitor::Server::Open(options, why);
+    sysop_shell.SetServer(monitor.get());
+    return monitor.get();
+  };
   int code = lintel::exit_code::kCallEnded;
   std::string farewell;
   try {

@@ -25,6 +25,7 @@ void Application::DrawItem(int item, bool selected) {
 }
 
 void Application::DrawMenu() {
+  door_.SetActivity("main menu");
   records_.Close();
   door_.ClearScreen(0);
   door_.DrawBox({.top = 10,
@@ -76,15 +77,19 @@ bool Application::RunMenuKey(const std::string& key) {
   auto run_item = [&](int item) {
     switch (item) {
       case 1:
+        door_.SetActivity("diagnosis");
         Diagnose();
         break;
       case 2:
+        door_.SetActivity("browsing");
         Browse(1);
         break;
       case 3:
+        door_.SetActivity("browsing");
         Browse(-1);
         break;
       case 4:
+        door_.SetActivity("keyword search");
         KeywordSearch();
         break;
       default:
@@ -95,6 +100,7 @@ bool Application::RunMenuKey(const std::string& key) {
   if (key == "!" || key == "F") {
     // The editor is the sysop's: a caller who types its key gets nothing.
     if (!FromSysop()) return false;
+    door_.SetActivity("editor");
     RecordEditor();
     return true;
   }

@@ -156,6 +156,9 @@ class Door {
   void AppendToErrorLog(const std::vector<std::string>& lines);
   // The caller's time: the clock as the door counts it, minutes used and time left.
   TimeAccount& time() { return time_; }
+  // What the door is showing, for the sysop's monitor ("main menu", a feature's name ...).
+  void SetActivity(std::string activity) { activity_ = std::move(activity); }
+  const std::string& Activity() const { return activity_; }
 
  private:
   // Sends to the caller unless in local mode, and takes a carrier-loss notification.
@@ -173,6 +176,18 @@ class Door {
   // Delay that a key ends): the sysop's screen brought up to date, then at most timeout_ms
   // until the keyboard, or with caller_too the caller's line, has something.
   void WaitForKeys(int timeout_ms, bool caller_too);
+  // The sysop's next key: the local keyboard's, else the monitor's that holds the keys.
+  std::string ReadLocalKey();
+  // The monitor socket, opened once the node is known; a failure is logged and the call
+  // goes on unwatched.
+  void OpenMonitor();
+  // The screen and the status to the attached monitors (with none, the status for a lister).
+  void PublishToMonitor();
+  // Takes the monitors' connections and messages, and the descriptors to wait on afterwards.
+  void ServiceMonitor();
+  void TakeMonitorFds();
+  // With the local display off: the caller's screen with the status line on rows 24 and 25.
+  const platform::LocalScreen& MonitorView();
   // The caller's bytes up to and including `final`, waiting at most wait_ms for them.
   std::string AwaitReply(char final, int wait_ms);
   // Reads the caller's bytes as they come, for at most wait_ms: true at the first `wanted`.
@@ -198,10 +213,10 @@ class Door {
   void DosShell();
   void WaitForShell();
   void SwitchLocalDisplay();
-  void DrawBlockGround();
+  void DrawBlockGround(platform::LocalScreen& sc);
   void EndBlock();
-  void DrawStatusBlock();
-  void DrawHelpBlock();
+  void DrawStatusBlock(platform::LocalScreen& sc);
+  void DrawHelpBlock(platform::LocalScreen& sc);
   std::string ShadowText(int row, int first, int last, uint8_t& last_attr);
   void WriteDropFile();
   CodecSettings Settings();
@@ -232,6 +247,13 @@ class Door {
   int end_code_ = exit_code::kCallEnded;
   std::vector<std::string> empty_placeholders_;  // those that the environment left empty
   platform::SilentReporter silent_;
+  platform::monitor::Server* monitor_ = nullptr;
+  platform::LocalScreen monitor_view_;  // MonitorView's picture, kept between waits
+  // The wait's descriptors: the caller's line, the keyboard, then the monitor's, which change
+  // only when the server is serviced.
+  std::vector<int> wait_fds_ = {-1, -1,
+                                -1};  // the caller, the keyboard, the signals, the monitor's
+  std::string activity_;
 };
 
 template <class F>

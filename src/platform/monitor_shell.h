@@ -14,6 +14,8 @@ class SysopShell : public Shell {
  public:
   // server may be null (no monitor socket): then this is the local shell alone.
   SysopShell(Shell& local, Server* server) : local_(local), server_(server) {}
+  // The server opened once the door knows its node (null: none).
+  void SetServer(Server* server) { server_ = server; }
   bool Available() const override;
   bool Start() override;
   int Fd() const override;

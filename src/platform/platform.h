@@ -2,12 +2,15 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"
 #include "platform/local_screen.h"
+#include "platform/monitor_server.h"
 #include "platform/setup_reporter.h"
 #include "platform/shell.h"
 #include "platform/transport.h"
@@ -40,6 +43,9 @@ struct Platform {
   SetupReporter* setup = nullptr;
   // Readable once a signal has come (see signals.h); -1: none to watch.
   int signal_fd = -1;
+  // Opens the sysop's monitor socket once the door knows its node: the server, or nullptr
+  // with the reason in `why`. Unset (the scenario tests): no monitor.
+  std::function<monitor::Server*(int node, std::string& why)> open_monitor = nullptr;
 };
 
 }  // namespace platform

@@ -26,9 +26,23 @@ TEST(ScriptedCall, TheCallersByteStreamIsUnchanged) {
   h.transports.line().answers_ansi = true;
   h.presenter.shows = false;
   // Every feature once, then out: keys come late enough for every pause of either door.
-  h.Caller("\r\r" "a" "cough\rfever\r" "xxn\r\r" "b" "1\r" "xxy\r" "xxn\r\r" "c" "2\r" "xxn\r\r"
-           "d" "flu\r" "xxn\r\r" "e",
-           20'000);
+  h.Caller(
+      "\r\r"
+      "a"
+      "cough\rfever\r"
+      "xxn\r\r"
+      "b"
+      "1\r"
+      "xxy\r"
+      "xxn\r\r"
+      "c"
+      "2\r"
+      "xxn\r\r"
+      "d"
+      "flu\r"
+      "xxn\r\r"
+      "e",
+      20'000);
   EXPECT_EQ(fakes::ExitCode([&] { app.Run(); }), 0);
   const std::string sent = h.TakeSent();
   if (std::getenv("CURALEX_CAPTURE")) {

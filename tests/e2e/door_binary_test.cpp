@@ -359,9 +359,11 @@ TEST(DoorBinary, ADoorSysThatCannotBeWrittenIsLoggedAndShowsInTheExitCode) {
   call.ReadOnlyFolder();
   EXPECT_EQ(call.Run(), 3);
   const std::vector<std::string> log = SplitCrLf(call.d.Read("LINTEL.ERR"));
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[0].substr(0, 37), "Lintel: ERROR #  70  in Line 180  ON ");
-  EXPECT_EQ(log[1], "  " + call.d.Path("DOOR.SYS") + ": Permission denied");
+  ASSERT_EQ(log.size(), 3u);
+  // The read-only folder has no room for the sysop's monitor either: one line says so.
+  EXPECT_NE(log[0].find("THE SYSOP'S MONITOR IS OFF: cannot make "), std::string::npos) << log[0];
+  EXPECT_EQ(log[1].substr(0, 37), "Lintel: ERROR #  70  in Line 180  ON ");
+  EXPECT_EQ(log[2], "  " + call.d.Path("DOOR.SYS") + ": Permission denied");
   EXPECT_EQ(call.d.Read("DOOR.SYS"), CrLf(DoorSysLines()));  // left as the BBS wrote it
 }
 

@@ -37,8 +37,7 @@ int MinutesColumn(int v) { return v <= 999 ? 71 : 70; }
 }  // namespace
 
 // Both blocks start alike: the rows blanked in their ground colour, the node number first.
-void Door::DrawBlockGround() {
-  auto& sc = p_.screen;
+void Door::DrawBlockGround(platform::LocalScreen& sc) {
   sc.ShowCursor(false);
   sc.SetWindow(1, layout::kLastRow);
   sc.Colour(kGround, kGroundBg);
@@ -62,9 +61,8 @@ void Door::EndBlock() {
   sc.ShowCursor(true);
 }
 
-void Door::DrawStatusBlock() {
-  auto& sc = p_.screen;
-  DrawBlockGround();
+void Door::DrawStatusBlock(platform::LocalScreen& sc) {
+  DrawBlockGround(sc);
   // Row 24: rate, name, title, minutes used, sysop flag, logon time.
   std::string who =
       "(" + s_.BaudRate + (!s_.LocalMode && s_.ErrorCorrected != 0 ? "E" : "") + ") " + s_.UserName;
@@ -104,9 +102,8 @@ void Door::DrawStatusBlock() {
   sc.Print(time_.HourMinute());
 }
 
-void Door::DrawHelpBlock() {
-  auto& sc = p_.screen;
-  DrawBlockGround();
+void Door::DrawHelpBlock(platform::LocalScreen& sc) {
+  DrawBlockGround(sc);
   const std::string up(1, '\x18'), down(1, '\x19'), right(1, '\x1a'), left(1, '\x1b');
   if (IsPcboardKind(s_.DropFileKind)) {
     sc.Print("ALT-N = NEXT   ALT-X = DOS    " + up + " = Time+   " + down + " = Time-   " + right +
@@ -131,7 +128,7 @@ void Door::UpdateStatusLine() {
     time_.Update();
     if (s_.LocalDisplay != kTrue) return;
     s_.HelpShown = false;
-    DrawStatusBlock();
+    DrawStatusBlock(p_.screen);
     EndBlock();
   });
 }
@@ -141,7 +138,7 @@ void Door::ToggleHelpLine() {
     if (!s_.HelpShown) {
       s_.HelpShown = true;
       if (s_.LocalDisplay != kTrue) return;
-      DrawHelpBlock();
+      DrawHelpBlock(p_.screen);
       EndBlock();
     } else {
       s_.HelpShown = false;

@@ -44,7 +44,9 @@ void Door::DosShell() {
   sc.SetWindow(1, 25);
   sc.ClearWindow();
   p_.presenter.Present(sc);
+  PublishToMonitor();
   if (p_.shell.Start()) WaitForShell();
+  TakeMonitorFds();  // waiting for a monitor's shell services its connections
   sc.ClearWindow();
 
   s_.LastKeyTime = time_.SecondsSinceMidnight();
@@ -79,6 +81,8 @@ void Door::Chat() {
   s_.LocalDisplay = kTrue;
   const Interruption kept = Interrupt();
 
+  const std::string activity = activity_;
+  activity_ = "chat";
   ClearScreen(0);
   DisplayText("Sysop CHAT active at " + time_.HourMinute(),
               {.new_line = true, .colour_codes = true});
@@ -101,6 +105,7 @@ void Door::Chat() {
   UpdateStatusLine();
 
   s_.ChatActive = false;
+  activity_ = activity;
   s_.LocalDisplay = shown;
   if (s_.LocalDisplay == 0) {
     p_.screen.Colour(7, 0);

@@ -125,7 +125,7 @@ void Door::GetInput(const InputOptions& o) {
         if (!remote.empty()) remote_code = KeyCode(remote);
       }
       if (!s_.DoorStarted && s_.CarrierLost) return;
-      std::string local = p_.keyboard.ReadKey();
+      std::string local = ReadLocalKey();
 
       if (s_.ArrowKeyMode && remote_code != 0 && CursorWord(remote_code)) {
         s_.InputText = CursorWord(remote_code);

@@ -7,11 +7,12 @@ std::string Door::LocalLineInput(const std::string& prompt, size_t width) {
   auto& sc = p_.screen;
   sc.WriteConsole(prompt);
   std::string line;
-  if (!p_.keyboard.Present()) return line;
+  // The sysop may be at the door's keyboard or at a monitor that holds its keys.
+  if (!p_.keyboard.Present() && !(monitor_ && monitor_->Attached() > 0)) return line;
   for (;;) {
     WaitForKeys(40, false);
     if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();
-    const std::string key = p_.keyboard.ReadKey();
+    const std::string key = ReadLocalKey();
     if (key == "\r") {
       sc.WriteConsole("\r\n");
       return line;

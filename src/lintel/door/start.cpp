@@ -89,6 +89,7 @@ void Door::StartDoor() {
     EndDoor("N");
   }
   ReadSetUp();
+  OpenMonitor();
   UpdateStatusLine();
   s_.CursorRow = static_cast<int16_t>(std::min(sc.CursorRow(), 23));
   s_.CursorColumn = static_cast<int16_t>(sc.CursorColumn());

@@ -1,5 +1,6 @@
 // Waiting: the one wait of every loop that waits for a key, and Delay.
 #include <algorithm>
+#include <vector>
 
 #include "lintel/door.h"
 #include "platform/signals.h"
@@ -10,11 +11,40 @@ void Door::WaitForKeys(int timeout_ms, bool caller_too) {
   port_.Flush();  // what the caller is to see goes out before the door waits
   TakeCarrierNotification();
   p_.presenter.Present(p_.screen);
+  const int caller = caller_too && !s_.LocalMode ? port_.Fd() : -1;
   // The signals' descriptor closes the race of a signal that comes just before the wait.
-  const int fds[3] = {caller_too && !s_.LocalMode ? port_.Fd() : -1, p_.keyboard.Fd(),
-                      p_.signal_fd};
-  p_.clock.WaitReadable(fds, timeout_ms);
+  if (!monitor_) {
+    const int own[3] = {caller, p_.keyboard.Fd(), p_.signal_fd};
+    p_.clock.WaitReadable(own, timeout_ms);
+    if (p_.signal_fd >= 0) platform::DrainSignalWake();
+    return;
+  }
+  if (monitor_->Attached() > 0) PublishToMonitor();
+  // The monitor's socket and connections are more descriptors of the same wait: no timer.
+  wait_fds_[0] = caller;
+  wait_fds_[1] = p_.keyboard.Fd();
+  wait_fds_[2] = p_.signal_fd;
+  const int64_t start = p_.clock.MonotonicMs();
+  p_.clock.WaitReadable(wait_fds_, timeout_ms);
   if (p_.signal_fd >= 0) platform::DrainSignalWake();
+  // A wait that ran its full time found nothing readable, so an idle node does nothing for
+  // its monitor. A connection that came just then keeps its descriptor readable: the next
+  // wait ends at once and takes it.
+  if (p_.clock.MonotonicMs() - start < timeout_ms) ServiceMonitor();
+}
+
+void Door::ServiceMonitor() {
+  if (!monitor_) return;
+  // A lister that connects now is told the status as it is.
+  if (monitor_->Attached() == 0) PublishToMonitor();
+  monitor_->Service();
+  TakeMonitorFds();
+}
+
+void Door::TakeMonitorFds() {
+  wait_fds_.resize(3);
+  if (!monitor_) return;
+  for (int fd : monitor_->Fds()) wait_fds_.push_back(fd);
 }
 
 namespace {
@@ -30,6 +60,7 @@ void Door::Delay(int seconds, bool local_key_ends) {
   port_.Flush();
   TakeCarrierNotification();
   p_.presenter.Present(p_.screen);
+  PublishToMonitor();
   const int64_t total = DelayMs(seconds);
   if (!local_key_ends) {
     p_.clock.SleepMs(total);
@@ -38,7 +69,7 @@ void Door::Delay(int seconds, bool local_key_ends) {
   const int64_t end = p_.clock.MonotonicMs() + total;
   for (int64_t left = total; left > 0; left = end - p_.clock.MonotonicMs()) {
     WaitForKeys(static_cast<int>(std::min<int64_t>(left, 50)), false);
-    if (!p_.keyboard.ReadKey().empty()) return;
+    if (!ReadLocalKey().empty()) return;
   }
 }
 
