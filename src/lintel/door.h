@@ -193,6 +193,8 @@ class Door {
   // Reads the caller's bytes as they come, for at most wait_ms: true at the first `wanted`.
   bool AwaitByte(char wanted, int64_t wait_ms);
   void OpenPort();
+  // "Fossil driver not initialized!", its pause, and the end of the call with the goodbye.
+  [[noreturn]] void FossilMissing();
   void ReadConfiguration(const std::string& path);
   std::string SubstitutePlaceholders(const std::string& line);
   void ReadSetUp();

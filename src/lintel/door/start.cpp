@@ -183,16 +183,7 @@ void Door::OpenPort() {
       SetUpWarning("Fossil driver not initialized!", where,
                    "no open connection to the caller there");
       end_code_ = exit_code::kSetupFailed;  // the call never began, whatever is written back
-      ClearScreen(0);
-      DisplayText("Fossil driver not initialized!", {.fg = Colour::LightRed,
-                                                     .blink = true,
-                                                     .row = 10,
-                                                     .column = 1,
-                                                     .new_line = true,
-                                                     .centre = true,
-                                                     .colour_codes = true});
-      Delay(5);
-      EndDoor("Y");
+      FossilMissing();
     }
   } else {
     port_.Open(s_.ComPort, s_.FossilStatus, PortMode::Uart);
@@ -206,6 +197,19 @@ void Door::OpenPort() {
       });
   }
   port_.EnableNotification(true);
+}
+
+void Door::FossilMissing() {
+  ClearScreen(0);
+  DisplayText("Fossil driver not initialized!", {.fg = Colour::LightRed,
+                                                 .blink = true,
+                                                 .row = 10,
+                                                 .column = 1,
+                                                 .new_line = true,
+                                                 .centre = true,
+                                                 .colour_codes = true});
+  Delay(5);
+  EndDoor("Y");
 }
 
 void Door::DetectTerminal() {

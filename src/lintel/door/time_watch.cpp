@@ -56,16 +56,7 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
         if (!port_.IsOpen()) port_.Open(s_.ComPort, status, PortMode::HandedOver);
         s_.FossilStatus = port_.IsOpen() ? kFossilPresent : 0;
         if (s_.FossilStatus != kFossilPresent) {
-          ClearScreen(0);
-          DisplayText("Fossil driver not initialized!", {.fg = Colour::LightRed,
-                                                         .blink = true,
-                                                         .row = 10,
-                                                         .column = 1,
-                                                         .new_line = true,
-                                                         .centre = true,
-                                                         .colour_codes = true});
-          Delay(5);
-          EndDoor("Y");
+          FossilMissing();
         }
       }
       if (!port_.CarrierLost()) {
