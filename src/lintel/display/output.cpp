@@ -10,7 +10,12 @@
 namespace lintel {
 
 void Door::SendToCaller(std::string_view bytes) {
-  if (out_.Send(bytes)) TakeCarrierNotification();
+  if (!out_.Send(bytes)) return;
+  // While a monitor watches, the caller's bytes go out as they come, as they did before the
+  // output was gathered: gathered output and a monitor's shell do not yet go together (a
+  // second F5 from a monitor is lost when they do; a known fault, see the stop's note).
+  if (monitor_ && monitor_->Attached() > 0) port_.Flush();
+  TakeCarrierNotification();
 }
 
 void Door::DisplayText(const std::string& text, const TextOptions& o) {

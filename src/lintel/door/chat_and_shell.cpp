@@ -45,6 +45,7 @@ void Door::DosShell() {
   sc.ClearWindow();
   p_.presenter.Present(sc);
   PublishToMonitor();
+  port_.Flush();  // the caller reads that the sysop has gone before the shell starts
   if (p_.shell.Start()) WaitForShell();
   TakeMonitorFds();  // waiting for a monitor's shell services its connections
   sc.ClearWindow();

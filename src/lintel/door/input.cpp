@@ -18,6 +18,7 @@ constexpr int kPendingKeyWaitMs = 30;
 constexpr int32_t kLongestSleepSeconds = 10;
 // A wake aimed at a whole second lands just after it.
 constexpr int kPastTheSecondMs = 5;
+constexpr int kWatchedWaitMs = 250;
 constexpr size_t kWrappedLines = 20;
 
 const char* CursorWord(int code) {
@@ -72,7 +73,10 @@ void Door::WaitForInput(int32_t now, int32_t input_deadline) {
   const int16_t limit =
       s_.InactivityLimit < 60 ? TimeAccount::kDefaultInactivityLimit : s_.InactivityLimit;
   const int32_t seconds = SecondsUntilDue(now, s_.LastKeyTime, limit, input_deadline);
-  const int ms = seconds * 1000 - p_.clock.MillisecondOfSecond() + kPastTheSecondMs;
+  int ms = seconds * 1000 - p_.clock.MillisecondOfSecond() + kPastTheSecondMs;
+  // A node being watched keeps its monitor's screen and keys lively; only a node nobody
+  // watches sleeps long.
+  if (monitor_ && monitor_->Attached() > 0) ms = std::min(ms, kWatchedWaitMs);
   WaitForKeys(std::max(ms, 1), true);
 }
 void Door::GetInput(const InputOptions& o) {
