@@ -189,9 +189,8 @@ class Door {
   // With the local display off: the caller's screen with the status line on rows 24 and 25.
   const platform::LocalScreen& MonitorView();
   // The caller's bytes up to and including `final`, waiting at most wait_ms for them.
-  std::string AwaitReply(char final, int wait_ms);
-  // Reads the caller's bytes as they come, for at most wait_ms: true at the first `wanted`.
-  bool AwaitByte(char wanted, int64_t wait_ms);
+  // (most: how many bytes at the most, a reply that never ends being no reply).
+  std::string AwaitReply(char final, int64_t wait_ms, size_t most = 65);
   void OpenPort();
   // "Fossil driver not initialized!", its pause, and the end of the call with the goodbye.
   [[noreturn]] void FossilMissing();

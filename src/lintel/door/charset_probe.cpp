@@ -32,35 +32,20 @@ void Door::SetCallerCharset(platform::Charset charset) {
   caller_keys_.SetCharset(charset);
 }
 
-std::string Door::AwaitReply(char final, int wait_ms) {
+std::string Door::AwaitReply(char final, int64_t wait_ms, size_t most) {
   std::string reply;
   port_.Flush();
   const int64_t end = p_.clock.MonotonicMs() + wait_ms;
   for (;;) {
     while (port_.BytesWaiting()) {
       reply += static_cast<char>(port_.ReadByte());
-      if (reply.back() == final || reply.size() > 64) return reply;
+      if (reply.back() == final || reply.size() >= most) return reply;
     }
     TakeCarrierNotification();
     // The carrier test reads what is waiting: a reply it took is not waited for again.
     if (port_.BytesWaiting()) continue;
     const int64_t left = end - p_.clock.MonotonicMs();
     if (left <= 0) return reply;
-    const int fd[1] = {port_.Fd()};
-    p_.clock.WaitReadable(fd, static_cast<int>(left));
-  }
-}
-
-bool Door::AwaitByte(char wanted, int64_t wait_ms) {
-  port_.Flush();
-  const int64_t end = p_.clock.MonotonicMs() + wait_ms;
-  for (;;) {
-    while (port_.BytesWaiting())
-      if (port_.ReadByte() == static_cast<unsigned char>(wanted)) return true;
-    TakeCarrierNotification();
-    if (port_.BytesWaiting()) continue;  // the carrier test read what came meanwhile
-    const int64_t left = end - p_.clock.MonotonicMs();
-    if (left <= 0) return false;
     const int fd[1] = {port_.Fd()};
     p_.clock.WaitReadable(fd, static_cast<int>(left));
   }

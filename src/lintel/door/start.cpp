@@ -1,5 +1,7 @@
 // Door start-up: the command line, the configuration file, the drop-file reader, local or
 // remote mode, the status line, the port and the terminal probe.
+#include <cstdint>
+
 #include "lintel/door.h"
 #include "lintel/dropfile/registry.h"
 #include "lintel/dropfile/text_file.h"
@@ -226,7 +228,8 @@ void Door::DetectTerminal() {
     port_.Send(s_.EscapeChar + "[6n");
     TakeCarrierNotification();
     // The answer ends the wait as soon as it is in; only a silent terminal waits it out.
-    if (AwaitByte('[', DelayMs(2))) {
+    const std::string answer = AwaitReply('[', DelayMs(2), SIZE_MAX);
+    if (!answer.empty() && answer.back() == '[') {
       s_.AnsiEnabled = true;
       port_.Purge();
       // A terminal that answers cursor reports can say how it draws a UTF-8 character.
