@@ -7,29 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include "lintel/door.h"
-#include "platform/file_system.h"
-#include "support/fakes.h"
+#include "fake_door.h"
 
 namespace {
 
 // A remote caller on the fakes, as a BBS hands one over.
-struct Bench {
-  fakes::FakeClock clock;
-  platform::LocalScreen screen;
-  fakes::NullPresenter presenter;
-  fakes::FakeKeyboard keyboard{clock};
-  fakes::FakeTransportFactory transports{clock};
-  fakes::FakeShell shell{clock};
-  fakes::FakeEnvironment env;
-  fakes::FakeMachine machine;
-  platform::RealFileSystem files;
-  platform::Platform platform;
-  lintel::Door door;
-  explicit Bench(const std::filesystem::path& dir)
-      : platform{clock, screen,  presenter, keyboard, transports, shell,
-                 env,   machine, files,     dir,      nullptr},
-        door(platform, {"DOOR.CFG", "/FD"}) {
+struct Bench : bench::FakeDoor {
+  explicit Bench(const std::filesystem::path& dir) : FakeDoor(dir, {"DOOR.CFG", "/FD"}) {
     auto& s = door.state();
     s.LocalMode = false;
     s.FossilMode = true;

@@ -18,8 +18,8 @@
 
 #include "bench_support.h"
 #include "curalex/application.h"
+#include "fake_door.h"
 #include "lintel/text.h"
-#include "support/fakes.h"
 
 namespace {
 
@@ -30,24 +30,9 @@ double Seconds(const std::function<void()>& run) {
 }
 
 // The door on fakes: the caller's entries arrive at once and no time passes.
-struct Bench {
-  fakes::FakeClock clock;
-  platform::LocalScreen screen;
-  fakes::NullPresenter presenter;
-  fakes::FakeKeyboard keyboard{clock};
-  fakes::FakeTransportFactory transports{clock};
-  fakes::FakeShell shell{clock};
-  fakes::FakeEnvironment env;
-  fakes::FakeMachine machine;
-  platform::RealFileSystem files;
-  platform::Platform platform;
-  lintel::Door door;
+struct Bench : bench::FakeDoor {
   curalex::Application app;
-  explicit Bench(const std::filesystem::path& dir)
-      : platform{clock, screen,  presenter, keyboard, transports, shell,
-                 env,   machine, files,     dir,      nullptr},
-        door(platform, {"LOCAL"}),
-        app(door) {
+  explicit Bench(const std::filesystem::path& dir) : FakeDoor(dir, {"LOCAL"}), app(door) {
     auto& s = door.state();
     s.LocalMode = true;
     s.LocalDisplay = 0;
