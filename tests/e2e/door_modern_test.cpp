@@ -1,6 +1,8 @@
 // The built door with today's callers: a telnet client on a TCP socket, a UTF-8 terminal.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -144,6 +146,45 @@ TEST(Door32Binary, ACallOnTheSocketLine2Names) {
   EXPECT_EQ(door.Wait(), 0);
   EXPECT_EQ(d.Read("DOOR32.SYS"), door32);
   close(pair[1]);
+}
+
+// A BBS that listens for its doors: the door connects to it and the call runs on that socket,
+// a raw byte stream unless told telnet.
+TEST(ConnectBinary, TheDoorConnectsToTheBbsThatWaitsForIt) {
+  DoorDirectory d;
+  e2e::Configure(d, "DOOR.SYS");
+  d.Write("DOOR.SYS", fakes::CrLf(DoorSysLines()));
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  struct sockaddr_in a {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof a;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length), 0);
+  const std::string where = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  Child door(Child::Kind::Pipes, d.dir.path().string(),
+             {CURALEX_BINARY, "door.cfg", "/CONNECT=" + where});
+  struct pollfd p {
+    listener, POLLIN, 0
+  };
+  ASSERT_EQ(poll(&p, 1, 20000), 1) << "the door never connected";
+  SocketCaller caller{accept(listener, nullptr, nullptr), {}};
+  close(listener);
+  ASSERT_TRUE(caller.WaitFor("\x1b[6n"));
+  caller.Send("\x1b[1;1R");
+  ASSERT_TRUE(caller.WaitFor(e2e::kCharsetProbe));
+  caller.Send(e2e::CharsetProbeAnswer(caller.seen, false));
+  ASSERT_TRUE(caller.WaitFor("to Continue"));
+  caller.Send(std::string{IAC, IAC} + "\r");  // raw: the 0xFF is a byte like any, then Enter
+  ASSERT_TRUE(caller.WaitFor("MEDICAL REFERENCE DOOR"));
+  caller.Send("\r");
+  ASSERT_TRUE(caller.WaitFor("Main Menu"));
+  caller.Send("e");
+  ASSERT_TRUE(caller.WaitFor("reloads."));
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_EQ(fakes::SplitCrLf(d.Read("DOOR.SYS")).size(), 52u);
+  close(caller.fd);
 }
 
 }  // namespace
