@@ -72,7 +72,11 @@ TEST_F(WatchedCall, ListedAttachedGivenTimeAndPutOut) {
   ASSERT_TRUE(m.WaitFor("HOME=Help")) << m.output();    // and the status line under it
   m.ClearOutput();
   m.Send(kPgUp);  // five more minutes for the caller
-  ASSERT_TRUE(m.WaitFor("50")) << m.output();
+  // 45 becomes 50, or 44 becomes 49 when a minute has passed: only changed cells are drawn,
+  // so the second case shows as its last digit alone.
+  ASSERT_TRUE(m.WaitFor("50", std::chrono::seconds(3)) ||
+              m.output().find("\x1b[0;30;47m9") != std::string::npos)
+      << m.output();
   m.Send(kF8);
   ASSERT_TRUE(c->door.WaitFor("reloads."));
   EXPECT_EQ(c->door.Wait(), 0);
