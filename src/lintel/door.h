@@ -13,6 +13,7 @@
 #include "lintel/callstate.h"
 #include "lintel/display/caller_output.h"
 #include "lintel/display/options.h"
+#include "lintel/display/screen_layout.h"
 #include "lintel/door/command_line.h"
 #include "lintel/door/time_account.h"
 #include "lintel/dropfile/codec.h"
@@ -60,7 +61,7 @@ class Door {
   void ClearScreen(int16_t& background);
   void ClearScreen(int16_t&& background) { ClearScreen(background); }
   void NewLines(int16_t count);
-  void ClearToEol(int16_t row, int16_t column, int16_t background);
+  void ClearToEol(ScreenPosition at, Colour background);
 
   // Boxes, lines and screen save.
   // A title that does not fit is cleared in box.title.
@@ -99,7 +100,8 @@ class Door {
   bool FileCanBeOpened(const std::string& name);
   // 0 when FileCanBeOpened, else why not (an errno; EISDIR for a directory).
   int OpenError(const std::string& name);
-  void BigText(const std::string& text, const std::string& fill, int row, int column,
+  // The text in 8 x 8 letters of `fill` (a full block when empty), its top left at `at`.
+  void BigText(const std::string& text, const std::string& fill, ScreenPosition at,
                uint8_t attribute);
 
   // Door start-up, input, time watch, sysop keys, exit, prompts.
@@ -161,7 +163,8 @@ class Door {
   const std::string& Activity() const { return activity_; }
 
  private:
-  // Sends to the caller unless in local mode, and takes a carrier-loss notification.
+  // Sends to the caller unless in local mode. Output never ends the call: a lost carrier
+  // raises the port's notification, and the next wait acts on it.
   void SendToCaller(std::string_view bytes);
   void WriteLocal(std::string_view bytes) { out_.Write(bytes); }
   void PlaceCursor() { out_.PlaceCursor(); }

@@ -171,7 +171,7 @@ TEST(ColourOutput, LocalModeSendsNothing) {
                                  .colour_codes = true});
   h.door.ClearScreen(0);
   h.door.NewLines(3);
-  h.door.ClearToEol(5, 5, 0);
+  h.door.ClearToEol({.row = 5, .column = 5}, lintel::Colour::Black);
   EXPECT_EQ(h.TakeSent(), "");
 }
 
@@ -191,12 +191,12 @@ TEST(ColourOutput, ClearToEolPositionsAndClears) {
   h.ConnectCaller();
   h.s().CursorRow = 4;
   h.s().CursorColumn = 6;
-  h.door.ClearToEol(10, 3, 0);
+  h.door.ClearToEol({.row = 10, .column = 3}, lintel::Colour::Black);
   const std::string position = E + "[10;3f" + E + "[0;30;40m" + E + "[0m";
   EXPECT_EQ(h.TakeSent(), position + E + "[1;37;40m" + E + "[0K" + position);
   DoorHarness out_of_range;
   out_of_range.ConnectCaller();
-  out_of_range.door.ClearToEol(24, 1, 0);
+  out_of_range.door.ClearToEol({.row = 24, .column = 1}, lintel::Colour::Black);
   EXPECT_EQ(out_of_range.TakeSent(), "");
 }
 

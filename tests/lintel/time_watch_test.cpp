@@ -118,4 +118,23 @@ TEST_F(Watch, CarrierLostDuringASendEndsAtOnce) {
   EXPECT_EQ(h.clock.ms(), 0);
 }
 
+// The output reports a lost line upward and goes on; the call ends at the next wait.
+TEST_F(Watch, OutputNeverEndsTheCallItself) {
+  h.transports.line().drop_after_sends = 0;
+  bool output_returned = false;
+  EXPECT_EQ(fakes::ExitCode([&] {
+              h.door.DisplayText("hello", {});
+              h.door.port().Flush();  // the line goes with this write
+              h.door.DisplayText("again", {});
+              h.door.NewLines(1);
+              h.door.ClearToEol({.row = 5, .column = 1}, lintel::Colour::Black);
+              output_returned = true;
+              h.door.Delay(1);
+            }),
+            0);
+  EXPECT_TRUE(output_returned);
+  EXPECT_EQ(h.TakeSent().find("again"), std::string::npos);  // nothing more went out
+  EXPECT_EQ(h.clock.ms(), 0);                                // ended before the pause
+}
+
 }  // namespace

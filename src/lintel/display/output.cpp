@@ -15,7 +15,6 @@ void Door::SendToCaller(std::string_view bytes) {
   // output was gathered: gathered output and a monitor's shell do not yet go together (a
   // second F5 from a monitor is lost when they do; a known fault, see the stop's note).
   if (monitor_ && monitor_->Attached() > 0) port_.Flush();
-  TakeCarrierNotification();
 }
 
 void Door::DisplayText(const std::string& text, const TextOptions& o) {
@@ -106,10 +105,11 @@ void Door::NewLines(int16_t count) {
   });
 }
 
-void Door::ClearToEol(int16_t row, int16_t column, int16_t background) {
+void Door::ClearToEol(ScreenPosition at, Colour background) {
+  const int16_t row = at.row, column = at.column;
   if (row < 1 || row > layout::kLastTextRow || column < 1 || column > layout::kColumns) return;
   Trap(Module::Clreol, [&] {
-    std::string clear = ColourSequence(15, background, s_.ColourEnabled) + "\x1b[0K";
+    std::string clear = ColourSequence(15, Number(background), s_.ColourEnabled) + "\x1b[0K";
     // The local mirror gets the clear without a line break, which at row 23 would scroll
     // the sysop's screen away from what the caller sees.
     ShowOutput([&](platform::LocalScreen& sc) {
@@ -119,7 +119,6 @@ void Door::ClearToEol(int16_t row, int16_t column, int16_t background) {
     if (!s_.LocalMode) {
       DisplayText(std::string(), {.fg = Colour::Black, .row = row, .column = column});
       port_.Send(clear);
-      TakeCarrierNotification();
     }
     DisplayText(std::string(),
                 {.fg = Colour::Black, .row = s_.CursorRow, .column = s_.CursorColumn});

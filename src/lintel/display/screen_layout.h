@@ -4,6 +4,16 @@
 
 #include <cstdint>
 
+namespace lintel {
+
+// A place on the screen, 1-based as the door counts rows and columns.
+struct ScreenPosition {
+  int16_t row = 1;
+  int16_t column = 1;
+};
+
+}  // namespace lintel
+
 namespace lintel::layout {
 
 constexpr int16_t kColumns = 80;

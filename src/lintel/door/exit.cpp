@@ -69,7 +69,7 @@ void Door::WriteDropFile() {
   sc.Beep();
   sc.SetAttribute(0x07);
   sc.ClearWindow();
-  BigText("ERROR!", "#", 8, 20, 207);
+  BigText("ERROR!", "#", {.row = 8, .column = 20}, 207);
   sc.Locate(20, 20);
   sc.Print("Error writing System File!!");
   Delay(4);

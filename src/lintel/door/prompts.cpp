@@ -12,7 +12,7 @@ void Door::PressEnter() {
     if (ansi) {
       row = s_.CursorRow;
       column = s_.CursorColumn;
-      ClearToEol(23, 1, 0);
+      ClearToEol({.row = layout::kLastTextRow, .column = 1}, Colour::Black);
       DisplayText(
           " Press (%}ENTER}) to Continue ",
           {.fg = Colour::LightRed, .row = 23, .column = 1, .centre = true, .colour_codes = true});
@@ -26,7 +26,7 @@ void Door::PressEnter() {
               .prompt_fg = Colour::LightCyan,
               .echo = false});
     if (ansi) {
-      ClearToEol(23, 1, 0);
+      ClearToEol({.row = layout::kLastTextRow, .column = 1}, Colour::Black);
       s_.CursorRow = row;
       s_.CursorColumn = column;
     }
@@ -46,7 +46,7 @@ void Door::ShowFile(std::string& name) {
     // The file may use all 25 rows of the caller's screen and of the sysop's.
     p_.screen.SetWindow(1, 25);
     out_.caller_screen().SetWindow(1, 25);
-    // The file closes however the display ends (a lost carrier throws out of the send).
+    // The file closes however the display ends (a lost carrier ends the call in the loop).
     const std::unique_ptr<platform::File> file =
         p_.files.Open(ResolvePath(name), platform::OpenMode::Read);
     const int64_t size = file->Size();
@@ -61,6 +61,8 @@ void Door::ShowFile(std::string& name) {
       std::string_view bytes(block, got);
       WriteLocal(bytes);
       SendToCaller(bytes);
+      // A caller who hangs up during a long file ends the call here, not after the rest.
+      TakeCarrierNotification();
       position += 256;
       if (final_block || got < length) break;
     }

@@ -154,7 +154,7 @@ void Door::ReadSetUp() {
       sc.SetAttribute(0x07);
       sc.ClearWindow();
       sc.Beep();
-      BigText("ERROR!", "#", 8, 20, static_cast<uint8_t>(MakeAttribute(31, 4)));
+      BigText("ERROR!", "#", {.row = 8, .column = 20}, static_cast<uint8_t>(MakeAttribute(31, 4)));
       sc.Locate(20, 20);
       sc.Print("No Configuration file has been specified!");
       Delay(3);

@@ -49,7 +49,7 @@ class SerialPort {
   int Fd() const;
 
   // The carrier-loss notification, as a flag that a send or a bytes-waiting query raises;
-  // the door tests it after each send and once per input pass.
+  // the door's waits test it (output never acts on it), and the input engine once per pass.
   void EnableNotification(bool on) { notify_ = on; }
   bool NotificationRaised() const { return notify_ && raised_; }
   void ClearNotification() { raised_ = false; }

@@ -8,7 +8,7 @@
 
 namespace lintel {
 
-void Door::BigText(const std::string& text, const std::string& fill, int row, int column,
+void Door::BigText(const std::string& text, const std::string& fill, ScreenPosition at,
                    uint8_t attribute) {
   const uint8_t ch = fill.empty() ? 219 : static_cast<uint8_t>(fill[0]);
   for (size_t i = 0; i < text.size(); ++i) {
@@ -16,7 +16,7 @@ void Door::BigText(const std::string& text, const std::string& fill, int row, in
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < 8; ++c)
         if (glyph[static_cast<size_t>(r)] & (0x80 >> c))
-          p_.screen.PutCell(row + r, column + static_cast<int>(i) * 8 + c, ch, attribute);
+          p_.screen.PutCell(at.row + r, at.column + static_cast<int>(i) * 8 + c, ch, attribute);
   }
 }
 
