@@ -15,6 +15,7 @@
 #include "lintel/display/options.h"
 #include "lintel/display/screen_layout.h"
 #include "lintel/door/command_line.h"
+#include "lintel/door/sysop_console.h"
 #include "lintel/door/time_account.h"
 #include "lintel/dropfile/codec.h"
 #include "lintel/dropfile/memory.h"
@@ -26,9 +27,6 @@
 #include "platform/platform.h"
 
 namespace lintel {
-
-// A copy of the local screen: 80 x 25 cells, character in the low byte, attribute in the high.
-using SavedScreen = std::array<uint16_t, 2000>;
 
 using platform::Key;
 using platform::KeyCodeOf;
@@ -128,7 +126,8 @@ class Door {
   void GetInput(const InputOptions& o);
   void CheckTimeLimits(int32_t& last_key_time);
   void HandleCarrierLoss();
-  void HandleSysopKey(int code);
+  // A sysop key (the sysop console's).
+  void HandleSysopKey(int code) { console_.HandleKey(code); }
   void RepaintScreen(const SavedScreen& cells);
   [[noreturn]] void EndDoor(std::string choice);
   void PressEnter();
@@ -163,6 +162,7 @@ class Door {
   const std::string& Activity() const { return activity_; }
 
  private:
+  friend class SysopConsole;  // the monitor's publishing and descriptors, for the shell
   // Sends to the caller unless in local mode. Output never ends the call: a lost carrier
   // raises the port's notification, and the next wait acts on it.
   void SendToCaller(std::string_view bytes);
@@ -210,13 +210,6 @@ class Door {
   platform::SetupReporter& reporter() { return p_.setup ? *p_.setup : silent_; }
   // Why the drop file cannot be read: the system's text, and a placeholder left empty.
   std::string DropFileReason(int err);
-  struct Interruption;
-  Interruption Interrupt();
-  void Resume(const Interruption& kept);
-  void Chat();
-  void DosShell();
-  void WaitForShell();
-  void SwitchLocalDisplay();
   void DrawBlockGround(platform::LocalScreen& sc);
   void EndBlock();
   void DrawStatusBlock(platform::LocalScreen& sc);
@@ -238,6 +231,7 @@ class Door {
   SerialPort port_;
   CallerOutput out_{p_.screen, port_, s_};
   CallerKeys caller_keys_;
+  SysopConsole console_{*this, out_, caller_keys_};
   DropFileMemory drop_;
   CommandLine command_line_;
   std::string farewell_;

@@ -2,9 +2,13 @@
 // block on the two rows below it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace lintel {
+
+// A copy of the local screen: 80 x 25 cells, character in the low byte, attribute in the high.
+using SavedScreen = std::array<uint16_t, 2000>;
 
 // A place on the screen, 1-based as the door counts rows and columns.
 struct ScreenPosition {
