@@ -120,9 +120,6 @@ class Door {
   // Ends the program after a set-up failure.
   [[noreturn]] void EndFailedSetUp();
   void DetectTerminal();
-  // Asks an ANSI terminal whether it is UTF-8 or CP437, and speaks to it accordingly.
-  void DetectCharset();
-  void SetCallerCharset(platform::Charset charset);
   void GetInput(const InputOptions& o);
   void CheckTimeLimits(int32_t& last_key_time);
   void HandleCarrierLoss();
@@ -191,9 +188,8 @@ class Door {
   void TakeMonitorFds();
   // With the local display off: the caller's screen with the status line on rows 24 and 25.
   const platform::LocalScreen& MonitorView();
-  // The caller's bytes up to and including `final`, waiting at most wait_ms for them.
-  // (most: how many bytes at the most, a reply that never ends being no reply).
-  std::string AwaitReply(char final, int64_t wait_ms, size_t most = 65);
+  // The caller's keys and the line in this character set from now on.
+  void SetCallerCharset(platform::Charset charset);
   void OpenPort();
   // "Fossil driver not initialized!", its pause, and the end of the call with the goodbye.
   [[noreturn]] void FossilMissing();

@@ -1,5 +1,5 @@
 // Door start-up: the command line, the configuration file, the drop-file reader, local or
-// remote mode, the status line, the port and the terminal probe.
+// remote mode, the status line and the port (the terminal probe is terminal_detection.cpp).
 #include <cstdint>
 
 #include "lintel/door.h"
@@ -212,32 +212,6 @@ void Door::FossilMissing() {
                                                  .colour_codes = true});
   Delay(5);
   EndDoor("Y");
-}
-
-void Door::DetectTerminal() {
-  if (s_.LocalMode) {
-    s_.AnsiEnabled = true;
-    return;
-  }
-  const CommandLine::CharsetChoice charset = command_line_.charset;
-  if (charset != CommandLine::CharsetChoice::Probe)
-    SetCallerCharset(charset == CommandLine::CharsetChoice::Utf8 ? platform::Charset::Utf8
-                                                                 : platform::Charset::Cp437);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    port_.Purge();
-    port_.Send(s_.EscapeChar + "[6n");
-    TakeCarrierNotification();
-    // The answer ends the wait as soon as it is in; only a silent terminal waits it out.
-    const std::string answer = AwaitReply('[', DelayMs(2), SIZE_MAX);
-    if (!answer.empty() && answer.back() == '[') {
-      s_.AnsiEnabled = true;
-      port_.Purge();
-      // A terminal that answers cursor reports can say how it draws a UTF-8 character.
-      if (charset == CommandLine::CharsetChoice::Probe) DetectCharset();
-      return;
-    }
-    TakeCarrierNotification();
-  }
 }
 
 }  // namespace lintel
