@@ -13,16 +13,7 @@ std::filesystem::path Door::ResolvePath(std::string_view name) const {
   return p_.files.Resolve(p_.work_dir, name);
 }
 
-void Door::AppendToErrorLog(const std::vector<std::string>& lines) {
-  if (command_line_.check) return;  // /CHECK creates no file
-  // A failure while the log is written is not caught again: the log is best effort.
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  try {
-    p_.files.Append(ResolvePath("LINTEL.ERR"), bytes);
-  } catch (const platform::FileError&) {
-  }
-}
+void Door::AppendToErrorLog(const std::vector<std::string>& lines) { log_.Append(lines); }
 
 std::vector<std::string> Door::SystemReport() {
   std::vector<std::string> lines;
@@ -61,7 +52,7 @@ void Door::RequireDropFileFailed(const std::string& path, int16_t location, int 
   sc.Print("Error reading System File!!");
   Delay(4, true);
   ErrorTrap(RuntimeFailure{failure::kFileNotFound, location, ResolvePath(path).string(), 0,
-                           DropFileReason(err)});
+                           config_.DropFileReason(err)});
 }
 
 }  // namespace lintel

@@ -15,7 +15,9 @@
 #include "lintel/display/options.h"
 #include "lintel/display/screen_layout.h"
 #include "lintel/door/command_line.h"
+#include "lintel/door/configuration.h"
 #include "lintel/door/sysop_console.h"
+#include "lintel/door/sysop_log.h"
 #include "lintel/door/time_account.h"
 #include "lintel/dropfile/codec.h"
 #include "lintel/dropfile/memory.h"
@@ -193,19 +195,11 @@ class Door {
   void OpenPort();
   // "Fossil driver not initialized!", its pause, and the end of the call with the goodbye.
   [[noreturn]] void FossilMissing();
-  void ReadConfiguration(const std::string& path);
-  std::string SubstitutePlaceholders(const std::string& line);
   void ReadSetUp();
   void WarnUnknownSwitches();
   [[noreturn]] void ConfigurationError();
-  void SetLocalValues();
   // The caller's one-line notice that the door is not set up, sent once.
   void NoticeToCaller();
-  // Lines for LINTEL.ERR (not in /CHECK) and for standard error.
-  void LogForSysop(const std::vector<std::string>& lines);
-  platform::SetupReporter& reporter() { return p_.setup ? *p_.setup : silent_; }
-  // Why the drop file cannot be read: the system's text, and a placeholder left empty.
-  std::string DropFileReason(int err);
   void DrawBlockGround(platform::LocalScreen& sc);
   void EndBlock();
   void DrawStatusBlock(platform::LocalScreen& sc);
@@ -239,8 +233,10 @@ class Door {
   bool writing_back_ = false;
   bool notice_sent_ = false;
   int end_code_ = exit_code::kCallEnded;
-  std::vector<std::string> empty_placeholders_;  // those that the environment left empty
-  platform::SilentReporter silent_;
+  // LINTEL.ERR, standard error and /CHECK's report; under /CHECK it creates no file.
+  SysopLog log_{p_.files, p_.work_dir, p_.setup, time_, !command_line_.check};
+  // The configuration file, the placeholders left empty, a local call's values.
+  Configuration config_{p_.files, p_.work_dir, p_.env, command_line_, s_};
   platform::monitor::Server* monitor_ = nullptr;
   platform::LocalScreen monitor_view_;  // MonitorView's picture, kept between waits
   // The wait's descriptors: the caller's line, the keyboard, then the monitor's, which change

@@ -40,7 +40,7 @@ void Door::ErrorTrap(const RuntimeFailure& f, int code) {
                                     time_.TimeText()};
   // The file and the system's reason, so the sysop can see what went wrong.
   if (!f.path.empty()) lines.push_back("  " + f.path + ": " + FailureReason(f));
-  LogForSysop(lines);
+  log_.ForSysop(lines);
   p_.presenter.Present(sc);
   throw DoorExit{code};
 }

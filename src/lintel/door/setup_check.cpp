@@ -13,7 +13,7 @@ std::string OnOff(int16_t flag) { return flag != 0 ? "on" : "off"; }
 void Door::CheckSetUp() {
   ReadSetUp();
   auto say = [&](const std::string& label, const std::string& value) {
-    reporter().Result(PadRight(label + ":", 15) + value);
+    log_.Result(PadRight(label + ":", 15) + value);
   };
   const CommandLine& cl = command_line_;
   if (cl.local) {
@@ -50,7 +50,7 @@ void Door::CheckSetUp() {
   say("Port", port);
   const std::string sysop = Trim(s_.SysopName);
   say("BBS", Trim(s_.BbsName) + (sysop.empty() ? "" : ", sysop " + sysop));
-  reporter().Result("Checked only: no call was started, no line opened, nothing written or sent.");
+  log_.Result("Checked only: no call was started, no line opened, nothing written or sent.");
   throw DoorExit{exit_code::kCallEnded};
 }
 

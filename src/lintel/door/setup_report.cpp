@@ -1,9 +1,6 @@
-// Telling the sysop (and the caller) why start-up failed: LINTEL.ERR, standard error and a
-// one-line notice on the caller's connection.
-#include <cstring>
-
+// Telling the sysop (and the caller) why start-up failed: the sysop's log and a one-line
+// notice on the caller's connection.
 #include "lintel/door.h"
-#include "lintel/text.h"
 
 namespace lintel {
 
@@ -12,17 +9,9 @@ constexpr std::string_view kNotice =
     "This door is not set up correctly; please tell the sysop.\r\n";
 }  // namespace
 
-void Door::LogForSysop(const std::vector<std::string>& lines) {
-  AppendToErrorLog(lines);
-  for (const std::string& line : lines) reporter().Problem(line);
-}
-
 void Door::SetUpWarning(const std::string& message, const std::string& path,
                         const std::string& reason) {
-  std::vector<std::string> lines = {"Lintel: SETUP ON " + time_.DateText() + " AT " +
-                                    time_.TimeText() + "  " + message};
-  if (!path.empty()) lines.push_back("  " + path + ": " + reason);
-  LogForSysop(lines);
+  log_.SetUpProblem(message, path, reason);
 }
 
 void Door::SetUpFailure(const std::string& message, const std::string& path,
@@ -45,14 +34,6 @@ void Door::NoticeToCaller() {
   }
   std::unique_ptr<platform::Transport> line = p_.transports.Open(platform::LineKind::HandedOver, 0);
   if (line) line->Send(kNotice);
-}
-
-std::string Door::DropFileReason(int err) {
-  std::string reason = std::strerror(err);
-  for (const std::string& name : empty_placeholders_)
-    reason += " (%" + name + "% was empty" +
-              (name == "PCBNODE" || name == "WCNODEID" ? ": give /NODE= or set " + name : "") + ")";
-  return reason;
 }
 
 }  // namespace lintel

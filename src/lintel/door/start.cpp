@@ -4,7 +4,6 @@
 
 #include "lintel/door.h"
 #include "lintel/dropfile/registry.h"
-#include "lintel/dropfile/text_file.h"
 #include "lintel/sysinfo/machine_services.h"
 #include "lintel/text.h"
 #include "platform/serial_device.h"
@@ -12,73 +11,10 @@
 namespace lintel {
 
 namespace {
-// Every occurrence, so that a path may name the node twice (/BBS/NODE3/DORINFO3.DEF).
-std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
-  return s;
-}
-
 constexpr const char* kKnownDropFiles =
     "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT, DORINFOx.DEF, SFDOORS.DAT, "
     "GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS";
 }  // namespace
-
-void Door::SetLocalValues() {
-  s_.UserName = "SysOp";
-  s_.FirstName = "SysOp";
-  s_.TimeLeftAtEntry = 999;
-  s_.TimesOn = 1;
-  s_.BbsName = "Local";
-  s_.ComPort = 1;
-  s_.LocalMode = true;
-  s_.NodeNumber = 1;
-  s_.LocalDisplay = kTrue;
-  s_.LogonTime = time_.HourMinute();
-  s_.LogonMinute = time_.MinuteOfDay();
-  const std::string date = time_.DateText();  // mm-dd-yyyy
-  s_.LastCallDate = date.substr(0, 2) + date.substr(3, 2) + date.substr(8, 2);
-  s_.BaudRate = "LOCAL";
-  s_.DteRate = "LOCAL";
-  s_.AnsiEnabled = true;
-  s_.ColourEnabled = true;
-}
-
-std::string Door::SubstitutePlaceholders(const std::string& line) {
-  std::string drop = Upper(Trim(line));
-  empty_placeholders_.clear();
-  for (const char* name : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"}) {
-    const std::string placeholder = std::string("%") + name + "%";
-    if (drop.find(placeholder) == std::string::npos) continue;
-    // The node the BBS gives on the command line wins over the environment.
-    const bool node = placeholder == "%PCBNODE%" || placeholder == "%WCNODEID%";
-    const std::string value =
-        node && !command_line_.node.empty() ? command_line_.node : p_.env.Get(name).value_or("");
-    if (value.empty()) empty_placeholders_.push_back(name);
-    drop = ReplaceAll(drop, placeholder, value);
-  }
-  return drop;
-}
-
-void Door::ReadConfiguration(const std::string& path) {
-  std::vector<std::string> lines;
-  Trap(Module::Lintel, [&] {
-    const std::filesystem::path file = ResolvePath(path);
-    lines = ReadTextLines(p_.files, file);
-    if (lines.size() < 4)
-      throw RuntimeFailure{failure::kInputPastEnd, -1, file.string(), 0,
-                           "has " + std::to_string(lines.size()) +
-                               " lines; it needs 4: the drop file, the BBS's name, the sysop's "
-                               "first and last name"};
-  });
-  drop_.config = lines;
-  s_.DropFilePath =
-      SubstitutePlaceholders(command_line_.drop_path.empty() ? lines[0] : command_line_.drop_path);
-  s_.BbsName = Trim(lines[1]);
-  s_.SysopFirstName = Trim(lines[2]);
-  s_.SysopLastName = Trim(lines[3]);
-  s_.SysopName = s_.SysopFirstName + " " + s_.SysopLastName;
-}
 
 void Door::StartDoor() {
   auto& sc = p_.screen;
@@ -147,7 +83,7 @@ void Door::ReadSetUp() {
   WarnUnknownSwitches();
 
   if (cl.local) {
-    SetLocalValues();
+    config_.SetLocalValues(time_);
   } else {
     if (config_path.empty()) {
       SetUpFailure("No Configuration file has been specified!");
@@ -160,7 +96,7 @@ void Door::ReadSetUp() {
       Delay(3);
       EndFailedSetUp();
     }
-    ReadConfiguration(config_path);
+    drop_.config = Trap(Module::Lintel, [&] { return config_.Read(config_path); });
     const DropFileFormat* format = FindFormatByPath(s_.DropFilePath);
     if (!format || format->kind == DropFileKind::Unused) ConfigurationError();
     ReadDropFile(*format);
