@@ -54,6 +54,9 @@ std::string TerminalProbe::AwaitReply(char final, int64_t wait_ms, size_t most) 
       if (reply.back() == final || reply.size() >= most) return reply;
     }
     if (port_.NotificationRaised()) return reply;  // the line is gone: nothing more will come
+    // The carrier test of an empty queue reads what came meanwhile: a reply it took is not
+    // waited for again.
+    if (port_.BytesWaiting()) continue;
     const int64_t left = end - clock_.MonotonicMs();
     if (left <= 0) return reply;
     const int fd[1] = {port_.Fd()};
