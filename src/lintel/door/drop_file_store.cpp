@@ -25,21 +25,24 @@ CodecSettings DropFileStore::Settings() const {
   return {s_.DropFilePath, clock_.Now(), kept_.config};
 }
 
-void DropFileStore::Require(const std::string& path, int16_t location) {
-  const std::filesystem::path resolved = Resolve(path);
-  int error = 0;
-  if (path.empty()) {
-    error = ENOENT;
-  } else if (!files_.CanRead(resolved)) {
-    // The system's reason, for the log: the open that the check stands for.
-    try {
-      files_.Open(resolved, platform::OpenMode::Read);
-      error = EISDIR;  // it opens, but it is a folder
-    } catch (const platform::FileError& e) {
-      error = e.error != 0 ? e.error : ENOENT;
-    }
+int OpenError(platform::FileSystem& files, const std::filesystem::path& work_dir,
+              const std::string& name) {
+  if (name.empty()) return ENOENT;
+  // The whole name: the cut at 79 characters was a limit of DOS, not of the BBS's paths.
+  const std::filesystem::path path = files.Resolve(work_dir, name);
+  if (files.CanRead(path)) return 0;
+  // The system's reason, for the log: the open that the check stands for.
+  try {
+    files.Open(path, platform::OpenMode::Read);
+  } catch (const platform::FileError& e) {
+    return e.error != 0 ? e.error : ENOENT;
   }
-  if (error != 0) throw DropFileMissing{resolved, location, error};
+  return EISDIR;  // it opens, but it is a folder
+}
+
+void DropFileStore::Require(const std::string& path, int16_t location) {
+  if (const int error = OpenError(files_, work_dir_, path); error != 0)
+    throw DropFileMissing{Resolve(path), location, error};
 }
 
 std::string DropFileStore::ReadChecked(const std::string& path, int16_t location) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "lintel/callstate.h"
 #include "lintel/dropfile/codec.h"
@@ -33,6 +34,12 @@ struct ShortPcboardSys {
 
 // PCBOARD.SYS names no connect rate: the BBS has no caller for the door.
 struct NoCaller {};
+
+// 0 when the file that name stands for in work_dir can be opened for reading, else why not:
+// an errno (ENOENT for an empty name, EISDIR for a folder). The readers' existence check, and
+// the door's FileCanBeOpened.
+int OpenError(platform::FileSystem& files, const std::filesystem::path& work_dir,
+              const std::string& name);
 
 class DropFileStore {
  public:
