@@ -35,24 +35,4 @@ std::vector<std::string> Door::SystemReport() {
   return lines;
 }
 
-void Door::RequireDropFile(const std::string& path, int16_t location) {
-  const int err = OpenError(path);
-  if (err == 0) return;
-  RequireDropFileFailed(path, location, err);
-}
-
-void Door::RequireDropFileFailed(const std::string& path, int16_t location, int err) {
-  SetUpFailure("Error reading System File!!");
-  auto& sc = p_.screen;
-  sc.SetAttribute(0x07);
-  sc.ClearWindow();
-  sc.Beep();
-  sc.Locate(19, 20);
-  sc.Colour(12, 0);
-  sc.Print("Error reading System File!!");
-  Delay(4, true);
-  ErrorTrap(RuntimeFailure{failure::kFileNotFound, location, ResolvePath(path).string(), 0,
-                           config_.DropFileReason(err)});
-}
-
 }  // namespace lintel

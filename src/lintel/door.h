@@ -16,6 +16,7 @@
 #include "lintel/display/screen_layout.h"
 #include "lintel/door/command_line.h"
 #include "lintel/door/configuration.h"
+#include "lintel/door/drop_file_store.h"
 #include "lintel/door/sysop_console.h"
 #include "lintel/door/sysop_log.h"
 #include "lintel/door/time_account.h"
@@ -32,8 +33,6 @@ namespace lintel {
 
 using platform::Key;
 using platform::KeyCodeOf;
-
-struct DropFileFormat;
 
 class Door {
  public:
@@ -206,14 +205,11 @@ class Door {
   void DrawHelpBlock(platform::LocalScreen& sc);
   std::string ShadowText(int row, int first, int last, uint8_t& last_attr);
   void WriteDropFile();
-  CodecSettings Settings();
-  // The existence check, then the file's bytes.
-  std::string ReadDropBytes(const std::string& path, int16_t location);
-  void ReadPcboardFiles(bool users_sys);
-  std::filesystem::path UserFilePath();
-  void WriteUserRecord();
   [[noreturn]] void EndProgram();
-  [[noreturn]] void RequireDropFileFailed(const std::string& path, int16_t location, int err);
+  // "Error reading System File!!", its pause, and the error trap with file not found.
+  [[noreturn]] void RequireDropFileFailed(const DropFileMissing& missing);
+  // "Error reading PCBOARD.SYS", its pause, and the end of the failed set-up.
+  [[noreturn]] void ShortPcboardSysFailed(const ShortPcboardSys& short_file);
 
   platform::Platform& p_;
   CallState s_;
@@ -223,6 +219,7 @@ class Door {
   CallerKeys caller_keys_;
   SysopConsole console_{*this, out_, caller_keys_};
   DropFileMemory drop_;
+  DropFileStore drop_files_{p_.files, p_.work_dir, p_.env, p_.clock, s_, drop_};
   CommandLine command_line_;
   std::string farewell_;
   std::optional<std::pair<int16_t, int16_t>> pending_failure_;

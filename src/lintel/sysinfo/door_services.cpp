@@ -1,7 +1,5 @@
 // The machine services that work on the door's platform: big letters, local backspace,
 // the file test and the screen copy.
-#include <cerrno>
-
 #include "lintel/door.h"
 #include "lintel/sysinfo/big_font.h"
 #include "lintel/sysinfo/machine_services.h"
@@ -25,16 +23,7 @@ std::pair<int, int> Door::LocalBackspace() { return EchoBackspace(p_.screen); }
 bool Door::FileCanBeOpened(const std::string& name) { return OpenError(name) == 0; }
 
 int Door::OpenError(const std::string& name) {
-  if (name.empty()) return ENOENT;
-  // The whole name: the cut at 79 characters was a limit of DOS, not of the BBS's paths.
-  const std::filesystem::path path = ResolvePath(name);
-  if (p_.files.CanRead(path)) return 0;
-  try {
-    p_.files.Open(path, platform::OpenMode::Read);
-  } catch (const platform::FileError& e) {
-    return e.error != 0 ? e.error : ENOENT;
-  }
-  return EISDIR;  // it opens, but it is a folder
+  return lintel::OpenError(p_.files, p_.work_dir, name);
 }
 
 // The screen model has one page and no display retrace to wait for: the copy needs neither
