@@ -14,6 +14,7 @@
 #include "lintel/display/caller_output.h"
 #include "lintel/display/options.h"
 #include "lintel/display/screen_layout.h"
+#include "lintel/door/call_phase.h"
 #include "lintel/door/command_line.h"
 #include "lintel/door/configuration.h"
 #include "lintel/door/drop_file_store.h"
@@ -109,7 +110,7 @@ class Door {
   // they hold; opens no line and writes nothing. Ends the program.
   [[noreturn]] void CheckSetUp();
   // Start-up is over: a failure from here on belongs to the call, not to the set-up.
-  void StartUpDone() { started_up_ = true; }
+  void StartUpDone() { phase_.StartUpDone(); }
   // A start-up message for the sysop, where the sysop will look: a line of LINTEL.ERR and
   // standard error, and a second one naming the file and the reason when path is given.
   void SetUpWarning(const std::string& message, const std::string& path = {},
@@ -144,7 +145,7 @@ class Door {
   std::filesystem::path ResolvePath(std::string_view name) const;
   // A run-time failure that did not end the door, logged by EndDoor.
   void NotePendingFailure(int16_t number, int16_t checkpoint) {
-    pending_failure_ = std::make_pair(number, checkpoint);
+    phase_.NotePendingFailure(number, checkpoint);
   }
   // Whether the last character that GetInput took came from the local keyboard.
   bool LastInputWasLocal() const { return last_input_local_; }
@@ -222,14 +223,9 @@ class Door {
   DropFileStore drop_files_{p_.files, p_.work_dir, p_.env, p_.clock, s_, drop_};
   CommandLine command_line_;
   std::string farewell_;
-  std::optional<std::pair<int16_t, int16_t>> pending_failure_;
-  bool ending_ = false;
-  bool in_carrier_loss_ = false;
+  CallPhase phase_;
   bool last_input_local_ = false;
-  bool started_up_ = false;
-  bool writing_back_ = false;
   bool notice_sent_ = false;
-  int end_code_ = exit_code::kCallEnded;
   // LINTEL.ERR, standard error and /CHECK's report; under /CHECK it creates no file.
   SysopLog log_{p_.files, p_.work_dir, p_.setup, time_, !command_line_.check};
   // The configuration file, the placeholders left empty, a local call's values.

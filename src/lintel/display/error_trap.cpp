@@ -10,14 +10,10 @@ void Door::ErrorTrap(int16_t number, int16_t checkpoint) {
 }
 
 void Door::ErrorTrap(const RuntimeFailure& f, int code) {
-  ending_ = true;
   // Before start-up is over the failure is the set-up's; the caller hears that at once
   // instead of waiting through a silent screen.
-  if (code < 0) {
-    code = writing_back_ ? exit_code::kWriteBackFailed
-           : started_up_ ? exit_code::kRunTimeFailure
-                         : exit_code::kSetupFailed;
-  }
+  if (code < 0) code = phase_.FailureCode();
+  phase_.BeginEnding();
   if (code == exit_code::kSetupFailed) NoticeToCaller();
   const int16_t number = f.number;
   const int16_t checkpoint = f.checkpoint < 0 ? 0 : f.checkpoint;

@@ -17,8 +17,7 @@ int GoodbyePad(const std::string& line) {
 }  // namespace
 
 void Door::EndDoor(std::string choice) {
-  if (ending_) throw DoorExit{0};
-  ending_ = true;
+  if (!phase_.BeginEnding()) throw DoorExit{0};
   if (command_line_.local) {
     p_.screen.WriteConsole("\r\nReturning you to DOS");
     farewell_ = "\r\nReturning you to DOS\r\n";
@@ -48,9 +47,9 @@ void Door::EndDoor(std::string choice) {
     }
     WriteDropFile();
   }
-  if (pending_failure_) {
-    AppendToErrorLog({"Lintel: ERROR # " + PrintForm(pending_failure_->first) + " AT LINE " +
-                      PrintForm(pending_failure_->second) + " ON " + time_.DateText() + " AT " +
+  if (const auto& pending = phase_.PendingFailure()) {
+    AppendToErrorLog({"Lintel: ERROR # " + PrintForm(pending->first) + " AT LINE " +
+                      PrintForm(pending->second) + " ON " + time_.DateText() + " AT " +
                       time_.TimeText()});
   }
   EndProgram();
@@ -59,12 +58,12 @@ void Door::EndDoor(std::string choice) {
 void Door::WriteDropFile() {
   const DropFileFormat* format = FindFormatByKind(s_.DropFileKind);
   if (format) {
-    writing_back_ = true;  // a writer that fails ends the program with its own exit code
+    phase_.WritingBack(true);
     Trap(Module::Putsys, [&] { WriteBack(*format); });
-    writing_back_ = false;
+    phase_.WritingBack(false);
     return;
   }
-  end_code_ = exit_code::kWriteBackFailed;
+  phase_.SetEndCode(exit_code::kWriteBackFailed);
   auto& sc = p_.screen;
   sc.Beep();
   sc.SetAttribute(0x07);
@@ -79,7 +78,7 @@ void Door::EndProgram() {
   if (!s_.LocalMode) port_.Close();
   port_.EnableNotification(false);
   p_.presenter.Present(p_.screen);
-  throw DoorExit{end_code_};
+  throw DoorExit{phase_.EndCode()};
 }
 
 }  // namespace lintel

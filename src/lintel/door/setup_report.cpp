@@ -21,7 +21,7 @@ void Door::SetUpFailure(const std::string& message, const std::string& path,
 }
 
 void Door::EndFailedSetUp() {
-  end_code_ = exit_code::kSetupFailed;
+  phase_.SetEndCode(exit_code::kSetupFailed);
   EndProgram();
 }
 

@@ -120,7 +120,7 @@ void Door::OpenPort() {
                                                 : "LINTEL_COMM_FD=" + named;
       SetUpWarning("Fossil driver not initialized!", where,
                    "no open connection to the caller there");
-      end_code_ = exit_code::kSetupFailed;  // the call never began, whatever is written back
+      phase_.SetEndCode(exit_code::kSetupFailed);  // the call never began, whatever is written back
       FossilMissing();
     }
   } else {

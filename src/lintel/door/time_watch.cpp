@@ -71,7 +71,7 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
 
 void Door::TakeCarrierNotification() {
   // Once the exit is under way a lost carrier changes nothing: the exit writes back anyway.
-  if (port_.NotificationRaised() && !in_carrier_loss_ && !ending_) {
+  if (port_.NotificationRaised() && phase_.ActsOnCarrierLoss()) {
     port_.ClearNotification();
     HandleCarrierLoss();
   }
@@ -79,7 +79,7 @@ void Door::TakeCarrierNotification() {
 
 void Door::HandleCarrierLoss() {
   if (s_.DoorStarted) {
-    in_carrier_loss_ = true;
+    phase_.BeginCarrierLoss();
     port_.EnableNotification(false);
     if (s_.LocalDisplay == kTrue) {
       ClearScreen(0);
