@@ -13,7 +13,9 @@
 #include "lintel/callstate.h"
 #include "lintel/display/caller_output.h"
 #include "lintel/display/options.h"
+#include "lintel/display/status_line.h"
 #include "lintel/door/command_line.h"
+#include "lintel/door/monitor_link.h"
 #include "lintel/door/time_account.h"
 #include "lintel/dropfile/codec.h"
 #include "lintel/dropfile/memory.h"
@@ -157,8 +159,8 @@ class Door {
   // The caller's time: the clock as the door counts it, minutes used and time left.
   TimeAccount& time() { return time_; }
   // What the door is showing, for the sysop's monitor ("main menu", a feature's name ...).
-  void SetActivity(std::string activity) { activity_ = std::move(activity); }
-  const std::string& Activity() const { return activity_; }
+  void SetActivity(std::string activity) { monitor_.SetActivity(std::move(activity)); }
+  const std::string& Activity() const { return monitor_.Activity(); }
 
  private:
   // Sends to the caller unless in local mode, and takes a carrier-loss notification.
@@ -181,13 +183,6 @@ class Door {
   // The monitor socket, opened once the node is known; a failure is logged and the call
   // goes on unwatched.
   void OpenMonitor();
-  // The screen and the status to the attached monitors (with none, the status for a lister).
-  void PublishToMonitor();
-  // Takes the monitors' connections and messages, and the descriptors to wait on afterwards.
-  void ServiceMonitor();
-  void TakeMonitorFds();
-  // With the local display off: the caller's screen with the status line on rows 24 and 25.
-  const platform::LocalScreen& MonitorView();
   // The caller's bytes up to and including `final`, waiting at most wait_ms for them.
   // (most: how many bytes at the most, a reply that never ends being no reply).
   std::string AwaitReply(char final, int64_t wait_ms, size_t most = 65);
@@ -214,10 +209,8 @@ class Door {
   void DosShell();
   void WaitForShell();
   void SwitchLocalDisplay();
-  void DrawBlockGround(platform::LocalScreen& sc);
+  // After a block is drawn: the door's text back in rows 1 to 23, the cursor the caller's.
   void EndBlock();
-  void DrawStatusBlock(platform::LocalScreen& sc);
-  void DrawHelpBlock(platform::LocalScreen& sc);
   std::string ShadowText(int row, int first, int last, uint8_t& last_attr);
   void WriteDropFile();
   CodecSettings Settings();
@@ -232,6 +225,7 @@ class Door {
   platform::Platform& p_;
   CallState s_;
   TimeAccount time_{p_.clock, s_};
+  StatusLine status_line_{s_, time_};
   SerialPort port_;
   CallerOutput out_{p_.screen, port_, s_};
   CallerKeys caller_keys_;
@@ -248,13 +242,7 @@ class Door {
   int end_code_ = exit_code::kCallEnded;
   std::vector<std::string> empty_placeholders_;  // those that the environment left empty
   platform::SilentReporter silent_;
-  platform::monitor::Server* monitor_ = nullptr;
-  platform::LocalScreen monitor_view_;  // MonitorView's picture, kept between waits
-  // The wait's descriptors: the caller's line, the keyboard, then the monitor's, which change
-  // only when the server is serviced.
-  std::vector<int> wait_fds_ = {-1, -1,
-                                -1};  // the caller, the keyboard, the signals, the monitor's
-  std::string activity_;
+  MonitorLink monitor_{s_, time_, status_line_, p_.screen, out_.caller_screen()};
 };
 
 template <class F>

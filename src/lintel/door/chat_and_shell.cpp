@@ -44,10 +44,10 @@ void Door::DosShell() {
   sc.SetWindow(1, 25);
   sc.ClearWindow();
   p_.presenter.Present(sc);
-  PublishToMonitor();
+  monitor_.Publish();
   port_.Flush();  // the caller reads that the sysop has gone before the shell starts
   if (p_.shell.Start()) WaitForShell();
-  TakeMonitorFds();  // waiting for a monitor's shell services its connections
+  monitor_.TakeFds();  // waiting for a monitor's shell services its connections
   sc.ClearWindow();
 
   s_.LastKeyTime = time_.SecondsSinceMidnight();
@@ -82,8 +82,8 @@ void Door::Chat() {
   s_.LocalDisplay = kTrue;
   const Interruption kept = Interrupt();
 
-  const std::string activity = activity_;
-  activity_ = "chat";
+  const std::string activity = Activity();
+  SetActivity("chat");
   ClearScreen(0);
   DisplayText("Sysop CHAT active at " + time_.HourMinute(),
               {.new_line = true, .colour_codes = true});
@@ -106,7 +106,7 @@ void Door::Chat() {
   UpdateStatusLine();
 
   s_.ChatActive = false;
-  activity_ = activity;
+  SetActivity(activity);
   s_.LocalDisplay = shown;
   if (s_.LocalDisplay == 0) {
     p_.screen.Colour(7, 0);
