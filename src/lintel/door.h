@@ -14,10 +14,12 @@
 #include "lintel/display/caller_output.h"
 #include "lintel/display/options.h"
 #include "lintel/display/screen_layout.h"
+#include "lintel/display/status_line.h"
 #include "lintel/door/call_phase.h"
 #include "lintel/door/command_line.h"
 #include "lintel/door/configuration.h"
 #include "lintel/door/drop_file_store.h"
+#include "lintel/door/monitor_link.h"
 #include "lintel/door/sysop_console.h"
 #include "lintel/door/sysop_log.h"
 #include "lintel/door/time_account.h"
@@ -157,11 +159,10 @@ class Door {
   // The caller's time: the clock as the door counts it, minutes used and time left.
   TimeAccount& time() { return time_; }
   // What the door is showing, for the sysop's monitor ("main menu", a feature's name ...).
-  void SetActivity(std::string activity) { activity_ = std::move(activity); }
-  const std::string& Activity() const { return activity_; }
+  void SetActivity(std::string activity) { monitor_.SetActivity(std::move(activity)); }
+  const std::string& Activity() const { return monitor_.Activity(); }
 
  private:
-  friend class SysopConsole;  // the monitor's publishing and descriptors, for the shell
   // Sends to the caller unless in local mode. Output never ends the call: a lost carrier
   // raises the port's notification, and the next wait acts on it.
   void SendToCaller(std::string_view bytes);
@@ -183,13 +184,6 @@ class Door {
   // The monitor socket, opened once the node is known; a failure is logged and the call
   // goes on unwatched.
   void OpenMonitor();
-  // The screen and the status to the attached monitors (with none, the status for a lister).
-  void PublishToMonitor();
-  // Takes the monitors' connections and messages, and the descriptors to wait on afterwards.
-  void ServiceMonitor();
-  void TakeMonitorFds();
-  // With the local display off: the caller's screen with the status line on rows 24 and 25.
-  const platform::LocalScreen& MonitorView();
   // The caller's keys and the line in this character set from now on.
   void SetCallerCharset(platform::Charset charset);
   void OpenPort();
@@ -200,10 +194,8 @@ class Door {
   [[noreturn]] void ConfigurationError();
   // The caller's one-line notice that the door is not set up, sent once.
   void NoticeToCaller();
-  void DrawBlockGround(platform::LocalScreen& sc);
+  // After a block is drawn: the door's text back in rows 1 to 23, the cursor the caller's.
   void EndBlock();
-  void DrawStatusBlock(platform::LocalScreen& sc);
-  void DrawHelpBlock(platform::LocalScreen& sc);
   std::string ShadowText(int row, int first, int last, uint8_t& last_attr);
   void WriteDropFile();
   [[noreturn]] void EndProgram();
@@ -215,10 +207,10 @@ class Door {
   platform::Platform& p_;
   CallState s_;
   TimeAccount time_{p_.clock, s_};
+  StatusLine status_line_{s_, time_};
   SerialPort port_;
   CallerOutput out_{p_.screen, port_, s_};
   CallerKeys caller_keys_;
-  SysopConsole console_{*this, out_, caller_keys_};
   DropFileMemory drop_;
   DropFileStore drop_files_{p_.files, p_.work_dir, p_.env, p_.clock, s_, drop_};
   CommandLine command_line_;
@@ -230,13 +222,8 @@ class Door {
   SysopLog log_{p_.files, p_.work_dir, p_.setup, time_, !command_line_.check};
   // The configuration file, the placeholders left empty, a local call's values.
   Configuration config_{p_.files, p_.work_dir, p_.env, command_line_, s_};
-  platform::monitor::Server* monitor_ = nullptr;
-  platform::LocalScreen monitor_view_;  // MonitorView's picture, kept between waits
-  // The wait's descriptors: the caller's line, the keyboard, then the monitor's, which change
-  // only when the server is serviced.
-  std::vector<int> wait_fds_ = {-1, -1,
-                                -1};  // the caller, the keyboard, the signals, the monitor's
-  std::string activity_;
+  MonitorLink monitor_{s_, time_, status_line_, p_.screen, out_.caller_screen()};
+  SysopConsole console_{*this, out_, caller_keys_, monitor_};
 };
 
 template <class F>

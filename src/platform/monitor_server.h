@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/local_screen.h"
+#include "platform/monitor_endpoint.h"
 #include "platform/monitor_protocol.h"
 
 namespace platform::monitor {
@@ -31,31 +32,31 @@ struct ServerOptions {
 
 // Costs nothing while nobody is attached: no timers, one listening descriptor to wait on,
 // and Publish returns at once. Never waits, never blocks on a monitor.
-class Server {
+class Server : public Endpoint {
  public:
   // The server, or nullptr with the reason in `why` (the folder cannot be made or used, or a
   // live socket already has this node's name).
   static std::unique_ptr<Server> Open(const ServerOptions& options, std::string& why);
-  ~Server();
+  ~Server() override;
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
   // The descriptors to add to the door's wait: the listening socket and each connection.
   // Ask again after every Service: connections come and go.
-  std::vector<int> Fds() const;
+  std::vector<int> Fds() const override;
   // Accepts and reads whatever is waiting; call it after a wait that included Fds().
-  void Service();
+  void Service() override;
   // Sends each attached monitor what changed on `screen` since its last update, and the
   // status; status.holds_keyboard is set per monitor. Returns at once with nobody attached.
-  void Publish(const LocalScreen& screen, const Status& status);
+  void Publish(const LocalScreen& screen, const Status& status) override;
   // The next key from the monitor that holds the keyboard, or "". A shell the monitor
   // started comes as F5 ("\0" + 0x3F), for the door's F5 to wait on (ShellRunning).
-  std::string TakeKey();
+  std::string TakeKey() override;
   // True from the holder's ShellStarted until its ShellEnded or its leaving.
   bool ShellRunning() const { return shell_owner_ != 0; }
   // A descriptor that is readable when the shell's monitor sends something, or -1.
   int ShellFd() const;
-  size_t Attached() const;
+  size_t Attached() const override;
   const std::string& SocketName() const { return name_; }
 
  private:

@@ -10,7 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/keyboard.h"
 #include "platform/local_screen.h"
-#include "platform/monitor_server.h"
+#include "platform/monitor_endpoint.h"
 #include "platform/setup_reporter.h"
 #include "platform/shell.h"
 #include "platform/transport.h"
@@ -44,8 +44,8 @@ struct Platform {
   // Readable once a signal has come (see signals.h); -1: none to watch.
   int signal_fd = -1;
   // Opens the sysop's monitor socket once the door knows its node: the server, or nullptr
-  // with the reason in `why`. Unset (the scenario tests): no monitor.
-  std::function<monitor::Server*(int node, std::string& why)> open_monitor = nullptr;
+  // with the reason in `why`. Unset: no monitor (a scenario test may give a fake one).
+  std::function<monitor::Endpoint*(int node, std::string& why)> open_monitor = nullptr;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "lintel/door/time_account.h"
 #include "support/door_harness.h"
+#include "support/fakes.h"
 
 namespace {
 
@@ -129,6 +130,129 @@ TEST_F(StatusCase, NothingDrawnWhileTheLocalDisplayIsOff) {
   EXPECT_EQ(h.s().TimeLeft, 60);
   h.door.ToggleHelpLine();
   EXPECT_EQ(h.s().HelpShown, 1);
+}
+
+// StatusLine alone: the blocks drawn from a call state on a screen of their own.
+struct Blocks : ::testing::Test {
+  fakes::FakeClock clock;  // 11:24:35
+  lintel::CallState s;
+  lintel::TimeAccount time{clock, s};
+  lintel::StatusLine line{s, time};
+  platform::LocalScreen sc;
+  void SetUp() override {
+    s.NodeNumber = 3;
+    s.BaudRate = "2400";
+    s.ErrorCorrected = lintel::kTrue;
+    s.AnsiEnabled = true;
+    s.UserName = "JOHN DOE";
+    s.DoorName = "Tarnwick's Curalex ";
+    s.DoorVersion = "1.0.0";
+    s.LogonTime = "11:00";
+    s.LastCallDate = "12-20-26";
+    s.SecurityLevel = 20;
+    s.TimesOn = 5;
+    s.Uploads = 3;
+    s.Downloads = 4;
+    // Drawn as they stand: the line computes no time (these do not match the clock).
+    s.MinutesUsed = 24;
+    s.TimeLeft = 60;
+  }
+  // One letter a cell: n the node's yellow on red, b blinking black on grey, . the ground.
+  std::string Attributes(int row) const {
+    std::string out;
+    for (int column = 1; column <= 80; ++column) {
+      const uint8_t attr = sc.At(row, column).attr;
+      out += attr == 0x4E ? 'n' : attr == 0xF0 ? 'b' : attr == 0x70 ? '.' : '?';
+    }
+    return out;
+  }
+};
+
+TEST_F(Blocks, StatusBlockRowsCellForCell) {
+  s.DropFileKind = lintel::DropFileKind::PcboardSys;
+  s.SysopFlag = "X";
+  line.DrawStatus(sc);
+  EXPECT_EQ(sc.RowText(24),
+            "3 (2400E) JOHN DOE        Tarnwick's Curalex 1.0.0                     24X11:00 ");
+  EXPECT_EQ(sc.RowText(25),
+            "G (12-20-26)  Sec(0)=20   Times On= 5   Up:Dn=3:4          HOME=Help   60 11:24 ");
+  EXPECT_EQ(Attributes(24), "nn" + std::string(71, '.') + "b" + std::string(6, '.'));
+  EXPECT_EQ(Attributes(25), std::string(80, '.'));
+  // Rows 1 to 23 are not the line's.
+  EXPECT_EQ(sc.RowText(1), std::string(80, ' '));
+  EXPECT_EQ(sc.At(1, 1).attr, 0x07);
+  // The screen is left for its owner to put back: the window widened, the cursor hidden.
+  EXPECT_EQ(sc.WindowBottom(), 25);
+  EXPECT_FALSE(sc.CursorVisible());
+
+  // Another kind has no sysop flag; a local call no "E".
+  s.DropFileKind = lintel::DropFileKind::DoorSys;
+  s.LocalMode = 1;
+  s.AnsiEnabled = false;
+  line.DrawStatus(sc);
+  EXPECT_EQ(sc.RowText(24).substr(0, 18), "3 (2400) JOHN DOE ");
+  EXPECT_EQ(sc.RowText(24).substr(70, 10), " 24 11:00 ");
+  EXPECT_EQ(Attributes(24), "nn" + std::string(78, '.'));
+  EXPECT_EQ(sc.RowText(25).substr(0, 2), "A ");
+}
+
+TEST_F(Blocks, MinutesEndInColumn73HoweverWide) {
+  struct Case {
+    int16_t used, left;
+    const char* row24;  // columns 69 to 74
+    const char* row25;
+  } cases[] = {
+      {999, 1000, "  999 ", " 1000 "},
+      {1000, 999, " 1000 ", "  999 "},
+      {9999, 0, " 9999 ", "    0 "},
+  };
+  for (const Case& c : cases) {
+    s.MinutesUsed = c.used;
+    s.TimeLeft = c.left;
+    line.DrawStatus(sc);
+    EXPECT_EQ(sc.RowText(24).substr(68, 6), c.row24) << c.used;
+    EXPECT_EQ(sc.RowText(25).substr(68, 6), c.row25) << c.left;
+    EXPECT_EQ(sc.RowText(24).substr(74, 5), "11:00");
+    EXPECT_EQ(sc.RowText(25).substr(74, 5), "11:24");
+  }
+}
+
+TEST_F(Blocks, HelpBlockTextsAndMarks) {
+  s.DropFileKind = lintel::DropFileKind::PcboardSys;
+  line.DrawHelp(sc);
+  EXPECT_EQ(sc.RowText(24),
+            "3 ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   "
+            "\x1b = Level- ");
+  EXPECT_EQ(Attributes(24), "nn" + std::string(78, '.'));
+  s.DropFileKind = lintel::DropFileKind::DoorSys;
+  s.NodeNumber = 12;
+  line.DrawHelp(sc);
+  EXPECT_EQ(sc.RowText(24),
+            "12 \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = "
+            "Subtract Level  ");
+
+  struct Case {
+    int16_t printer, page, alarm;
+    const char* row25;
+  } cases[] = {
+      {0, 0, 0, "  F3=Print[N]  F4=Page[N]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat "},
+      {lintel::kTrue, 0, 0,
+       "  F3=Print[Y]  F4=Page[N]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat "},
+      {0, lintel::kTrue, 0,
+       "  F3=Print[N]  F4=Page[Y]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat "},
+      {0, 0, lintel::kTrue,
+       "  F3=Print[N]  F4=Page[N]  F5=Shell  F7=Alarm[Y]  F8=Dump  F9=Display  F10=Chat "},
+      {1, 1, 1,  // only -1 is true
+       "  F3=Print[N]  F4=Page[N]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat "},
+  };
+  for (const Case& c : cases) {
+    s.PrinterOn = c.printer;
+    s.PageBell = c.page;
+    s.CallerAlarm = c.alarm;
+    line.DrawHelp(sc);
+    EXPECT_EQ(sc.RowText(25), c.row25);
+    EXPECT_EQ(Attributes(25), std::string(80, '.'));
+  }
 }
 
 }  // namespace

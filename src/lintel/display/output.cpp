@@ -14,7 +14,7 @@ void Door::SendToCaller(std::string_view bytes) {
   // While a monitor watches, the caller's bytes go out as they come, as they did before the
   // output was gathered: gathered output and a monitor's shell do not yet go together (a
   // second F5 from a monitor is lost when they do; a known fault, see the stop's note).
-  if (monitor_ && monitor_->Attached() > 0) port_.Flush();
+  if (monitor_.Attached() > 0) port_.Flush();
 }
 
 void Door::DisplayText(const std::string& text, const TextOptions& o) {

@@ -1,13 +1,37 @@
-// The piece of the sysop status block that is pure text: numeric pictures.
+// The sysop status line on local rows 24 and 25: the status block and the help block, drawn
+// from the call state; and the numeric pictures they print with.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "lintel/callstate.h"
+#include "lintel/door/time_account.h"
+#include "platform/local_screen.h"
 
 namespace lintel {
 
 // A BASIC-style numeric picture of "#" positions, with "," putting thousands separators in.
 // A number too wide for its field is printed in full with "%" in front.
 std::string NumericPicture(int64_t value, const std::string& picture);
+
+// Draws the blocks on any screen (the sysop's, or the view a monitor is shown) and computes
+// nothing: the time account keeps the minutes, the door decides when to draw. A drawing
+// leaves the screen's window widened to rows 1 to 25, its cursor hidden and its colour the
+// block's; the door puts its own screen back afterwards.
+class StatusLine {
+ public:
+  StatusLine(const CallState& s, const TimeAccount& time) : s_(s), time_(time) {}
+
+  void DrawStatus(platform::LocalScreen& sc) const;
+  void DrawHelp(platform::LocalScreen& sc) const;
+
+ private:
+  // Both blocks start alike: the rows blanked in their ground colour, the node number first.
+  void DrawGround(platform::LocalScreen& sc) const;
+
+  const CallState& s_;
+  const TimeAccount& time_;
+};
 
 }  // namespace lintel

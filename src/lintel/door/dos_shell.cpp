@@ -24,12 +24,12 @@ void SysopConsole::DosShell() {
   sc.SetWindow(1, 25);
   sc.ClearWindow();
   p.presenter.Present(sc);
-  door_.PublishToMonitor();
+  monitor_.Publish();
   door_.port().Flush();  // the caller reads that the sysop has gone before the shell starts
   if (p.shell.Start() &&
       WaitForShell(p, door_.port(), caller_keys_, s.LocalMode) == ShellEnd::CallerGone)
     door_.HandleCarrierLoss();
-  door_.TakeMonitorFds();  // waiting for a monitor's shell services its connections
+  monitor_.TakeFds();  // waiting for a monitor's shell services its connections
   sc.ClearWindow();
 
   s.LastKeyTime = door_.time().SecondsSinceMidnight();

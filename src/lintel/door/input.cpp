@@ -76,7 +76,7 @@ void Door::WaitForInput(int32_t now, int32_t input_deadline) {
   int ms = seconds * 1000 - p_.clock.MillisecondOfSecond() + kPastTheSecondMs;
   // A node being watched keeps its monitor's screen and keys lively; only a node nobody
   // watches sleeps long.
-  if (monitor_ && monitor_->Attached() > 0) ms = std::min(ms, kWatchedWaitMs);
+  if (monitor_.Attached() > 0) ms = std::min(ms, kWatchedWaitMs);
   WaitForKeys(std::max(ms, 1), true);
 }
 void Door::GetInput(const InputOptions& o) {

@@ -8,7 +8,7 @@ std::string Door::LocalLineInput(const std::string& prompt, size_t width) {
   sc.WriteConsole(prompt);
   std::string line;
   // The sysop may be at the door's keyboard or at a monitor that holds its keys.
-  if (!p_.keyboard.Present() && !(monitor_ && monitor_->Attached() > 0)) return line;
+  if (!p_.keyboard.Present() && monitor_.Attached() == 0) return line;
   for (;;) {
     WaitForKeys(40, false);
     if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();

@@ -1,7 +1,8 @@
-// The door's side of the sysop's monitor: opening the socket, the screen and status it is
-// shown, and the keys it gives.
+// The door's side of the sysop's monitor: opening the server, the screen and status it is
+// shown, the descriptors of the waits and the keys it gives.
+#include "lintel/door/monitor_link.h"
+
 #include "lintel/display/screen_layout.h"
-#include "lintel/door.h"
 
 namespace lintel {
 
@@ -9,22 +10,17 @@ namespace {
 constexpr int32_t kSecondsPerDay = 24 * 60 * 60;
 }  // namespace
 
-void Door::OpenMonitor() {
-  if (!p_.open_monitor || command_line_.check) return;
+std::optional<std::string> MonitorLink::Open(const Opener& open, int node) {
+  if (!open) return std::nullopt;
   std::string why;
-  monitor_ = p_.open_monitor(s_.NodeNumber, why);
-  if (!monitor_) SetUpWarning("THE SYSOP'S MONITOR IS OFF: " + why);
-  TakeMonitorFds();
+  server_ = open(node, why);
+  TakeFds();
+  if (!server_) return why;
+  return std::nullopt;
 }
 
-std::string Door::ReadLocalKey() {
-  std::string key = p_.keyboard.ReadKey();
-  if (key.empty() && monitor_) key = monitor_->TakeKey();
-  return key;
-}
-
-void Door::PublishToMonitor() {
-  if (!monitor_) return;
+void MonitorLink::Publish() {
+  if (!server_) return;
   platform::monitor::Status status;
   status.caller = s_.UserName;
   status.minutes_left = s_.TimeLeft;
@@ -34,27 +30,46 @@ void Door::PublishToMonitor() {
   if (idle < 0) idle += kSecondsPerDay;  // the last key was before midnight
   status.idle_seconds = static_cast<uint32_t>(idle);
   // With nobody attached Publish only keeps the status for a lister: the view is not built.
-  const bool shown_locally = s_.LocalDisplay == kTrue || monitor_->Attached() == 0;
-  monitor_->Publish(shown_locally ? p_.screen : MonitorView(), status);
+  const bool shown_locally = s_.LocalDisplay == kTrue || server_->Attached() == 0;
+  server_->Publish(shown_locally ? local_ : View(), status);
 }
 
-const platform::LocalScreen& Door::MonitorView() {
-  const platform::LocalScreen& caller = out_.caller_screen();
-  platform::LocalScreen& view = monitor_view_;
+void MonitorLink::Service() {
+  if (!server_) return;
+  // A lister that connects now is told the status as it is.
+  if (server_->Attached() == 0) Publish();
+  server_->Service();
+  TakeFds();
+}
+
+void MonitorLink::TakeFds() {
+  wait_fds_.resize(3);
+  if (!server_) return;
+  for (int fd : server_->Fds()) wait_fds_.push_back(fd);
+}
+
+const std::vector<int>& MonitorLink::WaitFds(int caller, int keyboard, int signals) {
+  wait_fds_[0] = caller;
+  wait_fds_[1] = keyboard;
+  wait_fds_[2] = signals;
+  return wait_fds_;
+}
+
+const platform::LocalScreen& MonitorLink::View() {
   for (int row = 1; row <= layout::kLastTextRow; ++row) {
     for (int column = 1; column <= layout::kColumns; ++column) {
-      const platform::Cell& cell = caller.At(row, column);
-      if (view.At(row, column) != cell) view.PutCell(row, column, cell.ch, cell.attr);
+      const platform::Cell& cell = caller_.At(row, column);
+      if (view_.At(row, column) != cell) view_.PutCell(row, column, cell.ch, cell.attr);
     }
   }
   if (s_.HelpShown) {
-    DrawHelpBlock(view);
+    status_line_.DrawHelp(view_);
   } else {
-    DrawStatusBlock(view);
+    status_line_.DrawStatus(view_);
   }
-  view.Locate(caller.CursorRow(), caller.CursorColumn());
-  view.ShowCursor(caller.CursorVisible());
-  return view;
+  view_.Locate(caller_.CursorRow(), caller_.CursorColumn());
+  view_.ShowCursor(caller_.CursorVisible());
+  return view_;
 }
 
 }  // namespace lintel

@@ -7,6 +7,7 @@
 
 #include "lintel/display/caller_output.h"
 #include "lintel/display/screen_layout.h"
+#include "lintel/door/monitor_link.h"
 #include "lintel/serial/caller_keys.h"
 
 namespace lintel {
@@ -17,8 +18,8 @@ class SysopConsole {
  public:
   // The console works the call through the door's own operations (text, input, status line,
   // exit), as the application does.
-  SysopConsole(Door& door, CallerOutput& out, CallerKeys& caller_keys)
-      : door_(door), out_(out), caller_keys_(caller_keys) {}
+  SysopConsole(Door& door, CallerOutput& out, CallerKeys& caller_keys, MonitorLink& monitor)
+      : door_(door), out_(out), caller_keys_(caller_keys), monitor_(monitor) {}
 
   // One sysop key, as KeyCode gives it; keys that mean nothing are ignored.
   void HandleKey(int code);
@@ -39,6 +40,7 @@ class SysopConsole {
   Door& door_;
   CallerOutput& out_;
   CallerKeys& caller_keys_;
+  MonitorLink& monitor_;
 };
 
 }  // namespace lintel

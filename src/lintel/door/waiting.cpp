@@ -13,40 +13,24 @@ void Door::WaitForKeys(int timeout_ms, bool caller_too) {
   p_.presenter.Present(p_.screen);
   const int caller = caller_too && !s_.LocalMode ? port_.Fd() : -1;
   // The signals' descriptor closes the race of a signal that comes just before the wait.
-  if (!monitor_) {
+  if (!monitor_.IsOpen()) {
     const int own[3] = {caller, p_.keyboard.Fd(), p_.signal_fd};
     p_.clock.WaitReadable(own, timeout_ms);
     if (p_.signal_fd >= 0) platform::DrainSignalWake();
     return;
   }
-  if (monitor_->Attached() > 0) PublishToMonitor();
+  if (monitor_.Attached() > 0) monitor_.Publish();
   // The monitor's socket and connections are more descriptors of the same wait: no timer.
-  wait_fds_[0] = caller;
-  wait_fds_[1] = p_.keyboard.Fd();
-  wait_fds_[2] = p_.signal_fd;
+  const std::vector<int>& fds = monitor_.WaitFds(caller, p_.keyboard.Fd(), p_.signal_fd);
   const int64_t start = p_.clock.MonotonicMs();
-  p_.clock.WaitReadable(wait_fds_, timeout_ms);
+  p_.clock.WaitReadable(fds, timeout_ms);
   if (p_.signal_fd >= 0) platform::DrainSignalWake();
   // A wait that ran its full time found nothing readable, so an idle node does nothing for
   // its monitor. A connection that came just then keeps its descriptor readable: the next
   // wait ends at once and takes it.
   // With a monitor attached every wait services it, as a message may wait in the server's own
   // buffer with nothing left to read on its descriptor.
-  if (monitor_->Attached() > 0 || p_.clock.MonotonicMs() - start < timeout_ms) ServiceMonitor();
-}
-
-void Door::ServiceMonitor() {
-  if (!monitor_) return;
-  // A lister that connects now is told the status as it is.
-  if (monitor_->Attached() == 0) PublishToMonitor();
-  monitor_->Service();
-  TakeMonitorFds();
-}
-
-void Door::TakeMonitorFds() {
-  wait_fds_.resize(3);
-  if (!monitor_) return;
-  for (int fd : monitor_->Fds()) wait_fds_.push_back(fd);
+  if (monitor_.Attached() > 0 || p_.clock.MonotonicMs() - start < timeout_ms) monitor_.Service();
 }
 
 namespace {
@@ -62,7 +46,7 @@ void Door::Delay(int seconds, bool local_key_ends) {
   port_.Flush();
   TakeCarrierNotification();
   p_.presenter.Present(p_.screen);
-  PublishToMonitor();
+  monitor_.Publish();
   const int64_t total = DelayMs(seconds);
   if (!local_key_ends) {
     p_.clock.SleepMs(total);

@@ -1,0 +1,19 @@
+// The door's use of its monitor link: opening it once the node is known, and the sysop's next
+// key, from the door's keyboard or from the monitor that holds the keys.
+#include "lintel/door.h"
+
+namespace lintel {
+
+void Door::OpenMonitor() {
+  if (command_line_.check) return;  // /CHECK opens nothing
+  if (const auto why = monitor_.Open(p_.open_monitor, s_.NodeNumber))
+    SetUpWarning("THE SYSOP'S MONITOR IS OFF: " + *why);
+}
+
+std::string Door::ReadLocalKey() {
+  std::string key = p_.keyboard.ReadKey();
+  if (key.empty()) key = monitor_.TakeKey();
+  return key;
+}
+
+}  // namespace lintel

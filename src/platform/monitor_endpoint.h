@@ -1,0 +1,33 @@
+// What the door asks of its monitor server: the descriptors to wait on, the service step, the
+// screen and status it publishes, and the keys it hands over (a fake stands in for tests).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/local_screen.h"
+#include "platform/monitor_protocol.h"
+
+namespace platform::monitor {
+
+class Endpoint {
+ public:
+  virtual ~Endpoint() = default;
+  // The descriptors to add to the door's wait: the listening socket and each connection.
+  // Ask again after every Service: connections come and go.
+  virtual std::vector<int> Fds() const = 0;
+  // Accepts and reads whatever is waiting; call it after a wait that included Fds().
+  virtual void Service() = 0;
+  // Sends each attached monitor what changed on `screen` since its last update, and the
+  // status; status.holds_keyboard is set per monitor. Returns at once with nobody attached.
+  virtual void Publish(const LocalScreen& screen, const Status& status) = 0;
+  // The next key from the monitor that holds the keyboard, or "". A shell the monitor
+  // started comes as F5 ("\0" + 0x3F), for the door's F5 to wait on.
+  virtual std::string TakeKey() = 0;
+  // How many monitors are attached (a connection that only asks for the status, as a lister
+  // does, is not).
+  virtual size_t Attached() const = 0;
+};
+
+}  // namespace platform::monitor

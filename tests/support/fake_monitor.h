@@ -1,0 +1,42 @@
+// A fake monitor server: scripted attachments, descriptors and keys; records what it is
+// published and how often it is serviced.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/monitor_endpoint.h"
+
+namespace fakes {
+
+class FakeMonitor : public platform::monitor::Endpoint {
+ public:
+  struct Publication {
+    const platform::LocalScreen* source;  // which screen the door handed over
+    platform::LocalScreen screen;         // and what it showed then
+    platform::monitor::Status status;
+  };
+
+  std::vector<int> Fds() const override { return fds; }
+  void Service() override { ++services; }
+  void Publish(const platform::LocalScreen& screen,
+               const platform::monitor::Status& status) override {
+    published.push_back({&screen, screen, status});
+  }
+  std::string TakeKey() override {
+    if (keys.empty()) return "";
+    std::string key = keys.front();
+    keys.pop_front();
+    return key;
+  }
+  size_t Attached() const override { return attached; }
+
+  size_t attached = 0;
+  std::vector<int> fds;
+  std::deque<std::string> keys;
+  int services = 0;
+  std::vector<Publication> published;
+};
+
+}  // namespace fakes
