@@ -166,12 +166,6 @@ class Door {
   // Sends to the caller unless in local mode. Output never ends the call: a lost carrier
   // raises the port's notification, and the next wait acts on it.
   void SendToCaller(std::string_view bytes);
-  void WriteLocal(std::string_view bytes) { out_.Write(bytes); }
-  void PlaceCursor() { out_.PlaceCursor(); }
-  template <class F>
-  void ShowOutput(F&& show) {
-    out_.Show(std::forward<F>(show));
-  }
   void TakeCarrierNotification();
   // GetInput's wait: longer after a quiet spell.
   void WaitForInput(int32_t now, int32_t input_deadline);
@@ -196,7 +190,6 @@ class Door {
   void NoticeToCaller();
   // After a block is drawn: the door's text back in rows 1 to 23, the cursor the caller's.
   void EndBlock();
-  std::string ShadowText(int row, int first, int last, uint8_t& last_attr);
   void WriteDropFile();
   [[noreturn]] void EndProgram();
   // "Error reading System File!!", its pause, and the error trap with file not found.

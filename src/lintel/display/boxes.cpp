@@ -27,19 +27,20 @@ std::string Repeat(uint8_t ch, int n) {
   return std::string(static_cast<size_t>(std::max(n, 0)), static_cast<char>(ch));
 }
 std::string One(uint8_t ch) { return std::string(1, static_cast<char>(ch)); }
-}  // namespace
 
 // The characters of cells first..last of a row as the local screen holds them, and the
 // attribute of the last one read.
-std::string Door::ShadowText(int row, int first, int last, uint8_t& last_attr) {
+std::string ShadowText(const platform::LocalScreen& sc, int row, int first, int last,
+                       uint8_t& last_attr) {
   std::string text;
   for (int c = first; c <= last && c <= 80; ++c) {
-    const platform::Cell& cell = p_.screen.At(row, c);
+    const platform::Cell& cell = sc.At(row, c);
     text += static_cast<char>(cell.ch);
     last_attr = cell.attr;
   }
   return text;
 }
+}  // namespace
 
 void Door::DrawBox(BoxOptions& box) {
   Trap(Module::Boxit, [&] {
@@ -57,7 +58,7 @@ void Door::DrawBox(BoxOptions& box) {
     auto shade = [&](int row, int first, int last) {
       if (row > 25 || first > 80) return;
       uint8_t attr = 0x07;
-      std::string text = ShadowText(row, first, last, attr);
+      std::string text = ShadowText(p_.screen, row, first, last, attr);
       const int fg = attr & 15;
       piece(text, static_cast<Colour>(fg >= 9 ? fg - 8 : 8), *box.shadow, row, first);
     };

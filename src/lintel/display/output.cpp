@@ -46,7 +46,7 @@ void Door::DisplayText(std::string& text, const TextOptions& o) {
     } else {
       out = t.plain;
     }
-    ShowOutput([&](platform::LocalScreen& sc) {
+    out_.Show([&](platform::LocalScreen& sc) {
       sc.Locate(s_.CursorRow, s_.CursorColumn);
       sc.WriteConsole(out);
     });
@@ -76,7 +76,7 @@ void Door::ClearScreen(int16_t& background) {
       background = 0;
     std::string clear = ColourSequence(15, background, s_.ColourEnabled) + "\x1b[2J";
     SendToCaller(s_.AnsiEnabled ? clear : std::string("\f"));
-    ShowOutput([&](platform::LocalScreen& sc) {
+    out_.Show([&](platform::LocalScreen& sc) {
       sc.Locate(1, 1);
       if (s_.AnsiEnabled) {
         sc.WriteConsole(clear + "\r\n");
@@ -94,7 +94,7 @@ void Door::NewLines(int16_t count) {
   Trap(Module::Display, [&] {
     for (int i = 0; i < count; ++i) {
       SendToCaller(s_.LineEnd);
-      WriteLocal("\r\n");
+      out_.Write("\r\n");
       ++s_.CursorRow;
       if (s_.CursorRow > layout::kLastTextRow) {
         s_.CursorRow = layout::kLastTextRow;
@@ -112,7 +112,7 @@ void Door::ClearToEol(ScreenPosition at, Colour background) {
     std::string clear = ColourSequence(15, Number(background), s_.ColourEnabled) + "\x1b[0K";
     // The local mirror gets the clear without a line break, which at row 23 would scroll
     // the sysop's screen away from what the caller sees.
-    ShowOutput([&](platform::LocalScreen& sc) {
+    out_.Show([&](platform::LocalScreen& sc) {
       sc.Locate(row, column);
       sc.WriteConsole(clear);
     });
@@ -122,7 +122,7 @@ void Door::ClearToEol(ScreenPosition at, Colour background) {
     }
     DisplayText(std::string(),
                 {.fg = Colour::Black, .row = s_.CursorRow, .column = s_.CursorColumn});
-    PlaceCursor();
+    out_.PlaceCursor();
   });
 }
 

@@ -11,7 +11,7 @@ void Door::EndBlock() {
   sc.SetWindow(1, layout::kLastTextRow);
   sc.Colour(15, 0);
   out_.caller_screen().Colour(15, 0);  // as the sysop's screen, which shows the caller's
-  PlaceCursor();
+  out_.PlaceCursor();
   sc.ShowCursor(true);
 }
 

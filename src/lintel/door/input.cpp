@@ -140,7 +140,7 @@ void Door::GetInput(const InputOptions& o) {
       const std::string space = "\x1f", top = "\x7f";
       if (remote == "\b" || local == "\b") {
         if (!s_.InputText.empty()) {
-          ShowOutput([](platform::LocalScreen& sc) { EchoBackspace(sc); });
+          out_.Show([](platform::LocalScreen& sc) { EchoBackspace(sc); });
           SendToCaller("\b \b");
           s_.InputText.pop_back();
           if (s_.CursorColumn > 1) {
@@ -149,7 +149,7 @@ void Door::GetInput(const InputOptions& o) {
             s_.CursorColumn = 80;
             if (s_.CursorRow > 1) --s_.CursorRow;
           }
-          PlaceCursor();
+          out_.PlaceCursor();
         }
         if (s_.InputText.empty() && !wrapped.empty()) {
           s_.InputText = wrapped.back();

@@ -59,7 +59,7 @@ void Door::ShowFile(std::string& name) {
       const size_t length = final_block ? static_cast<size_t>(size - position) : 256;
       const size_t got = file->ReadAt(position - 1, block, length);
       std::string_view bytes(block, got);
-      WriteLocal(bytes);
+      out_.Write(bytes);
       SendToCaller(bytes);
       // A caller who hangs up during a long file ends the call here, not after the rest.
       TakeCarrierNotification();

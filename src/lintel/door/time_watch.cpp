@@ -39,7 +39,7 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
                                                         .colour_codes = true});
       EndDoor("Y");
     }
-    PlaceCursor();
+    out_.PlaceCursor();
     if (InReopenWindow(idle) && (s_.BaudRate != "LOCAL" || !s_.LocalMode)) {
       port_.EnableNotification(false);
       // A connection that the BBS handed over is never closed, only checked again; a serial
