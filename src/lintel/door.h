@@ -1,5 +1,7 @@
-// The door framework object: owns the call state and the platform services, and carries
-// the operations that call one another (output, input, sysop keys, time watch, exit).
+// The door framework object: the operations the application calls (output, input, prompts,
+// the drop file, the exit), and the call's life from start-up to exit, wired over the
+// components it owns (the time account, the caller's output, the sysop console, the drop
+// file's store, the log, the configuration, the monitor link).
 #pragma once
 
 #include <array>
@@ -84,8 +86,6 @@ class Door {
   // The same for a failure that may name its file and reason (the log's second line); the
   // program ends with exit code `code`, or by default the code of the phase it failed in.
   [[noreturn]] void ErrorTrap(const RuntimeFailure& failure, int code = -1);
-  // What a module's trap does with a failure caught in its operations.
-  [[noreturn]] void TrapFailure(Module module, const RuntimeFailure& failure);
   // Runs body under a module's trap: a run-time failure inside goes to ErrorTrap.
   template <class F>
   decltype(auto) Trap(Module module, F&& body);
@@ -100,8 +100,6 @@ class Door {
   void Delay(int seconds, bool local_key_ends = false);
   std::pair<int, int> LocalBackspace();
   bool FileCanBeOpened(const std::string& name);
-  // 0 when FileCanBeOpened, else why not (an errno; EISDIR for a directory).
-  int OpenError(const std::string& name);
   // The text in 8 x 8 letters of `fill` (a full block when empty), its top left at `at`.
   void BigText(const std::string& text, const std::string& fill, ScreenPosition at,
                uint8_t attribute);
@@ -113,16 +111,6 @@ class Door {
   [[noreturn]] void CheckSetUp();
   // Start-up is over: a failure from here on belongs to the call, not to the set-up.
   void StartUpDone() { phase_.StartUpDone(); }
-  // A start-up message for the sysop, where the sysop will look: a line of LINTEL.ERR and
-  // standard error, and a second one naming the file and the reason when path is given.
-  void SetUpWarning(const std::string& message, const std::string& path = {},
-                    const std::string& reason = {});
-  // The same for a failure that will end the program; the caller is told the door is not
-  // set up.
-  void SetUpFailure(const std::string& message, const std::string& path = {},
-                    const std::string& reason = {});
-  // Ends the program after a set-up failure.
-  [[noreturn]] void EndFailedSetUp();
   void DetectTerminal();
   void GetInput(const InputOptions& o);
   void CheckTimeLimits(int32_t& last_key_time);
@@ -163,10 +151,45 @@ class Door {
   const std::string& Activity() const { return monitor_.Activity(); }
 
  private:
+  // The call's start: the set-up read, the monitor and the line opened, and what a sysop is
+  // told when the set-up is wrong.
+  void ReadSetUp();
+  void WarnUnknownSwitches();
+  [[noreturn]] void ConfigurationError();
+  // The monitor socket, opened once the node is known; a failure is logged and the call
+  // goes on unwatched.
+  void OpenMonitor();
+  void OpenPort();
+  // "Fossil driver not initialized!", its pause, and the end of the call with the goodbye.
+  [[noreturn]] void FossilMissing();
+  // The caller's keys and the line in this character set from now on.
+  void SetCallerCharset(platform::Charset charset);
+  // A start-up message for the sysop, where the sysop will look: a line of LINTEL.ERR and
+  // standard error, and a second one naming the file and the reason when path is given.
+  void SetUpWarning(const std::string& message, const std::string& path = {},
+                    const std::string& reason = {});
+  // The same for a failure that will end the program; the caller is told the door is not
+  // set up.
+  void SetUpFailure(const std::string& message, const std::string& path = {},
+                    const std::string& reason = {});
+  // The caller's one-line notice that the door is not set up, sent once.
+  void NoticeToCaller();
+  // Ends the program after a set-up failure.
+  [[noreturn]] void EndFailedSetUp();
+  // "Error reading System File!!", its pause, and the error trap with file not found.
+  [[noreturn]] void RequireDropFileFailed(const DropFileMissing& missing);
+  // "Error reading PCBOARD.SYS", its pause, and the end of the failed set-up.
+  [[noreturn]] void ShortPcboardSysFailed(const ShortPcboardSys& short_file);
+  // 0 when FileCanBeOpened, else why not (an errno; EISDIR for a directory).
+  int OpenError(const std::string& name);
+
+  // Output and waiting.
   // Sends to the caller unless in local mode. Output never ends the call: a lost carrier
   // raises the port's notification, and the next wait acts on it.
   void SendToCaller(std::string_view bytes);
-  void TakeCarrierNotification();
+  // After a status or help block is drawn: the door's text back in rows 1 to 23, the cursor
+  // where the caller's is.
+  void EndBlock();
   // GetInput's wait: longer after a quiet spell.
   void WaitForInput(int32_t now, int32_t input_deadline);
   // The one wait of every loop that waits for a key (GetInput, the sysop's line input, a
@@ -175,27 +198,15 @@ class Door {
   void WaitForKeys(int timeout_ms, bool caller_too);
   // The sysop's next key: the local keyboard's, else the monitor's that holds the keys.
   std::string ReadLocalKey();
-  // The monitor socket, opened once the node is known; a failure is logged and the call
-  // goes on unwatched.
-  void OpenMonitor();
-  // The caller's keys and the line in this character set from now on.
-  void SetCallerCharset(platform::Charset charset);
-  void OpenPort();
-  // "Fossil driver not initialized!", its pause, and the end of the call with the goodbye.
-  [[noreturn]] void FossilMissing();
-  void ReadSetUp();
-  void WarnUnknownSwitches();
-  [[noreturn]] void ConfigurationError();
-  // The caller's one-line notice that the door is not set up, sent once.
-  void NoticeToCaller();
-  // After a block is drawn: the door's text back in rows 1 to 23, the cursor the caller's.
-  void EndBlock();
+
+  // The call's end.
+  // A lost carrier that the port has raised ends the call (HandleCarrierLoss), unless the
+  // carrier path or the exit is under way.
+  void TakeCarrierNotification();
+  // What a module's trap does with a failure caught in its operations.
+  [[noreturn]] void TrapFailure(Module module, const RuntimeFailure& failure);
   void WriteDropFile();
   [[noreturn]] void EndProgram();
-  // "Error reading System File!!", its pause, and the error trap with file not found.
-  [[noreturn]] void RequireDropFileFailed(const DropFileMissing& missing);
-  // "Error reading PCBOARD.SYS", its pause, and the end of the failed set-up.
-  [[noreturn]] void ShortPcboardSysFailed(const ShortPcboardSys& short_file);
 
   platform::Platform& p_;
   CallState s_;
