@@ -86,9 +86,11 @@ TEST(DrawBox, TitleWidths) {
 TEST(DrawBox, ShadowRedrawsWhatTheScreenHolds) {
   DoorHarness h;
   h.ConnectCaller();
-  for (int r = 1; r <= 10; ++r)
-    for (int c = 1; c <= 30; ++c) h.screen.PutCell(r, c, 'a', 0x1E);
-  h.screen.PutCell(3, 12, 'Q', 0x07);
+  for (int16_t r = 1; r <= 10; ++r)
+    h.door.DisplayText(
+        std::string(30, 'a'),
+        {.fg = lintel::Colour::Yellow, .bg = lintel::Colour::Blue, .row = r, .column = 1});
+  h.door.DisplayText("Q", {.fg = lintel::Colour::LightGrey, .row = 3, .column = 12});
   h.door.DrawBox({.top = 2,
                   .left = 2,
                   .bottom = 5,
@@ -106,6 +108,18 @@ TEST(DrawBox, ShadowRedrawsWhatTheScreenHolds) {
   EXPECT_EQ(h.screen.At(6, 12), (Cell{'a', 0x06}));
   EXPECT_EQ(h.screen.At(6, 13), (Cell{'a', 0x1E}));
   EXPECT_EQ(h.screen.At(3, 5), (Cell{'a', 0x1E}));  // an unfilled inside is left as it was
+}
+
+// The shadow is what the caller sees under it, whether or not the sysop watches.
+TEST(DrawBox, WithTheLocalDisplayOffTheShadowStillRedrawsTheCallersScreen) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.s().LocalDisplay = 0;
+  h.door.DisplayText("under the shadow", {.row = 6, .column = 1});
+  h.TakeSent();
+  h.door.DrawBox({.top = 2, .left = 2, .bottom = 5, .right = 10, .shadow = lintel::Colour::Black});
+  EXPECT_NE(h.TakeSent().find("\x1b[6;4f\x1b[0;37;40mer the sh\x1b[0m"), std::string::npos);
+  EXPECT_EQ(h.door.caller_screen().RowText(6).substr(0, 16), "under the shadow");
 }
 
 TEST(DrawLine, HorizontalDoubleLineAndJoins) {

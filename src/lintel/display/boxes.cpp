@@ -28,8 +28,8 @@ std::string Repeat(uint8_t ch, int n) {
 }
 std::string One(uint8_t ch) { return std::string(1, static_cast<char>(ch)); }
 
-// The characters of cells first..last of a row as the local screen holds them, and the
-// attribute of the last one read.
+// The characters of cells first..last of a row as the screen holds them, and the attribute of
+// the last one read.
 std::string ShadowText(const platform::LocalScreen& sc, int row, int first, int last,
                        uint8_t& last_attr) {
   std::string text;
@@ -58,7 +58,8 @@ void Door::DrawBox(BoxOptions& box) {
     auto shade = [&](int row, int first, int last) {
       if (row > 25 || first > 80) return;
       uint8_t attr = 0x07;
-      std::string text = ShadowText(p_.screen, row, first, last, attr);
+      // What the caller sees there: the sysop's screen is blank while the local display is off.
+      std::string text = ShadowText(out_.caller_screen(), row, first, last, attr);
       const int fg = attr & 15;
       piece(text, static_cast<Colour>(fg >= 9 ? fg - 8 : 8), *box.shadow, row, first);
     };
