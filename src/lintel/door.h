@@ -184,9 +184,6 @@ class Door {
   int OpenError(const std::string& name);
 
   // Output and waiting.
-  // Sends to the caller unless in local mode. Output never ends the call: a lost carrier
-  // raises the port's notification, and the next wait acts on it.
-  void SendToCaller(std::string_view bytes);
   // After a status or help block is drawn: the door's text back in rows 1 to 23, the cursor
   // where the caller's is.
   void EndBlock();

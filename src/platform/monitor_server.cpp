@@ -213,7 +213,7 @@ void Server::Handle(Client& client, Message message) {
   } else if (std::holds_alternative<ShellStarted>(message)) {
     if (holder && shell_owner_ == 0) {
       shell_owner_ = client.seq;
-      keys_.push_back(std::string("\0\x3F", 2));
+      shell_joined_ = false;
     }
   } else if (std::holds_alternative<ShellEnded>(message)) {
     if (shell_owner_ == client.seq) shell_owner_ = 0;
@@ -311,7 +311,7 @@ void Server::Update(Client& client, const LocalScreen& screen, const Cells& cell
 }
 
 std::string Server::TakeKey() {
-  if (keys_.empty()) return "";
+  if (keys_.empty()) return ShellRunning() && !shell_joined_ ? std::string("\0\x3F", 2) : "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
   return key;

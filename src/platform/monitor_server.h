@@ -50,10 +50,15 @@ class Server : public Endpoint {
   // status; status.holds_keyboard is set per monitor. Returns at once with nobody attached.
   void Publish(const LocalScreen& screen, const Status& status) override;
   // The next key from the monitor that holds the keyboard, or "". A shell the monitor
-  // started comes as F5 ("\0" + 0x3F), for the door's F5 to wait on (ShellRunning).
+  // started comes as F5 ("\0" + 0x3F), for the door's F5 to wait on (ShellRunning). It comes
+  // again at every call, after the keys queued, until the door's F5 has joined the shell
+  // (JoinShell): the monitor's shell already runs, and the door may pass over a key it reads
+  // (a caller's Enter read in the same pass ends an input before its sysop key is handled).
   std::string TakeKey() override;
   // True from the holder's ShellStarted until its ShellEnded or its leaving.
   bool ShellRunning() const { return shell_owner_ != 0; }
+  // The door waits for the monitor's shell now: its F5 is not given again.
+  void JoinShell() { shell_joined_ = ShellRunning(); }
   // A descriptor that is readable when the shell's monitor sends something, or -1.
   int ShellFd() const;
   size_t Attached() const override;
@@ -81,7 +86,8 @@ class Server : public Endpoint {
   bool accept_paused_ = false;  // accepting failed for want of descriptors
   std::vector<std::unique_ptr<Client>> clients_;
   uint64_t next_seq_ = 1;
-  uint64_t shell_owner_ = 0;  // the seq of the monitor running the shell
+  uint64_t shell_owner_ = 0;   // the seq of the monitor running the shell
+  bool shell_joined_ = false;  // the door's F5 has taken that shell
   Status status_;
   std::deque<std::string> keys_;
 };

@@ -7,6 +7,7 @@ bool SysopShell::Available() const { return MonitorsShell() || local_.Available(
 
 bool SysopShell::Start() {
   in_monitor_ = MonitorsShell();
+  if (in_monitor_) server_->JoinShell();
   return in_monitor_ || local_.Start();
 }
 

@@ -166,7 +166,7 @@ TEST_F(WatchedCall, WithTheLocalDisplayOffTheMonitorShowsTheCallersScreen) {
   Child m = Monitor(d, {"2"});
   ASSERT_TRUE(m.WaitFor("Highlighted")) << m.output();
   m.Send(kF9);
-  // The door takes the key at its next wait (a quarter of a second at most).
+  // The door takes the key as it arrives: the monitor's connection is part of its wait.
   std::this_thread::sleep_for(std::chrono::seconds(1));
   m.ClearOutput();
   // The local screen is blank and no longer written: what the monitor now shows of the

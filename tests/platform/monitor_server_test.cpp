@@ -436,4 +436,36 @@ TEST_F(MonitorServer, TheDoorsShellIsTheMonitorsWhileItRunsOne) {
   EXPECT_EQ(local.runs, 1);
 }
 
+// The monitor's shell runs from its ShellStarted on, so its F5 is not a key the door may pass
+// over: a caller's Enter read in the same pass ends the input before the sysop key is seen.
+// The F5 comes again, after the keys queued before it, until the door's F5 joins the shell.
+TEST_F(MonitorServer, AMonitorsShellIsOfferedUntilTheDoorsF5TakesIt) {
+  fakes::FakeClock clock;
+  fakes::FakeShell local(clock);
+  local.available = false;
+  server = Open();
+  pm::SysopShell shell(local, server.get());
+  auto holder = Attached();
+  for (int run = 1; run <= 2; ++run) {
+    holder->Send(pm::Key{"a"});
+    holder->Send(pm::ShellStarted{});
+    server->Service();
+    EXPECT_EQ(server->TakeKey(), "a") << run;
+    EXPECT_EQ(server->TakeKey(), kF5) << run;  // passed over by the input it ended
+    EXPECT_EQ(server->TakeKey(), kF5) << run;
+    ASSERT_TRUE(shell.Start()) << run;
+    EXPECT_EQ(server->TakeKey(), "") << run;  // the door waits for that shell now
+    EXPECT_TRUE(shell.Running()) << run;
+    holder->Send(pm::ShellEnded{});
+    EXPECT_FALSE(shell.Running()) << run;
+    EXPECT_EQ(server->TakeKey(), "") << run;
+  }
+  // A monitor that leaves before the door took its shell leaves no F5 behind.
+  holder->Send(pm::ShellStarted{});
+  server->Service();
+  holder.reset();
+  server->Service();
+  EXPECT_EQ(server->TakeKey(), "");
+}
+
 }  // namespace

@@ -9,14 +9,6 @@
 
 namespace lintel {
 
-void Door::SendToCaller(std::string_view bytes) {
-  if (!out_.Send(bytes)) return;
-  // While a monitor watches, the caller's bytes go out as they come, as they did before the
-  // output was gathered: gathered output and a monitor's shell do not yet go together (a
-  // second F5 from a monitor is lost when they do; a known fault, see the stop's note).
-  if (monitor_.Attached() > 0) port_.Flush();
-}
-
 void Door::DisplayText(const std::string& text, const TextOptions& o) {
   std::string copy = text;
   DisplayText(copy, o);
@@ -51,7 +43,7 @@ void Door::DisplayText(std::string& text, const TextOptions& o) {
       sc.WriteConsole(out);
     });
     if (o.beep) out += '\a';
-    SendToCaller(out);
+    out_.Send(out);
 
     s_.CursorColumn = static_cast<int16_t>(
         std::min<size_t>(layout::kColumns, static_cast<size_t>(s_.CursorColumn) + t.plain.size()));
@@ -75,7 +67,7 @@ void Door::ClearScreen(int16_t& background) {
     else if (background >= 32)
       background = 0;
     std::string clear = ColourSequence(15, background, s_.ColourEnabled) + "\x1b[2J";
-    SendToCaller(s_.AnsiEnabled ? clear : std::string("\f"));
+    out_.Send(s_.AnsiEnabled ? clear : std::string("\f"));
     out_.Show([&](platform::LocalScreen& sc) {
       sc.Locate(1, 1);
       if (s_.AnsiEnabled) {
@@ -93,12 +85,12 @@ void Door::NewLines(int16_t count) {
   if (count < 1) return;
   Trap(Module::Display, [&] {
     for (int i = 0; i < count; ++i) {
-      SendToCaller(s_.LineEnd);
+      out_.Send(s_.LineEnd);
       out_.Write("\r\n");
       ++s_.CursorRow;
       if (s_.CursorRow > layout::kLastTextRow) {
         s_.CursorRow = layout::kLastTextRow;
-        if (s_.InputText != "\r") SendToCaller(s_.LineEnd);
+        if (s_.InputText != "\r") out_.Send(s_.LineEnd);
       }
     }
     s_.CursorColumn = 1;

@@ -18,7 +18,6 @@ constexpr int kPendingKeyWaitMs = 30;
 constexpr int32_t kLongestSleepSeconds = 10;
 // A wake aimed at a whole second lands just after it.
 constexpr int kPastTheSecondMs = 5;
-constexpr int kWatchedWaitMs = 250;
 constexpr size_t kWrappedLines = 20;
 
 const char* CursorWord(int code) {
@@ -73,10 +72,7 @@ void Door::WaitForInput(int32_t now, int32_t input_deadline) {
   const int16_t limit =
       s_.InactivityLimit < 60 ? TimeAccount::kDefaultInactivityLimit : s_.InactivityLimit;
   const int32_t seconds = SecondsUntilDue(now, s_.LastKeyTime, limit, input_deadline);
-  int ms = seconds * 1000 - p_.clock.MillisecondOfSecond() + kPastTheSecondMs;
-  // A node being watched keeps its monitor's screen and keys lively; only a node nobody
-  // watches sleeps long.
-  if (monitor_.Attached() > 0) ms = std::min(ms, kWatchedWaitMs);
+  const int ms = seconds * 1000 - p_.clock.MillisecondOfSecond() + kPastTheSecondMs;
   WaitForKeys(std::max(ms, 1), true);
 }
 void Door::GetInput(const InputOptions& o) {
@@ -141,7 +137,7 @@ void Door::GetInput(const InputOptions& o) {
       if (remote == "\b" || local == "\b") {
         if (!s_.InputText.empty()) {
           out_.Show([](platform::LocalScreen& sc) { EchoBackspace(sc); });
-          SendToCaller("\b \b");
+          out_.Send("\b \b");
           s_.InputText.pop_back();
           if (s_.CursorColumn > 1) {
             --s_.CursorColumn;

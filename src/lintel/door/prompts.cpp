@@ -60,7 +60,7 @@ void Door::ShowFile(std::string& name) {
       const size_t got = file->ReadAt(position - 1, block, length);
       std::string_view bytes(block, got);
       out_.Write(bytes);
-      SendToCaller(bytes);
+      out_.Send(bytes);
       // A caller who hangs up during a long file ends the call here, not after the rest.
       TakeCarrierNotification();
       position += 256;

@@ -28,9 +28,7 @@ void Door::WaitForKeys(int timeout_ms, bool caller_too) {
   // A wait that ran its full time found nothing readable, so an idle node does nothing for
   // its monitor. A connection that came just then keeps its descriptor readable: the next
   // wait ends at once and takes it.
-  // With a monitor attached every wait services it, as a message may wait in the server's own
-  // buffer with nothing left to read on its descriptor.
-  if (monitor_.Attached() > 0 || p_.clock.MonotonicMs() - start < timeout_ms) monitor_.Service();
+  if (p_.clock.MonotonicMs() - start < timeout_ms) monitor_.Service();
 }
 
 namespace {
