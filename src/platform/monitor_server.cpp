@@ -1,4 +1,5 @@
-// The monitor server: the socket, its connections, the screen updates and the keyboard queue.
+// The monitor server: the socket, its connections, their messages and the keyboard queue
+// (what they are shown is monitor_publish.cpp).
 #include "platform/monitor_server.h"
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/monitor_client.h"
 #include "platform/monitor_socket.h"
 
 namespace platform::monitor {
@@ -22,21 +24,6 @@ constexpr int kBacklog = 8;
 
 std::string Reason(const std::string& what, int err) { return what + ": " + std::strerror(err); }
 }  // namespace
-
-struct Server::Client {
-  int fd = -1;
-  Decoder decoder{Direction::FromMonitor};
-  std::string out;         // bytes the socket has not taken yet
-  uint64_t seq = 0;        // order of attaching; 0 while only connected
-  bool needs_full = true;  // what it shows is unknown: the next update is a full frame
-  Cells shown{};
-  Cursor cursor;
-  int bells = 0;                        // the screen's bell count it has heard
-  const LocalScreen* screen = nullptr;  // the screen and generation its picture is of
-  uint64_t generation = 0;
-  Status status;
-  bool status_sent = false;
-};
 
 std::unique_ptr<Server> Server::Open(const ServerOptions& options, std::string& why) {
   std::unique_ptr<Server> s(new Server());
@@ -228,86 +215,6 @@ void Server::Drop(size_t index) {
   close(c.fd);
   clients_.erase(clients_.begin() + static_cast<long>(index));
   accept_paused_ = false;
-}
-
-void Server::Send(Client& client, const std::string& bytes) {
-  client.out += bytes;
-  Flush(client);
-}
-
-void Server::Flush(Client& client) {
-  while (!client.out.empty()) {
-    const ssize_t n = send(client.fd, client.out.data(), client.out.size(), MSG_NOSIGNAL);
-    if (n <= 0) return;  // EAGAIN: later; a broken connection shows as its end on reading
-    client.out.erase(0, static_cast<size_t>(n));
-  }
-}
-
-void Server::Publish(const LocalScreen& screen, const Status& status) {
-  status_ = status;
-  if (clients_.empty()) return;
-  Client* holder = Holder();
-  Cells cells{};
-  bool have_cells = false;
-  for (auto& c : clients_) {
-    if (c->seq == 0) continue;
-    Flush(*c);
-    if (c->out.size() > options_.send_limit) {
-      c->needs_full = true;  // it does not read: what it would get now is dropped
-      continue;
-    }
-    if (!have_cells) {
-      cells = CellsOf(screen);
-      have_cells = true;
-    }
-    Update(*c, screen, cells, c.get() == holder);
-  }
-}
-
-void Server::Update(Client& client, const LocalScreen& screen, const Cells& cells, bool holder) {
-  Status status = status_;
-  status.holds_keyboard = holder;
-  const Cursor cursor{static_cast<uint8_t>(screen.CursorRow()),
-                      static_cast<uint8_t>(screen.CursorColumn()), screen.CursorVisible()};
-  const int bells = std::clamp(screen.Bells() - client.bells, 0, 255);
-  std::string bytes;
-  if (client.needs_full) {
-    // Queued bytes are whole messages, so the full frame follows them; one that has fallen
-    // behind gets it only once it has taken the rest.
-    if (!client.out.empty()) return;
-    FullFrame f;
-    f.cursor = cursor;
-    f.cells = cells;
-    bytes = Encode(f);
-    client.needs_full = false;
-    client.status_sent = false;
-  } else if (&screen != client.screen || screen.Generation() != client.generation) {
-    CellRuns runs;
-    runs.cursor = cursor;
-    runs.bells = static_cast<uint8_t>(bells);
-    runs.runs = ChangedRuns(client.shown, cells);
-    if (!runs.runs.empty() || cursor != client.cursor || bells > 0) {
-      bytes = Encode(runs);
-      if (bytes.empty()) {  // too many runs for one message: the whole screen is smaller
-        FullFrame f;
-        f.cursor = cursor;
-        f.bells = static_cast<uint8_t>(bells);
-        f.cells = cells;
-        bytes = Encode(f);
-      }
-    }
-  }
-  if (!client.status_sent || status != client.status) {
-    bytes += Encode(status);
-    client.status = status;
-    client.status_sent = true;
-  }
-  client.shown = cells;
-  client.cursor = cursor;
-  client.bells = screen.Bells();
-  client.screen = &screen;
-  client.generation = screen.Generation();
-  if (!bytes.empty()) Send(client, bytes);
 }
 
 std::string Server::TakeKey() {
