@@ -1,13 +1,12 @@
 // The door framework object: the operations the application calls (output, input, prompts,
 // the drop file, the exit), and the call's life from start-up to exit, wired over the
-// components it owns (the time account, the caller's output, the sysop console, the drop
-// file's store, the log, the configuration, the monitor link).
+// components it owns: the command line, the call's phase, the time account, the caller's
+// output, the status line, the sysop console, the drop file's store, the log, the
+// configuration and the monitor link.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +24,6 @@
 #include "lintel/door/sysop_console.h"
 #include "lintel/door/sysop_log.h"
 #include "lintel/door/time_account.h"
-#include "lintel/dropfile/codec.h"
 #include "lintel/dropfile/memory.h"
 #include "lintel/failure.h"
 #include "lintel/serial/caller_keys.h"
@@ -125,7 +123,6 @@ class Door {
     std::string n = name;
     ShowFile(n);
   }
-  void RequireDropFile(const std::string& path, int16_t location);
   // The drop file's files read in their order and parsed, under the readers' trap.
   void ReadDropFile(const DropFileFormat& format);
   // The drop file's files written back in their order (nothing for a read-only format).
@@ -213,7 +210,7 @@ class Door {
   CallerOutput out_{p_.screen, port_, s_};
   CallerKeys caller_keys_;
   DropFileMemory drop_;
-  DropFileStore drop_files_{p_.files, p_.work_dir, p_.env, p_.clock, s_, drop_};
+  DropFileStore drop_store_{p_.files, p_.work_dir, p_.env, p_.clock, s_, drop_};
   CommandLine command_line_;
   std::string farewell_;
   CallPhase phase_;

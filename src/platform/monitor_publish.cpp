@@ -12,6 +12,12 @@ void Server::Send(Client& client, const std::string& bytes) {
   Flush(client);
 }
 
+bool Server::Backlogged() const {
+  for (const auto& client : clients_)
+    if (!client->out.empty()) return true;
+  return false;
+}
+
 void Server::Flush(Client& client) {
   while (!client.out.empty()) {
     const ssize_t n = send(client.fd, client.out.data(), client.out.size(), MSG_NOSIGNAL);

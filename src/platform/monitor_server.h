@@ -55,6 +55,7 @@ class Server : public Endpoint {
   // (JoinShell): the monitor's shell already runs, and the door may pass over a key it reads
   // (a caller's Enter read in the same pass ends an input before its sysop key is handled).
   std::string TakeKey() override;
+  bool Backlogged() const override;
   // True from the holder's ShellStarted until its ShellEnded or its leaving.
   bool ShellRunning() const { return shell_owner_ != 0; }
   // The door waits for the monitor's shell now: its F5 is not given again.

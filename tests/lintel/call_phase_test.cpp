@@ -14,9 +14,9 @@ TEST(CallPhase, AFailureGetsTheCodeOfThePhaseItCameIn) {
   EXPECT_EQ(phase.FailureCode(), exit_code::kSetupFailed);
   phase.StartUpDone();
   EXPECT_EQ(phase.FailureCode(), exit_code::kRunTimeFailure);
-  phase.WritingBack(true);
+  phase.SetWritingBack(true);
   EXPECT_EQ(phase.FailureCode(), exit_code::kWriteBackFailed);
-  phase.WritingBack(false);
+  phase.SetWritingBack(false);
   EXPECT_EQ(phase.FailureCode(), exit_code::kRunTimeFailure);
   EXPECT_EQ(phase.EndCode(), exit_code::kCallEnded);
 }

@@ -186,7 +186,7 @@ TEST(DropFileStore, AFileTheCheckCannotOpenIsThrownWithItsLocation) {
     EXPECT_EQ(t.Reads(), c.reads);
   }
   Store none({});
-  const auto empty = Thrown<lintel::DropFileMissing>([&] { none.store.Require("", 20); });
+  const auto empty = Thrown<lintel::DropFileMissing>([&] { none.store.RequireDropFile("", 20); });
   ASSERT_TRUE(empty);  // an empty path names no file, though it resolves to the folder
   EXPECT_EQ(empty->error, ENOENT);
   EXPECT_EQ(empty->location, 20);

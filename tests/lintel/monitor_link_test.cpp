@@ -214,4 +214,27 @@ TEST_F(WatchedDoor, TheMonitorsKeysAreTheSysopsAndItSeesTheCallersScreen) {
   EXPECT_EQ(h.Row(5).substr(0, 19), std::string(19, ' '));  // the local display is off
 }
 
+// What a monitor's socket did not take goes out with the next publish: the door does not
+// sleep until the next whole thing that is due while a monitor is behind.
+TEST_F(WatchedDoor, AMonitorThatIsBehindIsPublishedToAFewTimesASecond) {
+  for (const bool behind : {false, true}) {
+    SCOPED_TRACE(behind ? "behind" : "up to date");
+    fakes::DoorHarness door{"LOCAL"};
+    FakeMonitor monitor;
+    door.platform.open_monitor = [&](int, std::string&) { return &monitor; };
+    door.door.StartDoor();
+    monitor.attached = 1;
+    monitor.backlogged = behind;
+    door.keyboard.Press("\r", door.clock.ms() + 3000);
+    const size_t before = monitor.published.size();
+    door.door.GetInput({.max_length = 5});
+    const size_t publishes = monitor.published.size() - before;
+    if (behind) {
+      EXPECT_GE(publishes, 12u);
+    } else {
+      EXPECT_LE(publishes, 3u);
+    }
+  }
+}
+
 }  // namespace

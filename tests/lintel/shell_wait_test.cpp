@@ -20,8 +20,8 @@ TEST(ShellWait, DropsTheCallersBytesAndEndsWithTheShellTheLineOrASignal) {
   };
   const Case cases[] = {
       {"the shell exits", -1, false, ShellEnd::Exited, 10'000, 0},
-      {"the caller hangs up", 3000, false, ShellEnd::CallerGone, 3000, 1},
-      {"a signal comes", -1, true, ShellEnd::CallerGone, 0, 1},
+      {"the caller hangs up", 3000, false, ShellEnd::CallEnds, 3000, 1},
+      {"a signal comes", -1, true, ShellEnd::CallEnds, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -31,8 +31,10 @@ class FakeMonitor : public platform::monitor::Endpoint {
     return key;
   }
   size_t Attached() const override { return attached; }
+  bool Backlogged() const override { return backlogged; }
 
   size_t attached = 0;
+  bool backlogged = false;
   std::vector<int> fds;
   std::deque<std::string> keys;
   int services = 0;

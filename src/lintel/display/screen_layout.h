@@ -1,5 +1,5 @@
-// The rows and columns of the door's screen: the caller's text above, the sysop's status
-// block on the two rows below it.
+// The door's screen: its rows and columns (the caller's text above, the sysop's status block
+// on the two rows below it), a place on it, and a saved copy of it.
 #pragma once
 
 #include <array>

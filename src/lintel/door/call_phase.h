@@ -17,12 +17,11 @@ class CallPhase {
   void StartUpDone() { started_up_ = true; }
   // The exit begins; false when it had begun already (a second exit ends at once).
   bool BeginEnding() { return !std::exchange(ending_, true); }
-  bool Ending() const { return ending_; }
   void BeginCarrierLoss() { in_carrier_loss_ = true; }
   // Whether a lost carrier is still to be acted on: not once its path or the exit runs.
   bool ActsOnCarrierLoss() const { return !in_carrier_loss_ && !ending_; }
   // A drop-file writer that fails ends the program with the write-back's own code.
-  void WritingBack(bool on) { writing_back_ = on; }
+  void SetWritingBack(bool on) { writing_back_ = on; }
 
   // The exit code of a failure now: the write-back's, the call's, or the set-up's.
   int FailureCode() const {

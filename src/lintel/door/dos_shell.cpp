@@ -27,7 +27,7 @@ void SysopConsole::DosShell() {
   monitor_.Publish();
   door_.port().Flush();  // the caller reads that the sysop has gone before the shell starts
   if (p.shell.Start() &&
-      WaitForShell(p, door_.port(), caller_keys_, s.LocalMode) == ShellEnd::CallerGone)
+      WaitForShell(p, door_.port(), caller_keys_, s.LocalMode) == ShellEnd::CallEnds)
     door_.HandleCarrierLoss();
   monitor_.TakeFds();  // waiting for a monitor's shell services its connections
   sc.ClearWindow();

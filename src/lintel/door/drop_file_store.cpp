@@ -40,13 +40,13 @@ int OpenError(platform::FileSystem& files, const std::filesystem::path& work_dir
   return EISDIR;  // it opens, but it is a folder
 }
 
-void DropFileStore::Require(const std::string& path, int16_t location) {
+void DropFileStore::RequireDropFile(const std::string& path, int16_t location) {
   if (const int error = OpenError(files_, work_dir_, path); error != 0)
     throw DropFileMissing{Resolve(path), location, error};
 }
 
 std::string DropFileStore::ReadChecked(const std::string& path, int16_t location) {
-  Require(path, location);
+  RequireDropFile(path, location);
   return files_.ReadWhole(Resolve(path));
 }
 

@@ -56,7 +56,7 @@ class DropFileStore {
   void WriteBack(const DropFileFormat& format);
   // The readers' existence check: throws DropFileMissing unless the file named by path (an
   // empty path names none) can be opened for reading.
-  void Require(const std::string& path, int16_t location);
+  void RequireDropFile(const std::string& path, int16_t location);
 
  private:
   std::filesystem::path Resolve(std::string_view name) const;

@@ -5,18 +5,10 @@
 
 namespace lintel {
 
-void Door::RequireDropFile(const std::string& path, int16_t location) {
-  try {
-    drop_files_.Require(path, location);
-  } catch (const DropFileMissing& missing) {
-    RequireDropFileFailed(missing);
-  }
-}
-
 void Door::ReadDropFile(const DropFileFormat& format) {
   Trap(Module::Getsys, [&] {
     try {
-      drop_files_.Read(format);
+      drop_store_.Read(format);
     } catch (const DropFileMissing& missing) {
       RequireDropFileFailed(missing);
     } catch (const ShortPcboardSys& short_file) {
@@ -27,7 +19,7 @@ void Door::ReadDropFile(const DropFileFormat& format) {
   });
 }
 
-void Door::WriteBack(const DropFileFormat& format) { drop_files_.WriteBack(format); }
+void Door::WriteBack(const DropFileFormat& format) { drop_store_.WriteBack(format); }
 
 void Door::RequireDropFileFailed(const DropFileMissing& missing) {
   SetUpFailure("Error reading System File!!");

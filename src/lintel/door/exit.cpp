@@ -58,9 +58,9 @@ void Door::EndDoor(std::string choice) {
 void Door::WriteDropFile() {
   const DropFileFormat* format = FindFormatByKind(s_.DropFileKind);
   if (format) {
-    phase_.WritingBack(true);
+    phase_.SetWritingBack(true);
     Trap(Module::Putsys, [&] { WriteBack(*format); });
-    phase_.WritingBack(false);
+    phase_.SetWritingBack(false);
     return;
   }
   phase_.SetEndCode(exit_code::kWriteBackFailed);

@@ -18,6 +18,10 @@ constexpr int kPendingKeyWaitMs = 30;
 constexpr int32_t kLongestSleepSeconds = 10;
 // A wake aimed at a whole second lands just after it.
 constexpr int kPastTheSecondMs = 5;
+// While a monitor has not taken all it was sent, the rest goes out with the next publish, which
+// comes before each wait: the door wakes a few times a second until it is taken. A monitor that
+// has stopped reading costs four wakes a second, and nothing of the caller's.
+constexpr int kBackloggedWaitMs = 250;
 constexpr size_t kWrappedLines = 20;
 
 const char* CursorWord(int code) {
@@ -72,7 +76,8 @@ void Door::WaitForInput(int32_t now, int32_t input_deadline) {
   const int16_t limit =
       s_.InactivityLimit < 60 ? TimeAccount::kDefaultInactivityLimit : s_.InactivityLimit;
   const int32_t seconds = SecondsUntilDue(now, s_.LastKeyTime, limit, input_deadline);
-  const int ms = seconds * 1000 - p_.clock.MillisecondOfSecond() + kPastTheSecondMs;
+  int ms = seconds * 1000 - p_.clock.MillisecondOfSecond() + kPastTheSecondMs;
+  if (monitor_.Backlogged()) ms = std::min(ms, kBackloggedWaitMs);
   WaitForKeys(std::max(ms, 1), true);
 }
 void Door::GetInput(const InputOptions& o) {

@@ -34,6 +34,8 @@ class MonitorLink {
   bool IsOpen() const { return server_ != nullptr; }
   // How many monitors are attached; 0 without a server.
   size_t Attached() const { return server_ ? server_->Attached() : 0; }
+  // A monitor has not taken all it was sent; the rest goes with the next Publish.
+  bool Backlogged() const { return server_ && server_->Backlogged(); }
 
   // What the door is showing ("main menu", a feature's name, "chat" ...), told in the status.
   void SetActivity(std::string activity) { activity_ = std::move(activity); }

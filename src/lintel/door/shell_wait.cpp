@@ -12,7 +12,7 @@ ShellEnd WaitForShell(platform::Platform& p, SerialPort& port, CallerKeys& calle
     caller_keys.Clear();
     if (signalled || lost) {
       p.shell.HangUp();
-      return ShellEnd::CallerGone;
+      return ShellEnd::CallEnds;
     }
     if (!p.shell.Running()) return ShellEnd::Exited;
     port.Flush();

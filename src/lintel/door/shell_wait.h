@@ -7,11 +7,12 @@
 
 namespace lintel {
 
-enum class ShellEnd { Exited, CallerGone };
+enum class ShellEnd { Exited, CallEnds };
 
 // Waits until the sysop's shell ends. The caller's bytes are the caller's: read and dropped
 // meanwhile, never kept as input. A hang-up or a signal hangs the shell up and ends the wait
-// with CallerGone; the door then ends the call. `local`: there is no caller's line to watch.
+// with CallEnds; the door then ends the call as on a lost carrier. `local`: there is no caller's
+// line to watch.
 ShellEnd WaitForShell(platform::Platform& p, SerialPort& port, CallerKeys& caller_keys, bool local);
 
 }  // namespace lintel

@@ -49,7 +49,8 @@ class SerialPort {
   int Fd() const;
 
   // The carrier-loss notification, as a flag that a send or a bytes-waiting query raises;
-  // the door's waits test it (output never acts on it), and the input engine once per pass.
+  // output never acts on it: the door's waits, the input engine's passes, a file being shown
+  // and the terminal probe test it.
   void EnableNotification(bool on) { notify_ = on; }
   bool NotificationRaised() const { return notify_ && raised_; }
   void ClearNotification() { raised_ = false; }
