@@ -16,6 +16,7 @@
 #include "platform/monitor_shell.h"
 #include "platform/screen_renderer.h"
 #include "platform/signals.h"
+#include "platform/sysop_interrupt.h"
 #include "platform/system_services.h"
 #include "platform/terminal.h"
 #include "platform/terminal_keyboard.h"
@@ -51,21 +52,6 @@ int OpenSysopTerminal(bool local, const platform::Environment& env) {
   return fd;
 }
 
-// A send that the caller's line does not take ends when a signal comes or the sysop presses
-// F8 to put the caller out.
-class SysopInterrupt : public platform::SendWatch {
- public:
-  explicit SysopInterrupt(platform::LocalKeyboard*& keyboard) : keyboard_(keyboard) {}
-  int WakeFd() const override { return keyboard_ ? keyboard_->Fd() : -1; }
-  bool GiveUp() override {
-    return platform::PendingSignal() != 0 ||
-           (keyboard_ && keyboard_->Holds(std::string("\0\x42", 2)));
-  }
-
- private:
-  platform::LocalKeyboard*& keyboard_;
-};
-
 platform::LineOptions LineOptionsOf(const lintel::CommandLine& cl) {
   platform::LineOptions options;
   using P = lintel::CommandLine::Protocol;
@@ -90,8 +76,7 @@ int main(int argc, char** argv) {
   platform::LocalScreen screen;
   platform::RealFileSystem files;
   const lintel::CommandLine command_line = lintel::CommandLine::Parse(args);
-  platform::LocalKeyboard* sysop_keys = nullptr;
-  SysopInterrupt interrupt(sysop_keys);
+  platform::SysopInterrupt interrupt(&platform::PendingSignal);
   platform::RealTransportFactory transports(env, &interrupt, LineOptionsOf(command_line));
   // Set-up problems go to standard error unless it is the caller's line or a terminal.
   platform::StandardStreamsReporter reporter(platform::StandardErrorIsALog(
@@ -112,7 +97,7 @@ int main(int argc, char** argv) {
   } else {
     keyboard = std::make_unique<platform::NoKeyboard>();
   }
-  sysop_keys = keyboard.get();
+  interrupt.SetKeyboard(keyboard.get());
   platform::InteractiveShell shell(tty, [&](bool back) {
     if (!terminal) return;
     terminal->SetRaw(back);
@@ -142,6 +127,7 @@ int main(int argc, char** argv) {
     options.node = node;
     monitor = platform::monitor::Server::Open(options, why);
     sysop_shell.SetServer(monitor.get());
+    interrupt.SetServer(monitor.get());
     return monitor.get();
   };
   int code = lintel::exit_code::kCallEnded;
@@ -163,7 +149,8 @@ int main(int argc, char** argv) {
     code = lintel::exit_code::kRunTimeFailure;
     farewell = "Curalex: an unexpected failure ended the door\r\n";
   }
-  sysop_keys = nullptr;
+  interrupt.SetKeyboard(nullptr);
+  interrupt.SetServer(nullptr);
   renderer.reset();
   keyboard.reset();
   terminal.reset();

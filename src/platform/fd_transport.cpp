@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "platform/signals.h"
 
@@ -122,10 +123,11 @@ bool FdTransport::WaitWritable(int64_t stalled_since_ms) {
   if (limits_.watch && limits_.watch->GiveUp()) return false;
   const int64_t left = stalled_since_ms + limits_.deadline_ms - NowUs() / 1000;
   if (left <= 0) return false;
-  struct pollfd p[2] = {{out_, POLLOUT, 0},
-                        {limits_.watch ? limits_.watch->WakeFd() : -1, POLLIN, 0}};
+  std::vector<struct pollfd> p = {{out_, POLLOUT, 0}};
+  if (limits_.watch)
+    for (int fd : limits_.watch->WakeFds()) p.push_back({fd, POLLIN, 0});
   // A signal ends the poll at once (no SA_RESTART); the next pass looks at it.
-  poll(p, 2, static_cast<int>(std::min<int64_t>(left, 1000)));
+  poll(p.data(), p.size(), static_cast<int>(std::min<int64_t>(left, 1000)));
   return !(p[0].revents & (POLLERR | POLLHUP | POLLNVAL));
 }
 

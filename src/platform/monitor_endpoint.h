@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ class Endpoint {
   virtual std::vector<int> Fds() const = 0;
   // Accepts and reads whatever is waiting; call it after a wait that included Fds().
   virtual void Service() = 0;
+  // Counts the services that found something to accept or read. While it stays the same, so
+  // do Fds() and the keys queued; it may change outside the door's waits (a send the line is
+  // slow to take services the server, looking for the sysop's F8).
+  virtual uint64_t Changes() const = 0;
   // Sends each attached monitor what changed on `screen` since its last update, and the
   // status; status.holds_keyboard is set per monitor. Returns at once with nobody attached.
   virtual void Publish(const LocalScreen& screen, const Status& status) = 0;

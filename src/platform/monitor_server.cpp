@@ -156,6 +156,7 @@ void Server::Service() {
   p.push_back({accept_paused_ ? -1 : listen_fd_, POLLIN, 0});
   for (const auto& c : clients_) p.push_back({c->fd, POLLIN, 0});
   if (poll(p.data(), p.size(), 0) <= 0) return;
+  ++changes_;
   // Connections first, by index from the end, so dropping one leaves the others' places.
   for (size_t i = clients_.size(); i-- > 0;) {
     const short ready = p[i + 1].revents;
@@ -215,6 +216,10 @@ void Server::Drop(size_t index) {
   close(c.fd);
   clients_.erase(clients_.begin() + static_cast<long>(index));
   accept_paused_ = false;
+}
+
+bool Server::Holds(std::string_view key) const {
+  return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
 }
 
 std::string Server::TakeKey() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/local_screen.h"
@@ -46,6 +47,7 @@ class Server : public Endpoint {
   std::vector<int> Fds() const override;
   // Accepts and reads whatever is waiting; call it after a wait that included Fds().
   void Service() override;
+  uint64_t Changes() const override { return changes_; }
   // Sends each attached monitor what changed on `screen` since its last update, and the
   // status; status.holds_keyboard is set per monitor. Returns at once with nobody attached.
   void Publish(const LocalScreen& screen, const Status& status) override;
@@ -55,6 +57,8 @@ class Server : public Endpoint {
   // (JoinShell): the monitor's shell already runs, and the door may pass over a key it reads
   // (a caller's Enter read in the same pass ends an input before its sysop key is handled).
   std::string TakeKey() override;
+  // Whether `key` is among the keys the holder has queued; they stay queued, in order.
+  bool Holds(std::string_view key) const;
   bool Backlogged() const override;
   // True from the holder's ShellStarted until its ShellEnded or its leaving.
   bool ShellRunning() const { return shell_owner_ != 0; }
@@ -85,6 +89,7 @@ class Server : public Endpoint {
   std::string name_;
   ino_t inode_ = 0;
   bool accept_paused_ = false;  // accepting failed for want of descriptors
+  uint64_t changes_ = 0;
   std::vector<std::unique_ptr<Client>> clients_;
   uint64_t next_seq_ = 1;
   uint64_t shell_owner_ = 0;   // the seq of the monitor running the shell

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,11 +27,12 @@ class Transport {
 };
 
 // What may end a send that the line does not take: a signal, or the sysop putting the caller
-// out. A send that waits asks GiveUp whenever one of WakeFds has input or a signal arrives.
+// out. A send that waits asks GiveUp whenever one of WakeFds has input or a signal arrives,
+// and takes WakeFds again after each GiveUp (-1 entries are left out of the wait).
 class SendWatch {
  public:
   virtual ~SendWatch() = default;
-  virtual int WakeFd() const = 0;
+  virtual std::vector<int> WakeFds() const = 0;
   virtual bool GiveUp() = 0;
 };
 

@@ -96,13 +96,17 @@ TEST_F(Safety, AHangUpDuringTheShellEndsItAndWritesBack) {
   ExpectWrittenBack(d);
 }
 
-// Paging through the records to a caller who has stopped reading.
-void StallWhilePaging(Caller& c) {
-  c.ToTheMenu();
+// From the menu, paging through the records to a caller who has stopped reading.
+void Stall(Caller& c) {
   std::string keys = "b1\r";
   for (int i = 0; i < 60; ++i) keys += "\rY\r";
   c.door.StopReading();
   c.door.Send(keys);
+}
+
+void StallWhilePaging(Caller& c) {
+  c.ToTheMenu();
+  Stall(c);
 }
 
 TEST_F(Safety, ACallerWhoStopsReadingIsLostAtTheWriteDeadline) {
@@ -130,6 +134,22 @@ TEST_F(Safety, TheSysopsF8EndsADoorBlockedOnAStalledLine) {
   c.door.SendSysop("\x1b[19~");  // F8
   EXPECT_EQ(c.door.Wait(seconds(5)), 0);
   ExpectWrittenBack(d);
+}
+
+// The sysop at the monitor, with no terminal at the door (as a BBS daemon runs it): the
+// monitor's connection wakes the stalled send as the door's own keyboard would.
+TEST_F(Safety, F8FromTheSysopsMonitorEndsADoorBlockedOnAStalledLine) {
+  Caller c(d, Child::Kind::Daemon);  // the full 60-second deadline
+  c.ToTheMenu();
+  Child m(Child::Kind::Pty, "/", {CURALEX_MONITOR_BINARY, "-C", d.dir.path().string(), "2"},
+          {"TERM=xterm"});
+  ASSERT_TRUE(m.WaitFor("Highlighted")) << m.output();  // attached, holding the keys
+  Stall(c);
+  std::this_thread::sleep_for(seconds(1));
+  m.Send("\x1b[19~");  // F8
+  EXPECT_EQ(c.door.Wait(seconds(5)), 0);
+  ExpectWrittenBack(d);
+  EXPECT_EQ(m.Wait(), 0);
 }
 
 // A BBS commonly sends SIGHUP, then SIGTERM a moment later: the write-back is never cut short.

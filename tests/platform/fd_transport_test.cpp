@@ -6,6 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/transport_factory.h"
 #include "support/fakes.h"
 
@@ -46,7 +49,7 @@ TEST(FdTransport, InheritedDescriptorCarriesTheCall) {
 
 // A watch that gives up once asked as often as it was told to say no.
 struct CountingWatch : platform::SendWatch {
-  int WakeFd() const override { return -1; }
+  std::vector<int> WakeFds() const override { return {}; }
   bool GiveUp() override { return ++asked > patience; }
   int patience = 0;
   int asked = 0;
@@ -73,6 +76,41 @@ TEST(FdTransport, AStalledLineIsLostAtTheDeadlineOrWhenTheWatchGivesUp) {
     close(p[0]);
     close(p[1]);
   }
+}
+
+// The sysop's keyboard and monitor are several descriptors: input on any one of them ends the
+// send's wait at once and asks the watch again. The watch never gives up and its readable
+// descriptor is never read, so the send asks it over and over until the deadline; the line
+// alone would end the wait only at the deadline, after two asks.
+TEST(FdTransport, InputOnAnyWakeDescriptorAsksTheWatchAgain) {
+  struct Watch : platform::SendWatch {
+    std::vector<int> WakeFds() const override { return fds; }
+    bool GiveUp() override {
+      ++asked;
+      return false;
+    }
+    std::vector<int> fds;
+    int asked = 0;
+  };
+  int idle[2], ready[2];
+  ASSERT_EQ(pipe(idle), 0);
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(write(ready[1], "k", 1), 1);
+  for (const std::vector<int>& fds :
+       {std::vector<int>{ready[0], idle[0]}, std::vector<int>{-1, idle[0], ready[0]}}) {
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    Watch watch;
+    watch.fds = fds;
+    {
+      platform::FdTransport line(-1, p[1], false, false, {200, &watch});
+      EXPECT_FALSE(line.Send(std::string(1 << 20, 'x')));
+    }
+    EXPECT_GT(watch.asked, 20) << "woken " << watch.asked << " times by " << fds.size();
+    close(p[0]);
+    close(p[1]);
+  }
+  for (int fd : {idle[0], idle[1], ready[0], ready[1]}) close(fd);
 }
 
 }  // namespace

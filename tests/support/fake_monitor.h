@@ -20,6 +20,7 @@ class FakeMonitor : public platform::monitor::Endpoint {
 
   std::vector<int> Fds() const override { return fds; }
   void Service() override { ++services; }
+  uint64_t Changes() const override { return static_cast<uint64_t>(services); }
   void Publish(const platform::LocalScreen& screen,
                const platform::monitor::Status& status) override {
     published.push_back({&screen, screen, status});
