@@ -84,6 +84,17 @@ TEST_F(Link, ServiceTellsAListerTheStatusAndTakesTheNewDescriptors) {
   EXPECT_EQ(link.WaitFds(5, 6, 7), (std::vector<int>{5, 6, 7, 10}));
 }
 
+// A send the line is slow to take services the server too (it looks for the sysop's F8):
+// the next wait takes the descriptors as they are then.
+TEST_F(Link, DescriptorsChangedByAServiceElsewhereAreTakenForTheNextWait) {
+  server.fds = {10};
+  Open();
+  server.fds = {10, 12};
+  server.Service();
+  EXPECT_EQ(link.WaitFds(5, 6, 7), (std::vector<int>{5, 6, 7, 10, 12}));
+  EXPECT_EQ(link.Changes(), 1u);
+}
+
 TEST_F(Link, StatusCarriesTheCallerTimeActivityAndIdleSeconds) {
   Open();
   s.UserName = "JOHN DOE";
@@ -212,6 +223,24 @@ TEST_F(WatchedDoor, TheMonitorsKeysAreTheSysopsAndItSeesTheCallersScreen) {
   EXPECT_EQ(p.screen.RowText(5).substr(0, 19), "Seen at the monitor");
   EXPECT_EQ(p.screen.RowText(24).substr(0, 16), "1 (LOCAL) SysOp ");
   EXPECT_EQ(h.Row(5).substr(0, 19), std::string(19, ' '));  // the local display is off
+}
+
+// Keys the monitor sent while the caller's line was slow to take the prompt were read during
+// that send: the door takes them at once instead of sleeping until something else is due.
+TEST_F(WatchedDoor, KeysReadDuringASlowSendAreTakenWithoutWaiting) {
+  h.door.StartDoor();
+  h.ConnectCaller();
+  server.attached = 1;
+  h.transports.line().while_sending = [this] {
+    if (server.services > 0) return;
+    server.keys = {"a", "\r"};
+    server.Service();
+  };
+  const int64_t start = h.clock.ms();
+  h.door.GetInput({.max_length = 5});
+  EXPECT_EQ(h.s().InputText, "a");
+  EXPECT_LT(h.clock.ms() - start, 100);
+  h.transports.line().while_sending = nullptr;  // the door outlives this test's monitor
 }
 
 // What a monitor's socket did not take goes out with the next publish: the door does not

@@ -88,6 +88,7 @@ bool FakeTransport::Send(std::string_view bytes) {
   if (line_->drop_after_sends == 0) line_->carrier_drop_at = clock_.ms();
   if (line_->drop_after_sends > 0) --line_->drop_after_sends;
   if (CarrierLost()) return false;
+  if (line_->while_sending) line_->while_sending();
   line_->sent += bytes;
   line_->send_sizes.push_back(bytes.size());
   std::string replies;

@@ -104,6 +104,7 @@ struct LineState {
   int probes = 0;               // terminal-detection requests (a lone ESC [6n)
   TerminalModel terminal;       // where the caller's cursor is, in the terminal's character set
   int purges = 0;
+  std::function<void()> while_sending;  // runs inside each send (as a slow line's watch does)
   // Whether a scripted byte or carrier drop is still to come.
   bool Pending(int64_t now) const {
     return !incoming.empty() || carrier_drop_at > now || drop_after_sends > 0;

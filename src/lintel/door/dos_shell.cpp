@@ -29,7 +29,6 @@ void SysopConsole::DosShell() {
   if (p.shell.Start() &&
       WaitForShell(p, door_.port(), caller_keys_, s.LocalMode) == ShellEnd::CallEnds)
     door_.HandleCarrierLoss();
-  monitor_.TakeFds();  // waiting for a monitor's shell services its connections
   sc.ClearWindow();
 
   s.LastKeyTime = door_.time().SecondsSinceMidnight();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,12 +46,15 @@ class MonitorLink {
   void Publish();
   // Takes the monitors' connections and messages, and the descriptors to wait on afterwards.
   void Service();
-  // Takes the server's descriptors for the waits to come (they change only when it is
-  // serviced, or when a monitor's shell has been waited on).
+  // Takes the server's descriptors for the waits to come.
   void TakeFds();
   // The descriptors of a wait: the caller's line, the keyboard and the signals', then the
-  // server's as last taken.
+  // server's, taken again when it has changed since (wherever it was serviced: a monitor's
+  // shell waited on, a send the line was slow to take).
   const std::vector<int>& WaitFds(int caller, int keyboard, int signals);
+  // The server's count of changes (0 without one): a wait that sees it move since before a
+  // send has keys and connections read already.
+  uint64_t Changes() const { return server_ ? server_->Changes() : 0; }
   // The next key of the monitor that holds the keys, or "".
   std::string TakeKey() { return server_ ? server_->TakeKey() : std::string(); }
 
@@ -66,6 +70,7 @@ class MonitorLink {
   platform::monitor::Endpoint* server_ = nullptr;
   platform::LocalScreen view_;  // View's picture, kept between waits: only changes are copied
   std::vector<int> wait_fds_ = {-1, -1, -1};  // the caller, the keyboard, the signals, the server's
+  uint64_t fds_changes_ = 0;  // the server's Changes() when its descriptors were taken
   std::string activity_;
 };
 

@@ -8,7 +8,13 @@
 namespace lintel {
 
 void Door::WaitForKeys(int timeout_ms, bool caller_too) {
+  // A send the line is slow to take reads the sysop's keyboard and monitor, looking for F8:
+  // what it read is waiting already, and its descriptors no longer wake the wait.
+  const bool keys_before = p_.keyboard.HasPending();
+  const uint64_t monitor_before = monitor_.Changes();
   port_.Flush();  // what the caller is to see goes out before the door waits
+  if ((!keys_before && p_.keyboard.HasPending()) || monitor_.Changes() != monitor_before)
+    timeout_ms = 0;
   TakeCarrierNotification();
   p_.presenter.Present(p_.screen);
   const int caller = caller_too && !s_.LocalMode ? port_.Fd() : -1;
