@@ -49,19 +49,23 @@ TEST(NumericPicture, PicturesAndOverflow) {
   EXPECT_EQ(lintel::NumericPicture(12345, "###"), "%12345");
 }
 
+// The caller both status-line fixtures show.
+void ACaller(lintel::CallState& s) {
+  s.DoorName = "Tarnwick's Curalex ";
+  s.DoorVersion = "1.0.0";
+  s.BaudRate = "2400";
+  s.UserName = "JOHN DOE";
+  s.LogonTime = "11:00";
+  s.LastCallDate = "12-20-26";
+  s.SecurityLevel = 20;
+  s.TimesOn = 5;
+}
+
 struct StatusCase : ::testing::Test {
   DoorHarness h;
   void SetUp() override {
     h.ConnectCaller();
-    auto& s = h.s();
-    s.DoorName = "Tarnwick's Curalex ";
-    s.DoorVersion = "1.0.0";
-    s.BaudRate = "2400";
-    s.UserName = "JOHN DOE";
-    s.LogonTime = "11:00";
-    s.LastCallDate = "12-20-26";
-    s.SecurityLevel = 20;
-    s.TimesOn = 5;
+    ACaller(h.s());
   }
   std::string Field(int row, int column, int length) {
     return h.Row(row).substr(column - 1, length);
@@ -140,17 +144,10 @@ struct Blocks : ::testing::Test {
   lintel::StatusLine line{s, time};
   platform::LocalScreen sc;
   void SetUp() override {
+    ACaller(s);
     s.NodeNumber = 3;
-    s.BaudRate = "2400";
     s.ErrorCorrected = lintel::kTrue;
     s.AnsiEnabled = true;
-    s.UserName = "JOHN DOE";
-    s.DoorName = "Tarnwick's Curalex ";
-    s.DoorVersion = "1.0.0";
-    s.LogonTime = "11:00";
-    s.LastCallDate = "12-20-26";
-    s.SecurityLevel = 20;
-    s.TimesOn = 5;
     s.Uploads = 3;
     s.Downloads = 4;
     // Drawn as they stand: the line computes no time (these do not match the clock).
