@@ -7,6 +7,7 @@
 
 #include "platform/monitor_protocol.h"
 #include "support/door_harness.h"
+#include "support/door_sys_fixture.h"
 #include "support/pcboard_fixtures.h"
 #include "support/records.h"
 
@@ -24,61 +25,6 @@ std::string Lf(const std::vector<std::string>& lines) {
 }
 
 // clang-format off: the seeds' tables read best as they are laid out
-std::vector<std::string> DoorSys() {
-  return {"COM2:",
-          "14400",
-          "8",
-          "3",
-          "19200",
-          "Y",
-          "N",
-          "Y",
-          "N",
-          "JOHN DOE",
-          "SPRINGFIELD, IL",
-          "555-123-4567",
-          "555-765-4321",
-          "SECRET",
-          "30",
-          "12",
-          "12/24/93",
-          "3600",
-          "60",
-          "GR",
-          "23",
-          "N",
-          "ABCDEFG",
-          "  7",
-          "01/01/99",
-          "42",
-          "Z",
-          "5",
-          "9",
-          "100000",
-          "2048",
-          "01/01/70",
-          "C:\\BBS\\FILES",
-          "SYSOP",
-          "J",
-          "JD",
-          "00:05",
-          "Y",
-          "N",
-          "Y",
-          "7",
-          "0",
-          "12/20/93",
-          "11:00",
-          "",
-          "1",
-          "2",
-          "3",
-          "4",
-          "A COMMENT",
-          "0",
-          "17"};
-}
-
 std::vector<std::string> Callinfo() {
   std::vector<std::string> l(36, "");
   l[0] = "JOHN DOE", l[1] = "3", l[2] = "SPRINGFIELD", l[3] = "30", l[4] = "45", l[5] = "COLOR";
@@ -112,8 +58,8 @@ void Seed(const fs::path& root, const std::string& harness, const std::string& n
 
 int main(int argc, char** argv) {
   const fs::path root = argc > 1 ? argv[1] : "fuzz/corpus";
-  Seed(root, "door_sys", "full", CrLf(DoorSys()));
-  std::vector<std::string> short_door = DoorSys();
+  Seed(root, "door_sys", "full", CrLf(fakes::EveryDoorSysLine()));
+  std::vector<std::string> short_door = fakes::EveryDoorSysLine();
   short_door.resize(20);
   Seed(root, "door_sys", "twenty_lines_lf", Lf(short_door) + "EXTRA LINE");
   Seed(root, "callinfo", "remote", CrLf(Callinfo()));
@@ -129,7 +75,7 @@ int main(int argc, char** argv) {
              "01/01/70", "2", "1", "2400", "19200", "x", "N", " TEST BBS ", "JANE SYSOP"}));
   Seed(root, "gtuser", "line", "B JOHN ; x 19200,14400 ANSI 12-20-93 60 45 z 23:50\r\n");
   Seed(root, "userinfo", "beside_door_sys",
-       Join({CrLf(DoorSys()),
+       Join({CrLf(fakes::EveryDoorSysLine()),
              CrLf({"INFO NAME", "14400", "a", "b", "N", "09:15 xx", "c", "50", "d", "4", "5", "e",
                    "6", "f", "ALIAS", "N", "7", "8", " 12/01/93 "})}));
   const std::string dat = CrLf(fakes::PcboardDat());

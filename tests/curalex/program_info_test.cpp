@@ -8,6 +8,7 @@
 #include "support/door_harness.h"
 #include "support/door_sys_fixture.h"
 #include "support/pcboard_fixtures.h"
+#include "support/text_drop_fixtures.h"
 
 namespace {
 
@@ -39,18 +40,8 @@ std::vector<std::string> DoorSys() {
 }
 
 TEST(Check, EveryFormatSaysWhatItHoldsAndTouchesNothing) {
-  std::vector<std::string> callinfo(36, "");
-  callinfo[0] = "JOHN DOE";
-  callinfo[1] = "3";
-  callinfo[4] = "45";
-  callinfo[5] = "COLOR";
-  callinfo[28] = "COM1";
-  std::vector<std::string> sfdoors(32, "0");
-  sfdoors[1] = "JOHN DOE";
-  sfdoors[4] = "2400";
-  sfdoors[5] = "1";
-  sfdoors[6] = "45";
-  sfdoors[9] = "TRUE";
+  const std::vector<std::string> callinfo = fakes::CallinfoCaller();
+  const std::vector<std::string> sfdoors = fakes::SfdoorsCaller();
   const std::string users = fakes::UserRecord('\x11') + fakes::UserRecord('\x22');
   const std::vector<std::pair<std::string, std::string>> pcboard = {
       {"PCBOARD.SYS", fakes::PcboardSys()},

@@ -16,6 +16,7 @@
 #include "e2e/door_run.h"
 #include "support/door_harness.h"
 #include "support/pcboard_fixtures.h"
+#include "support/text_drop_fixtures.h"
 
 namespace {
 
@@ -211,18 +212,8 @@ struct TextFormat {
 };
 
 std::vector<TextFormat> TextFormats() {
-  std::vector<std::string> callinfo(36, "");
-  callinfo[0] = "JOHN DOE";
-  callinfo[1] = "3";
-  callinfo[4] = "45";
-  callinfo[5] = "COLOR";
-  callinfo[28] = "COM1";
-  std::vector<std::string> sfdoors(32, "0");
-  sfdoors[1] = "JOHN DOE";
-  sfdoors[4] = "2400";
-  sfdoors[5] = "1";
-  sfdoors[6] = "45";
-  sfdoors[9] = "TRUE";
+  const std::vector<std::string> callinfo = fakes::CallinfoCaller();
+  const std::vector<std::string> sfdoors = fakes::SfdoorsCaller();
   return {
       {"DORINFO1.DEF",
        {"TEST BBS", "JANE", "SYSOP", "COM1", "2400 BAUD,N,8,1", "0", "JOHN", "DOE", "CITY", "1",

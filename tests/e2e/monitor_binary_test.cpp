@@ -18,6 +18,7 @@
 #include "e2e/child_process.h"
 #include "platform/monitor_server.h"
 #include "support/door_harness.h"
+#include "support/stale_socket.h"
 
 namespace {
 
@@ -132,14 +133,7 @@ TEST(MonitorBinary, ListsTheLiveNodesAndRemovesStaleSockets) {
   Node node(dir.path());
   // A door killed before it could remove its socket.
   const fs::path stale = dir.path() / "monitor" / "node4.999999.sock";
-  {
-    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-    struct sockaddr_un a {};
-    a.sun_family = AF_UNIX;
-    std::strncpy(a.sun_path, stale.c_str(), sizeof a.sun_path - 1);
-    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    close(s);
-  }
+  fakes::LeaveStaleSocket(stale);
   Child list = Monitor("/", {"-C", dir.path().string()}, 25, Child::Kind::Daemon);
   EXPECT_EQ(list.Wait(), 0) << list.error_output();
   EXPECT_EQ(list.output(),

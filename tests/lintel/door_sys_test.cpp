@@ -3,67 +3,13 @@
 
 #include "lintel/dropfile/formats.h"
 #include "support/door_harness.h"
+#include "support/door_sys_fixture.h"
 #include "support/drop_files.h"
 
 namespace {
 
 using fakes::CrLf;
 using fakes::DoorHarness;
-
-std::vector<std::string> FullDoorSys() {
-  return {"COM2:",
-          "14400",
-          "8",
-          "3",
-          "19200",
-          "Y",
-          "N",
-          "Y",
-          "N",
-          "JOHN DOE",
-          "SPRINGFIELD, IL",
-          "555-123-4567",
-          "555-765-4321",
-          "SECRET",
-          "30",
-          "12",
-          "12/24/93",
-          "3600",
-          "60",
-          "GR",
-          "23",
-          "N",
-          "ABCDEFG",
-          "  7",
-          "01/01/99",
-          "42",
-          "Z",
-          "5",
-          "9",
-          "100000",
-          "2048",
-          "01/01/70",
-          "C:\\BBS\\FILES",
-          "SYSOP",
-          "J",
-          "JD",
-          "00:05",
-          "Y",
-          "N",
-          "Y",
-          "7",
-          "0",
-          "12/20/93",
-          "11:00",
-          "",
-          "1",
-          "2",
-          "3",
-          "4",
-          "A COMMENT",
-          "0",
-          "17"};
-}
 
 struct DoorSysCase : ::testing::Test {
   DoorHarness h;
@@ -76,7 +22,7 @@ struct DoorSysCase : ::testing::Test {
 };
 
 TEST_F(DoorSysCase, ReadsEveryField) {
-  Load(FullDoorSys());
+  Load(fakes::EveryDoorSysLine());
   auto& s = h.s();
   EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::DoorSys);
   EXPECT_EQ(s.ComPort, 2);
@@ -99,7 +45,7 @@ TEST_F(DoorSysCase, ReadsEveryField) {
 }
 
 TEST_F(DoorSysCase, RoundTripOfAllFiftyTwoLines) {
-  std::vector<std::string> lines = FullDoorSys();
+  std::vector<std::string> lines = fakes::EveryDoorSysLine();
   Load(lines);
   h.s().TimeLeft = 60;
   std::vector<std::string> expected = lines;
@@ -109,7 +55,7 @@ TEST_F(DoorSysCase, RoundTripOfAllFiftyTwoLines) {
 }
 
 TEST_F(DoorSysCase, ShortFileAndLineCounts) {
-  std::vector<std::string> lines = FullDoorSys();
+  std::vector<std::string> lines = fakes::EveryDoorSysLine();
   lines.resize(31);
   Load(lines);
   std::vector<std::string> out = Written();
@@ -118,7 +64,7 @@ TEST_F(DoorSysCase, ShortFileAndLineCounts) {
   EXPECT_EQ(out[31], "");
   EXPECT_EQ(h.s().LogonTime, "11:24");  // no line 44: the time of the start
 
-  lines = FullDoorSys();
+  lines = fakes::EveryDoorSysLine();
   lines[33] = "";
   Load(lines);
   EXPECT_EQ(Written().size(), 33u);
@@ -132,7 +78,7 @@ TEST_F(DoorSysCase, PortLineForms) {
   } cases[] = {{"local", 0, 1, "COM0:"}, {"COM15:", 15, 0, "COM15:"}, {"COM16:", 0, 1, "COM16:"}};
   for (const Case& c : cases) {
     DoorHarness d;
-    std::vector<std::string> lines = FullDoorSys();
+    std::vector<std::string> lines = fakes::EveryDoorSysLine();
     lines[0] = c.line;
     fakes::Parse(d, "DOOR.SYS", CrLf(lines), lintel::ParseDoorSys);
     EXPECT_EQ(d.s().ComPort, c.port) << c.line;
@@ -153,7 +99,7 @@ TEST_F(DoorSysCase, GraphicsFlagsAndKeptLines) {
       {"gr", true, "GR"}, {" RIP ", true, "RIP"}, {"NG", false, "NG"}, {"7E", false, "7E"}};
   for (const Case& c : cases) {
     DoorHarness d;
-    std::vector<std::string> lines = FullDoorSys();
+    std::vector<std::string> lines = fakes::EveryDoorSysLine();
     lines[19] = c.graphics;
     lines[5] = "y";
     lines[2] = "N";
@@ -169,7 +115,7 @@ TEST_F(DoorSysCase, GraphicsFlagsAndKeptLines) {
 }
 
 TEST_F(DoorSysCase, LinesAfterTheTableAreKept) {
-  std::vector<std::string> lines = FullDoorSys();
+  std::vector<std::string> lines = fakes::EveryDoorSysLine();
   lines.push_back("EXTRA 53");
   lines.push_back("EXTRA 54");
   Load(lines);
@@ -186,7 +132,7 @@ TEST_F(DoorSysCase, LfOnlyAndFinalLineWithoutEnd) {
 }
 
 TEST_F(DoorSysCase, ShortPortLineFailsThroughTheTrap) {
-  std::vector<std::string> lines = FullDoorSys();
+  std::vector<std::string> lines = fakes::EveryDoorSysLine();
   lines[0] = "C1";
   h.Write("DOOR.SYS", CrLf(lines));
   h.s().DropFilePath = "DOOR.SYS";

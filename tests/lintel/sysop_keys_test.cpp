@@ -149,10 +149,7 @@ TEST_F(Chat, TenMinutesOfChatAreGivenBackAndTheInputGoesOn) {
   h.keyboard.Press("\x1b", 601'000);
   h.Caller("\r", 602'000);  // the Enter prompt after the chat
   h.Caller("c\r", 603'000);
-  h.door.GetInput({.max_length = 80,
-                   .echo_fg = lintel::Colour::LightRed,
-                   .prompt_fg = lintel::Colour::DarkGrey,
-                   .prompt_bg = lintel::Colour::LightBlue});
+  h.door.GetInput(fakes::kLineInput);
   EXPECT_EQ(h.s().InputText, "abc");
   EXPECT_EQ(h.s().SysopTimeAdjust, -10);
   EXPECT_EQ(h.s().ChatActive, 0);
@@ -186,10 +183,7 @@ TEST_F(Chat, WithTheLocalDisplayOffTheRepaintShowsTheCallersScreen) {
   h.Caller("\r", 3000);  // the Enter prompt after the chat
   h.Caller("\r", 4000);
   h.TakeSent();
-  h.door.GetInput({.max_length = 80,
-                   .echo_fg = lintel::Colour::LightRed,
-                   .prompt_fg = lintel::Colour::DarkGrey,
-                   .prompt_bg = lintel::Colour::LightBlue});
+  h.door.GetInput(fakes::kLineInput);
   const std::string sent = h.TakeSent();
   const size_t repaint = sent.find("Continue", sent.find("CHAT ended"));
   ASSERT_NE(repaint, std::string::npos);
@@ -207,13 +201,7 @@ TEST_F(Chat, AChatThatOutlastsTheCallersTimeEndsTheCall) {
   h.s().TimeLeftAtEntry = 5;
   h.s().TimeLeft = 5;
   h.keyboard.Press(platform::Extended(platform::Key::F10), 0);
-  EXPECT_EQ(fakes::ExitCode([&] {
-              h.door.GetInput({.max_length = 80,
-                               .echo_fg = lintel::Colour::LightRed,
-                               .prompt_fg = lintel::Colour::DarkGrey,
-                               .prompt_bg = lintel::Colour::LightBlue});
-            }),
-            0);
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput(fakes::kLineInput); }), 0);
   EXPECT_NE(h.TakeSent().find("Sorry, but your time has expired!"), std::string::npos);
   EXPECT_LT(h.clock.ms(), 6 * 60'000);
 }
@@ -223,10 +211,7 @@ TEST_F(Chat, ShellRunsTheSysopsShellAndRepaints) {
   h.keyboard.Press(platform::Extended(platform::Key::F5), 0);
   h.Caller("\r", 1000);
   h.Caller("z\r", 2000);
-  h.door.GetInput({.max_length = 80,
-                   .echo_fg = lintel::Colour::LightRed,
-                   .prompt_fg = lintel::Colour::DarkGrey,
-                   .prompt_bg = lintel::Colour::LightBlue});
+  h.door.GetInput(fakes::kLineInput);
   EXPECT_EQ(h.shell.runs, 1);
   EXPECT_EQ(h.s().InputText, "z");
   const std::string sent = h.TakeSent();
@@ -252,10 +237,7 @@ TEST_F(Chat, TheCallersBytesDuringTheShellAreDropped) {
   h.Caller("touch FILE\r", 2000);
   h.Caller("\r", 12'000);
   h.Caller("z\r", 13'000);
-  h.door.GetInput({.max_length = 80,
-                   .echo_fg = lintel::Colour::LightRed,
-                   .prompt_fg = lintel::Colour::DarkGrey,
-                   .prompt_bg = lintel::Colour::LightBlue});
+  h.door.GetInput(fakes::kLineInput);
   EXPECT_EQ(h.s().InputText, "z");
   EXPECT_EQ(h.transports.line().incoming.size(), 0u);
   EXPECT_EQ(fakes::WithoutAnsi(h.TakeSent()).find("touch"), std::string::npos);
@@ -265,13 +247,7 @@ TEST_F(Chat, AHangUpDuringTheShellEndsItAndTheCall) {
   h.shell.duration_ms = 600'000;
   h.transports.line().carrier_drop_at = 5000;
   h.keyboard.Press(platform::Extended(platform::Key::F5), 0);
-  EXPECT_EQ(fakes::ExitCode([&] {
-              h.door.GetInput({.max_length = 80,
-                               .echo_fg = lintel::Colour::LightRed,
-                               .prompt_fg = lintel::Colour::DarkGrey,
-                               .prompt_bg = lintel::Colour::LightBlue});
-            }),
-            0);
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput(fakes::kLineInput); }), 0);
   EXPECT_EQ(h.shell.hangups, 1);
   EXPECT_LT(h.clock.ms(), 10'000);
 }

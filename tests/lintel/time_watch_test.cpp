@@ -95,13 +95,7 @@ TEST_F(Watch, HandedOverConnectionIsOnlyCheckedAgain) {
 TEST_F(Watch, CarrierLossEndsTheDoorWithoutGoodbye) {
   h.s().BbsName = "Test BBS";
   h.transports.line().carrier_drop_at = 0;
-  EXPECT_EQ(fakes::ExitCode([&] {
-              h.door.GetInput({.max_length = 80,
-                               .echo_fg = lintel::Colour::LightRed,
-                               .prompt_fg = lintel::Colour::DarkGrey,
-                               .prompt_bg = lintel::Colour::LightBlue});
-            }),
-            0);
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput(fakes::kLineInput); }), 0);
   EXPECT_EQ(h.Row(10).substr(19, 34), "Carrier lost ... Loading Test BBS ");
   EXPECT_EQ(h.TakeSent().find("Thank"), std::string::npos);
 }

@@ -16,6 +16,7 @@
 #include "platform/monitor_socket.h"
 #include "support/door_harness.h"
 #include "support/fakes.h"
+#include "support/stale_socket.h"
 
 namespace {
 
@@ -153,14 +154,7 @@ TEST_F(MonitorServer, StaleSocketRemovedLiveOneKept) {
   fs::create_directory(dir.path() / "monitor", dir.path());
   // A door killed before it could remove its socket: bound, never unlinked, nobody listening.
   const fs::path stale = dir.path() / "monitor" / "node2.999999.sock";
-  {
-    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-    struct sockaddr_un a {};
-    a.sun_family = AF_UNIX;
-    std::strncpy(a.sun_path, stale.c_str(), sizeof a.sun_path - 1);
-    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    close(s);
-  }
+  fakes::LeaveStaleSocket(stale);
   pm::ServerOptions other;
   other.node = 2;
   other.pid = 12345;

@@ -58,6 +58,13 @@ struct DoorHarness {
   lintel::Door door;
 };
 
+// The input most scenarios wait in: a line of up to 80 characters, echoed in light red after a
+// dark grey prompt on light blue.
+inline const lintel::InputOptions kLineInput{.max_length = 80,
+                                             .echo_fg = lintel::Colour::LightRed,
+                                             .prompt_fg = lintel::Colour::DarkGrey,
+                                             .prompt_bg = lintel::Colour::LightBlue};
+
 // Runs body, which must end the program; returns the exit code.
 template <class F>
 int ExitCode(F&& body) {
