@@ -6,6 +6,7 @@
 #include "fuzz_input.h"
 #include "lintel/door/command_line.h"
 #include "support/door_harness.h"
+#include "support/door_sys_fixture.h"
 
 namespace {
 // Names that stay inside the harness's folder: a switch may start with a slash, no name
@@ -31,12 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!StaysInside(command_line, true) || !StaysInside(config, false)) return 0;
   fakes::DoorHarness h(command_line + " /CHECK");
   h.Write("DOOR.CFG", config);
-  std::vector<std::string> door_sys(52, "");
-  door_sys[0] = "COM1:";
-  door_sys[1] = "2400";
-  door_sys[9] = "JOHN DOE";
-  door_sys[18] = "45";
-  h.Write("DOOR.SYS", fakes::CrLf(door_sys));
+  h.Write(
+      "DOOR.SYS",
+      fakes::CrLf(fakes::DoorSysLines({{1, "COM1:"}, {2, "2400"}, {10, "JOHN DOE"}, {19, "45"}})));
   try {
     h.door.CheckSetUp();
   } catch (const lintel::DoorExit&) {

@@ -6,6 +6,7 @@
 #include "curalex/application.h"
 #include "fuzz_input.h"
 #include "support/door_harness.h"
+#include "support/door_sys_fixture.h"
 #include "support/records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -13,12 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fakes::DoorHarness h((data[0] & 2) != 0 ? "DOOR.CFG /FD /UTF8" : "DOOR.CFG /FD");
   curalex::Application app{h.door};
   h.Write("DOOR.CFG", fakes::CrLf({"DOOR.SYS", "Test BBS", "Jane", "Sysop"}));
-  std::vector<std::string> door_sys(52, "");
-  door_sys[0] = "COM1:";
-  door_sys[1] = "2400";
-  door_sys[9] = "JOHN DOE";
-  door_sys[18] = "45";
-  h.Write("DOOR.SYS", fakes::CrLf(door_sys));
+  h.Write(
+      "DOOR.SYS",
+      fakes::CrLf(fakes::DoorSysLines({{1, "COM1:"}, {2, "2400"}, {10, "JOHN DOE"}, {19, "45"}})));
   fakes::WriteRecords(h.Path("curalex.dat"),
                       {fakes::MakeRecord("COMMON COLD", {"SNEEZING", "FEVER"}, {"A VIRUS."}),
                        fakes::MakeRecord("FLU", {"FEVER", "ACHES"})});

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/door_sys_fixture.h"
+
 namespace bench {
 
 namespace {
@@ -75,14 +77,12 @@ DoorDirectory::~DoorDirectory() {
 
 void DoorDirectory::WriteDropFiles(int node) const {
   WriteLines(path_ / "door.cfg", {"DOOR.SYS", "Bench BBS", "Bench", "Sysop"});
-  std::vector<std::string> door(52, "");
-  door[0] = "COM1:";
-  door[1] = "19200";
-  door[3] = std::to_string(node);
-  door[9] = "BENCH CALLER";
-  door[18] = "120";  // minutes left: far beyond any run
-  door[19] = "GR";
-  WriteLines(path_ / "DOOR.SYS", door);
+  WriteLines(path_ / "DOOR.SYS", fakes::DoorSysLines({{1, "COM1:"},
+                                                      {2, "19200"},
+                                                      {4, std::to_string(node)},
+                                                      {10, "BENCH CALLER"},
+                                                      {19, "120"},  // minutes left: beyond any run
+                                                      {20, "GR"}}));
 }
 
 std::vector<std::string> DoorCall() { return {CURALEX_BINARY, "door.cfg", "/FD"}; }
