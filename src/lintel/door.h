@@ -177,8 +177,6 @@ class Door {
   [[noreturn]] void RequireDropFileFailed(const DropFileMissing& missing);
   // "Error reading PCBOARD.SYS", its pause, and the end of the failed set-up.
   [[noreturn]] void ShortPcboardSysFailed(const ShortPcboardSys& short_file);
-  // 0 when FileCanBeOpened, else why not (an errno; EISDIR for a directory).
-  int OpenError(const std::string& name);
 
   // Output and waiting.
   // After a status or help block is drawn: the door's text back in rows 1 to 23, the cursor

@@ -20,10 +20,8 @@ void Door::BigText(const std::string& text, const std::string& fill, ScreenPosit
 
 std::pair<int, int> Door::LocalBackspace() { return EchoBackspace(p_.screen); }
 
-bool Door::FileCanBeOpened(const std::string& name) { return OpenError(name) == 0; }
-
-int Door::OpenError(const std::string& name) {
-  return lintel::OpenError(p_.files, p_.work_dir, name);
+bool Door::FileCanBeOpened(const std::string& name) {
+  return OpenError(p_.files, p_.work_dir, name) == 0;
 }
 
 // The screen model has one page and no display retrace to wait for: the copy needs neither
