@@ -29,7 +29,7 @@ inline std::vector<std::string> PcboardWriteBack(const std::vector<std::string>&
   // The door reads at most one record from the user file.
   lintel::ParseUserRecord(files[2].substr(0, lintel::kUserRecordSize), kind, s, kept);
   if (users_sys) lintel::ParseUsersSys(files[3], s, kept);
-  const lintel::CodecSettings settings{"USERS.SYS", {2026, 12, 21, 11, 24, 35}, {}};
+  const lintel::CodecSettings settings{"USERS.SYS", {2026, 12, 21, 11, 24, 35}, {}, false};
   return {lintel::FormatUserRecord(s, kept), lintel::FormatPcboardSys(s, kept, !users_sys),
           users_sys ? lintel::FormatUsersSys(s, kept, settings) : ""};
 }

@@ -11,6 +11,7 @@
 #include "curalex/application.h"
 #include "curalex/program_info.h"
 #include "lintel/door.h"
+#include "platform/descriptors.h"
 #include "platform/interactive_shell.h"
 #include "platform/monitor_server.h"
 #include "platform/monitor_shell.h"
@@ -65,9 +66,11 @@ platform::LineOptions LineOptionsOf(const lintel::CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the door opens anything of its own: only these can have been handed over.
+  const std::vector<int> inherited = platform::OpenDescriptors();
   const std::vector<std::string> args(argv + 1, argv + argc);
   // --help, --version and /CHECK answer on the standard streams and start no call.
-  if (std::optional<int> code = curalex::RunWithoutCall(args)) return *code;
+  if (std::optional<int> code = curalex::RunWithoutCall(args, inherited)) return *code;
   platform::InstallSignalHandlers();
 
   platform::SystemClock clock;
@@ -121,6 +124,13 @@ int main(int argc, char** argv) {
                        &platform::PendingSignal};
   p.setup = &reporter;
   p.signal_fd = platform::SignalWakeFd();
+  p.inherited_fds = inherited;
+  p.describe_descriptor = platform::DescribeDescriptor;
+  // A BBS that is killed or crashes may never close the caller's line: the door outlives
+  // nobody. A local call has the sysop at the terminal instead.
+  const platform::UniqueFd parent(local ? -1 : platform::WatchParent());
+  p.parent_gone_fd = parent.Get();
+  p.parent_gone = [fd = parent.Get()] { return platform::ParentGone(fd); };
   p.open_monitor = [&](int node, std::string& why) {
     platform::monitor::ServerOptions options;
     options.work_dir = p.work_dir;

@@ -25,7 +25,12 @@ Application::Application(lintel::Door& door)
     : door_(door),
       s_(door.state()),
       records_(door.platform().files, door.ResolvePath("curalex.dat"),
-               door.ResolvePath("cur.$$$")) {}
+               door.ResolvePath("cur.$$$")) {
+  records_.SetOnCreated([this](const std::filesystem::path& path) {
+    door_.AppendToErrorLog({"Curalex: " + path.string() +
+                            " was missing: created empty (build the records with curalex-db)"});
+  });
+}
 
 void Application::PrintInColour(int16_t colour) {
   const int16_t new_line = StayOnLine ? 0 : 1;
@@ -52,7 +57,7 @@ void Application::LocalReport(const std::vector<std::string>& lines) {
 void Application::StartUp() {
   s_.DoorName = "Tarnwick's Curalex ";
   s_.DoorVersion = kVersion;
-  s_.InactivityLimit = 15000;
+  s_.InactivityLimit = kInactivityLimitSeconds;
 
   auto& sc = door_.screen();
   sc.SetAttribute(0x07);

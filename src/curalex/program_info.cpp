@@ -1,10 +1,14 @@
 // --help, --version and /CHECK: answers on the standard streams, no terminal, no call.
 #include "curalex/program_info.h"
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
+#include "curalex/record_file.h"
 #include "lintel/door.h"
+#include "platform/descriptors.h"
 #include "platform/file_system.h"
 #include "platform/local_screen.h"
 #include "platform/system_services.h"
@@ -82,15 +86,43 @@ int PrintProgramInfo(const lintel::CommandLine& cl, std::ostream& out) {
 
 int CheckSetUp(platform::Platform& platform, const std::vector<std::string>& args) {
   lintel::Door door(platform, args);
+  door.state().InactivityLimit = kInactivityLimitSeconds;
   try {
-    door.CheckSetUp();
+    door.CheckSetUp([&](const auto& say, std::vector<std::string>& problems) {
+      CheckDoorFiles(door, say, problems);
+    });
   } catch (const lintel::DoorExit& e) {
     return e.code;
   }
   return lintel::exit_code::kSetupFailed;  // not reached: the check always ends the program
 }
 
-std::optional<int> RunWithoutCall(const std::vector<std::string>& args) {
+void CheckDoorFiles(lintel::Door& door,
+                    const std::function<void(const std::string&, const std::string&)>& say,
+                    std::vector<std::string>& problems) {
+  platform::FileSystem& files = door.platform().files;
+  const std::filesystem::path records = door.ResolvePath("curalex.dat");
+  if (!files.CanRead(records)) {
+    problems.push_back(records.string() +
+                       ": missing or unreadable (build it with curalex-db build SOURCE " +
+                       records.string() + ")");
+  } else {
+    try {
+      const int64_t size = files.Open(records, platform::OpenMode::Read)->Size();
+      say("Records", std::to_string(RecordCountForSize(size)) + " in " + records.string());
+    } catch (const platform::FileError& e) {
+      problems.push_back(records.string() + ": cannot be read (" + std::strerror(e.error) + ")");
+    }
+  }
+  for (const char* name : {"cur.ans", "cur.asc"}) {
+    const std::filesystem::path screen = door.ResolvePath(name);
+    if (!files.CanRead(screen))
+      problems.push_back(screen.string() + ": title screen missing or unreadable");
+  }
+}
+
+std::optional<int> RunWithoutCall(const std::vector<std::string>& args,
+                                  const std::vector<int>& inherited) {
   const lintel::CommandLine cl = lintel::CommandLine::Parse(args);
   if (cl.help || cl.version) return PrintProgramInfo(cl, std::cout);
   if (!cl.check) return std::nullopt;
@@ -108,6 +140,8 @@ std::optional<int> RunWithoutCall(const std::vector<std::string>& args) {
   platform::Platform p{clock,    screen,   no_screen, no_keys, no_lines,
                        no_shell, env,      machine,   files,   std::filesystem::current_path(),
                        nullptr,  &reporter};
+  p.inherited_fds = inherited;
+  p.describe_descriptor = platform::DescribeDescriptor;
   return CheckSetUp(p, args);
 }
 

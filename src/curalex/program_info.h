@@ -1,17 +1,22 @@
 // What the program answers without starting a call: --help, --version and /CHECK.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "lintel/door.h"
 #include "lintel/door/command_line.h"
 #include "platform/platform.h"
 
 namespace curalex {
 
 inline constexpr const char* kVersion = "1.0.0";
+// The door's own inactivity limit, 250 minutes: the sysop's /IDLE= may set a shorter one.
+inline constexpr int16_t kInactivityLimitSeconds = 15000;
 
 // The usage text of --help.
 std::string Usage();
@@ -19,7 +24,14 @@ std::string Usage();
 int PrintProgramInfo(const lintel::CommandLine& cl, std::ostream& out);
 // /CHECK over the given platform: the exit code (0 understood, 1 a set-up failure).
 int CheckSetUp(platform::Platform& platform, const std::vector<std::string>& args);
+// /CHECK's look at the door's own files: the record file (and how many records it holds) and
+// the title screens.
+void CheckDoorFiles(lintel::Door& door,
+                    const std::function<void(const std::string&, const std::string&)>& say,
+                    std::vector<std::string>& problems);
 // --help, --version and /CHECK on the real machine; nothing when the arguments ask for a call.
-std::optional<int> RunWithoutCall(const std::vector<std::string>& args);
+// inherited: the descriptors the program started with.
+std::optional<int> RunWithoutCall(const std::vector<std::string>& args,
+                                  const std::vector<int>& inherited);
 
 }  // namespace curalex

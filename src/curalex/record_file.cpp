@@ -31,6 +31,19 @@ void RecordFile::Open() {
     if (e.error != ENOENT || e.parent_missing) throw;
     missing_ = true;
   }
+  if (missing_) CreateEmpty();
+}
+
+void RecordFile::CreateEmpty() {
+  // A folder the door may not write keeps the file missing, which reads as empty.
+  try {
+    file_ = files_.Open(path_, platform::OpenMode::ReadWriteCreate);
+  } catch (const platform::FileError&) {
+    return;
+  }
+  missing_ = false;
+  writable_ = true;
+  if (on_created_) on_created_(path_);
 }
 
 void RecordFile::Close() {

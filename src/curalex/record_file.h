@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,9 +29,12 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Opens for reading: a read-only database serves callers, and a missing file is an empty
-  // one until the editor's first write creates it.
+  // Opens for reading: a read-only database serves callers. A missing file is created empty
+  // (where the folder is writable; elsewhere it reads as empty) and on_created is told.
   void Open();
+  void SetOnCreated(std::function<void(const std::filesystem::path&)> on_created) {
+    on_created_ = std::move(on_created);
+  }
   void Close();
   bool IsOpen() const { return file_ != nullptr || missing_; }
   // Whether the editor may write: the file (or, when there is none, its folder) is writable.
@@ -60,6 +64,7 @@ class RecordFile {
   void ReplaceWithCopy();
 
  private:
+  void CreateEmpty();
   // The file opened for writing (created when missing) under an exclusive lock, under its
   // current name: reopened when another node replaced the file since it was opened.
   void LockCurrentFile();
@@ -80,6 +85,7 @@ class RecordFile {
   std::unique_ptr<platform::File> file_;
   bool writable_ = false;  // file_ was opened for writing
   bool missing_ = false;   // opened for reading and there is no file
+  std::function<void(const std::filesystem::path&)> on_created_;
   std::unique_ptr<platform::File> copy_;
   std::filesystem::path copy_path_;
   // Sequential reads come from this window of whole records.

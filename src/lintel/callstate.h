@@ -56,9 +56,11 @@ struct CallState {
   int16_t ComPort = 0;
   std::string ComPortName;
   // DOOR32.SYS: 0 local, 1 serial, 2 telnet (-1: another format), the descriptor that
-  // carries the call, and the BBS software that wrote the file.
+  // carries the call (and line 2 as read, which start-up checks), and the BBS software that
+  // wrote the file.
   int16_t ConnectionType = -1;
   int32_t CommHandle = -1;
+  std::string CommHandleText;
   std::string BbsSoftware;
   int16_t NodeNumber = 0;
   bool LocalMode = false;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "lintel/display/screen_layout.h"
 #include "lintel/display/status_line.h"
 #include "lintel/door/call_phase.h"
+#include "lintel/door/caller_line.h"
 #include "lintel/door/command_line.h"
 #include "lintel/door/configuration.h"
 #include "lintel/door/drop_file_store.h"
@@ -96,6 +99,9 @@ class Door {
   // Whether the local screen is shown anywhere (a pause for the sysop to read it is then of use).
   bool LocalScreenShown() const { return p_.presenter.Shows(); }
   void Delay(int seconds, bool local_key_ends = false);
+  // The pause of a failure screen: Delay's, ended at once by a hang-up, a signal or the
+  // BBS's end, when nobody is left to read the screen.
+  void FailurePause(int seconds, bool local_key_ends = false);
   std::pair<int, int> LocalBackspace();
   bool FileCanBeOpened(const std::string& name);
   // The text in 8 x 8 letters of `fill` (a full block when empty), its top left at `at`.
@@ -105,8 +111,13 @@ class Door {
   // Door start-up, input, time watch, sysop keys, exit, prompts.
   void StartDoor();
   // /CHECK: reads the configuration and the drop file as StartDoor does and reports what
-  // they hold; opens no line and writes nothing. Ends the program.
-  [[noreturn]] void CheckSetUp();
+  // they hold; opens no line and writes nothing. The application's checks of its own files
+  // add report lines (say(label, value)) and problems (one line each, naming the file and the
+  // reason). Ends the program: with the set-up's failure code when a problem was found.
+  using SetUpChecks =
+      std::function<void(const std::function<void(const std::string&, const std::string&)>& say,
+                         std::vector<std::string>& problems)>;
+  [[noreturn]] void CheckSetUp(const SetUpChecks& application_checks = {});
   // Start-up is over: a failure from here on belongs to the call, not to the set-up.
   void StartUpDone() { phase_.StartUpDone(); }
   void DetectTerminal();
@@ -157,8 +168,15 @@ class Door {
   // goes on unwatched.
   void OpenMonitor();
   void OpenPort();
+  // The caller's line that the set-up named cannot carry the call: the sysop is told what
+  // named it and why, and the call ends as when no FOSSIL driver answers.
+  [[noreturn]] void CallerLineFailed(const std::string& named_as, const std::string& why);
   // "Fossil driver not initialized!", its pause, and the end of the call with the goodbye.
   [[noreturn]] void FossilMissing();
+  // The caller's line as /CHECK shows it, with what its descriptor is.
+  std::string DescribeCallerLine() const;
+  // LINTEL_COMM_FD when it is set and not empty.
+  std::optional<std::string> CommFdSetting() const;
   // The caller's keys and the line in this character set from now on.
   void SetCallerCharset(platform::Charset charset);
   // A start-up message for the sysop, where the sysop will look: a line of LINTEL.ERR and
@@ -210,6 +228,7 @@ class Door {
   DropFileMemory drop_;
   DropFileStore drop_store_{p_.files, p_.work_dir, p_.env, p_.clock, s_, drop_};
   CommandLine command_line_;
+  CallerLine line_;  // where the caller is, found once the drop file is read
   std::string farewell_;
   CallPhase phase_;
   bool last_input_local_ = false;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -43,6 +44,15 @@ struct Platform {
   SetupReporter* setup = nullptr;
   // Readable once a signal has come (see signals.h); -1: none to watch.
   int signal_fd = -1;
+  // The descriptors open when the program started, before it opened any of its own: the only
+  // ones a BBS can have handed over (LINTEL_COMM_FD, DOOR32.SYS line 2, standard I/O).
+  std::vector<int> inherited_fds = {0, 1, 2};
+  // What a descriptor is, for /CHECK ("a TCP socket", "a pseudo-terminal", "not open" ...).
+  std::function<std::string(int fd)> describe_descriptor = nullptr;
+  // Readable once the process that started the door has gone (a BBS that was killed or
+  // crashed); -1: none to watch.
+  int parent_gone_fd = -1;
+  std::function<bool()> parent_gone = nullptr;
   // Opens the sysop's monitor socket once the door knows its node: the server, or nullptr
   // with the reason in `why`. Unset: no monitor (a scenario test may give a fake one).
   std::function<monitor::Endpoint*(int node, std::string& why)> open_monitor = nullptr;

@@ -46,6 +46,8 @@ class TransportFactory {
   // Opens the caller's connection; nullptr when it cannot be opened. `which` is the port
   // number of a serial device, or the descriptor of LineKind::Descriptor.
   virtual std::unique_ptr<Transport> Open(LineKind kind, int which) = 0;
+  // Why the last Open gave nullptr, when it knows ("connection refused by 127.0.0.1:7000").
+  virtual std::string LastError() const { return {}; }
 };
 
 }  // namespace platform

@@ -11,8 +11,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/serial_device.h"
+#include "platform/tcp_keepalive.h"
 #include "platform/telnet_transport.h"
 
 namespace platform {
@@ -27,9 +29,12 @@ bool IsTcpSocket(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &type_length) == 0 && type == SOCK_STREAM;
 }
 
-int ConnectTo(const std::string& host_port) {
+int ConnectTo(const std::string& host_port, std::string& why) {
   const size_t colon = host_port.rfind(':');
-  if (colon == std::string::npos || colon == 0 || colon + 1 == host_port.size()) return -1;
+  if (colon == std::string::npos || colon == 0 || colon + 1 == host_port.size()) {
+    why = "not of the form host:port";
+    return -1;
+  }
   std::string host = host_port.substr(0, colon);
   if (host.size() > 2 && host.front() == '[' && host.back() == ']')
     host = host.substr(1, host.size() - 2);
@@ -37,12 +42,21 @@ int ConnectTo(const std::string& host_port) {
   struct addrinfo hints {};
   hints.ai_socktype = SOCK_STREAM;
   struct addrinfo* found = nullptr;
-  if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return -1;
+  if (const int error = getaddrinfo(host.c_str(), port.c_str(), &hints, &found); error != 0) {
+    why = error == EAI_NONAME || error == EAI_NODATA ? "unknown host or port"
+                                                     : std::string(gai_strerror(error));
+    return -1;
+  }
   int fd = -1;
+  why = "no address to connect to";
   for (struct addrinfo* a = found; a && fd < 0; a = a->ai_next) {
     fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-    if (fd < 0) continue;
+    if (fd < 0) {
+      why = std::strerror(errno);
+      continue;
+    }
     if (connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+      why = errno == ECONNREFUSED ? std::string("connection refused") : std::strerror(errno);
       close(fd);
       fd = -1;
     }
@@ -87,6 +101,16 @@ int OpenSerialDevice(const std::string& path) {
 }
 }  // namespace
 
+KeepAliveBound RealTransportFactory::KeepAlive() const {
+  KeepAliveBound bound;
+  // LINTEL_KEEPALIVE (seconds) may shorten the bound, for tests.
+  if (auto seconds = env_.Get("LINTEL_KEEPALIVE"); seconds && !seconds->empty()) {
+    const long s = std::strtol(seconds->c_str(), nullptr, 10);
+    if (s >= 3 && s < bound.seconds) bound.seconds = static_cast<int>(s);
+  }
+  return bound;
+}
+
 SendLimits RealTransportFactory::Limits() const {
   SendLimits limits;
   limits.watch = watch_;
@@ -99,11 +123,12 @@ SendLimits RealTransportFactory::Limits() const {
 
 std::unique_ptr<Transport> RealTransportFactory::Speaking(std::unique_ptr<Transport> line, int fd,
                                                           bool telnet_by_default) const {
-  const bool telnet =
-      options_.protocol == LineProtocol::Telnet ||
-      (options_.protocol == LineProtocol::Auto && telnet_by_default && IsTcpSocket(fd));
-  if (!telnet) return line;
-  return std::make_unique<TelnetTransport>(std::move(line));
+  const bool tcp = IsTcpSocket(fd);
+  const bool telnet = options_.protocol == LineProtocol::Telnet ||
+                      (options_.protocol == LineProtocol::Auto && telnet_by_default && tcp);
+  if (telnet) line = std::make_unique<TelnetTransport>(std::move(line));
+  if (tcp) line = std::make_unique<KeepAliveTransport>(std::move(line), fd, KeepAlive());
+  return line;
 }
 
 std::unique_ptr<Transport> RealTransportFactory::Open(LineKind kind, int com_port) {
@@ -116,8 +141,12 @@ std::unique_ptr<Transport> RealTransportFactory::Open(LineKind kind, int com_por
     return Speaking(std::make_unique<FdTransport>(fd, fd, false, false, Limits()), fd, true);
   }
   if (kind == LineKind::HandedOver && !options_.connect.empty()) {
-    const int fd = ConnectTo(options_.connect);
-    if (fd < 0) return nullptr;
+    std::string why;
+    const int fd = ConnectTo(options_.connect, why);
+    if (fd < 0) {
+      last_error_ = why;
+      return nullptr;
+    }
     // The door's own socket: closed at the end, never opened again; raw unless told.
     return Speaking(std::make_unique<FdTransport>(fd, fd, true, false, Limits()), fd, false);
   }

@@ -7,6 +7,7 @@
 
 #include "platform/environment.h"
 #include "platform/fd_transport.h"
+#include "platform/tcp_keepalive.h"
 #include "platform/transport.h"
 
 namespace platform {
@@ -27,19 +28,23 @@ class RealTransportFactory : public TransportFactory {
   RealTransportFactory(const Environment& env, SendWatch* watch, LineOptions options = {})
       : env_(env), watch_(watch), options_(std::move(options)) {}
   std::unique_ptr<Transport> Open(LineKind kind, int com_port) override;
+  std::string LastError() const override { return last_error_; }
 
  private:
   SendLimits Limits() const;
+  KeepAliveBound KeepAlive() const;
   std::unique_ptr<Transport> Speaking(std::unique_ptr<Transport> line, int fd,
                                       bool telnet_by_default) const;
   const Environment& env_;
   SendWatch* watch_;
   LineOptions options_;
+  std::string last_error_;
 };
 
 // True when fd is a TCP socket (IPv4 or IPv6).
 bool IsTcpSocket(int fd);
-// Connects to host:port; the socket, or -1.
-int ConnectTo(const std::string& host_port);
+// Connects to host:port; the socket, or -1 with the reason in why ("connection refused",
+// "unknown host").
+int ConnectTo(const std::string& host_port, std::string& why);
 
 }  // namespace platform

@@ -39,6 +39,13 @@ std::vector<std::string> DoorSys() {
       {{1, "COM2:"}, {2, "19200"}, {4, "3"}, {10, "JOHN DOE"}, {19, "45"}, {20, "GR"}});
 }
 
+// What a door's folder holds: two records and the title screens.
+void WriteDoorFiles(const DoorHarness& h) {
+  h.Write("curalex.dat", std::string(2 * 2770, ' '));
+  h.Write("cur.ans", "title");
+  h.Write("cur.asc", "title");
+}
+
 TEST(Check, EveryFormatSaysWhatItHoldsAndTouchesNothing) {
   const std::vector<std::string> callinfo = fakes::CallinfoCaller();
   const std::vector<std::string> sfdoors = fakes::SfdoorsCaller();
@@ -120,6 +127,7 @@ TEST(Check, EveryFormatSaysWhatItHoldsAndTouchesNothing) {
     DoorHarness h("door.cfg /FD /CHECK");
     h.Write("door.cfg", CrLf({c.drop_file, "Test BBS", "Jane", "Sysop"}));
     for (const auto& [name, bytes] : c.files) h.Write(name, bytes);
+    WriteDoorFiles(h);
     const auto before = Snapshot(h.dir.path());
     EXPECT_EQ(curalex::CheckSetUp(h.platform, {"door.cfg", "/FD", "/CHECK"}),
               lintel::exit_code::kCallEnded);
@@ -127,12 +135,14 @@ TEST(Check, EveryFormatSaysWhatItHoldsAndTouchesNothing) {
     EXPECT_EQ(h.transports.opens, 0);           // no line opened
     EXPECT_TRUE(h.reporter.problems.empty());
     const std::vector<std::string>& out = h.reporter.results;
-    ASSERT_EQ(out.size(), 9u);
+    ASSERT_EQ(out.size(), 11u);
     EXPECT_EQ(out[0], "Configuration: " + h.Path("door.cfg").string());
     EXPECT_EQ(out[1],
               "Drop file:     " + h.Path(c.drop_file).string() + " (" + c.kind + ", from line 1)");
     EXPECT_EQ(std::vector<std::string>(out.begin() + 2, out.begin() + 7), c.understood);
-    EXPECT_EQ(out[8],
+    EXPECT_EQ(out[8], "Inactivity:    250 minutes");
+    EXPECT_EQ(out[9], "Records:       2 in " + h.Path("curalex.dat").string());
+    EXPECT_EQ(out[10],
               "Checked only: no call was started, no line opened, nothing written or sent.");
   }
 }
@@ -142,20 +152,61 @@ TEST(Check, SerialLineAndLocalMode) {
   serial.env.vars["LINTEL_COM2"] = "/dev/ttyUSB0";
   serial.Write("door.cfg", CrLf({"door.sys", "Test BBS", "Jane", "Sysop"}));
   serial.Write("DOOR.SYS", CrLf(DoorSys()));
+  WriteDoorFiles(serial);
   EXPECT_EQ(curalex::CheckSetUp(serial.platform, {"door.cfg", "/CHECK"}), 0);
   EXPECT_EQ(
       serial.reporter.results[6],
       "Port:          port 2 (\"COM2:\"), connect rate 19200, on the serial device /dev/ttyUSB0");
 
-  DoorHarness local("LOCAL /CHECK");
-  EXPECT_EQ(curalex::CheckSetUp(local.platform, {"LOCAL", "/CHECK"}), 0);
+  DoorHarness local("LOCAL /IDLE=20 /CHECK");
+  WriteDoorFiles(local);
+  EXPECT_EQ(curalex::CheckSetUp(local.platform, {"LOCAL", "/IDLE=20", "/CHECK"}), 0);
   EXPECT_EQ(
       local.reporter.results,
       (std::vector<std::string>{
           "Mode:          local: the sysop at the console, no drop file", "Caller:        SysOp",
           "Time left:     999 minutes", "Node:          1", "ANSI:          on; colour on",
           "Port:          none: a local call (connect rate LOCAL)", "BBS:           Local",
+          "Inactivity:    20 minutes (/IDLE=)",
+          "Records:       2 in " + local.Path("curalex.dat").string(),
           "Checked only: no call was started, no line opened, nothing written or sent."}));
+}
+
+// The door's own folder: a missing record file or title screen, and a DOOR32.SYS handle that
+// names no descriptor the door was given, are each one line on standard error, and the check
+// fails.
+TEST(Check, TheDoorsFilesAndTheCallersLineAreChecked) {
+  DoorHarness h("door.cfg /CHECK");
+  h.Write("door.cfg", CrLf({"door32.sys", "Test BBS", "Jane", "Sysop"}));
+  h.Write("DOOR32.SYS",
+          CrLf({"2", "9", "115200", "BBS", "1", "JOHN DOE", "JD", "30", "45", "1", "1"}));
+  h.Write("cur.ans", "title");
+  EXPECT_EQ(curalex::CheckSetUp(h.platform, {"door.cfg", "/CHECK"}),
+            lintel::exit_code::kSetupFailed);
+  const std::string door32 = h.Path("DOOR32.SYS").string();
+  EXPECT_EQ(
+      h.reporter.problems,
+      (std::vector<std::string>{
+          "Problem: " + door32 +
+              " line 2 is \"9\": no descriptor of that number was open when the door started",
+          "Problem: " + h.Path("curalex.dat").string() +
+              ": missing or unreadable (build it with curalex-db build SOURCE " +
+              h.Path("curalex.dat").string() + ")",
+          "Problem: " + h.Path("cur.asc").string() + ": title screen missing or unreadable"}));
+  EXPECT_FALSE(std::filesystem::exists(h.Path("LINTEL.ERR")));  // the check writes nothing
+
+  // The descriptor the BBS did hand over is named with what it is.
+  DoorHarness given("door.cfg /CHECK");
+  given.platform.inherited_fds.push_back(9);
+  given.platform.describe_descriptor = [](int fd) { return fd == 9 ? "a TCP socket" : "a pipe"; };
+  given.Write("door.cfg", CrLf({"door32.sys", "Test BBS", "Jane", "Sysop"}));
+  given.Write("DOOR32.SYS",
+              CrLf({"2", "9", "115200", "BBS", "1", "JOHN DOE", "JD", "30", "45", "1", "1"}));
+  WriteDoorFiles(given);
+  EXPECT_EQ(curalex::CheckSetUp(given.platform, {"door.cfg", "/CHECK"}), 0);
+  EXPECT_EQ(given.reporter.results[6],
+            "Port:          port 1 (\"9\"), connect rate 115200, on descriptor 9 from " +
+                given.Path("DOOR32.SYS").string() + " line 2 (a TCP socket)");
 }
 
 // A check that fails says why on standard error, at once, and still creates no file.

@@ -58,9 +58,14 @@ TEST(IllnessRecord, AccessOutsideTheRecordOrItsFieldIsARunTimeFailure) {
   EXPECT_EQ(r.Prevention(8).substr(0, 11), "LAST EIGHTY");
 }
 
-TEST_F(RecordFileCase, AMissingFileIsEmptyUntilTheFirstWriteAndReadsZeroFill) {
+TEST_F(RecordFileCase, AMissingFileIsCreatedEmptyAndReadsZeroFill) {
+  std::vector<std::filesystem::path> created;
+  file.SetOnCreated([&](const std::filesystem::path& p) { created.push_back(p); });
   file.Open();
-  EXPECT_FALSE(std::filesystem::exists(dat));  // reading creates nothing
+  EXPECT_TRUE(std::filesystem::exists(dat));  // created empty on the first open, and said once
+  EXPECT_EQ(std::filesystem::file_size(dat), 0u);
+  file.Open();
+  EXPECT_EQ(created, std::vector<std::filesystem::path>{dat});
   EXPECT_EQ(file.RecordCount(), 0);
   IllnessRecord none;
   EXPECT_FALSE(file.ReadRecord(1, none));

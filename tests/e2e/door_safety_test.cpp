@@ -20,11 +20,12 @@ using e2e::DoorSysLines;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-// The DOOR.SYS as the BBS writes it, with LF line ends: the door writes it back with CR LF,
-// so the line ends tell a write-back from a file left alone.
+// The DOOR.SYS as the BBS writes it, with mixed line ends (CR LF on line 1, LF alone on the
+// rest): the door writes such a file back with CR LF throughout, so the line ends tell a
+// write-back from a file left alone.
 std::string BbsDoorSys() {
   std::string text;
-  for (const std::string& line : DoorSysLines()) text += line + "\n";
+  for (const std::string& line : DoorSysLines()) text += line + (text.empty() ? "\r\n" : "\n");
   return text;
 }
 

@@ -115,7 +115,11 @@ TEST(SetupBinary, TheReadmeExampleWorksAsItStands) {
               {CURALEX_BINARY, "door.cfg", "/FD", "/NODE=1", "/CHECK"}, {}, 25, 80, bbs);
   EXPECT_EQ(check.Wait(), 0);
   std::vector<std::string> shown = ReadmeBlock("<!-- /CHECK example");
-  shown[0] = "Configuration: " + d.Path("door.cfg");  // the README's door lives elsewhere
+  // The README's door lives elsewhere, and its database is the starter one.
+  shown[0] = "Configuration: " + d.Path("door.cfg");
+  for (std::string& line : shown)
+    if (line.rfind("Records:", 0) == 0)
+      line = line.substr(0, line.find(" in ")) + " in " + d.Path("curalex.dat");
   EXPECT_EQ(fakes::SplitCrLf([&] {
               std::string out;
               for (char c : check.output())

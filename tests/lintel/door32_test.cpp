@@ -49,14 +49,14 @@ TEST(Door32, ConnectionTypesEmulationsAndMissingLines) {
     int32_t handle;
     bool ansi;
   } cases[] = {
-      {Door32("0"), "LOCAL", -1, true},  // type 0: a local call
+      {Door32("0"), "115200", -1, true},  // type 0: standard I/O, a remote call
       {Door32("1"), "115200", 7, true},
       {Door32("2", "0"), "115200", 7, false},  // ASCII
       {Door32("2", "2"), "115200", 7, true},   // AVATAR, RIP and full graphics: ANSI
       {Door32("2", "3"), "115200", 7, true},
       {Door32("2", "4"), "115200", 7, true},
       {{"2", "9"}, "", 9, false},  // the rest missing: empty
-      {{}, "LOCAL", -1, false},
+      {{}, "", -1, false},
   };
   for (const Case& c : cases) {
     DoorHarness h;
@@ -75,6 +75,7 @@ TEST(Door32, TheHandleCarriesTheCallAndTheFileIsLeftAlone) {
   DoorHarness h("door.cfg");
   h.Write("door.cfg", CrLf({"DOOR32.SYS", "Test BBS", "Jane", "Sysop"}));
   h.Write("DOOR32.SYS", CrLf(Door32()));
+  h.platform.inherited_fds.push_back(7);  // the BBS's socket
   h.door.StartDoor();
   EXPECT_EQ(h.s().LocalMode, 0);
   EXPECT_EQ(h.transports.last_kind, platform::LineKind::Descriptor);
@@ -84,15 +85,46 @@ TEST(Door32, TheHandleCarriesTheCallAndTheFileIsLeftAlone) {
   EXPECT_EQ(h.Read("DOOR32.SYS"), CrLf(Door32()));
 }
 
-TEST(Door32, AHandleThatIsNoOpenDescriptorIsASetUpFailure) {
-  DoorHarness h("door.cfg");
-  h.Write("door.cfg", CrLf({"DOOR32.SYS", "Test BBS", "Jane", "Sysop"}));
-  h.Write("DOOR32.SYS", CrLf(Door32()));
-  h.transports.fail = true;
-  EXPECT_EQ(fakes::ExitCode([&] { h.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
-  EXPECT_NE(h.Read("LINTEL.ERR").find("DOOR32.SYS line 2, descriptor 7: no open connection"),
-            std::string::npos)
-      << h.Read("LINTEL.ERR");
+// Line 2 must name a descriptor the door was started with, and never standard error: the
+// door's own descriptors (its signal pipe, its monitor socket) and the BBS's log are not the
+// caller. Each is a set-up failure that names the line and the value; nothing is opened.
+TEST(Door32, AHandleThatIsNoInheritedDescriptorIsASetUpFailure) {
+  for (const char* handle : {"7", "2", "abc", "5 junk", "-3"}) {
+    DoorHarness h("door.cfg");
+    h.Write("door.cfg", CrLf({"DOOR32.SYS", "Test BBS", "Jane", "Sysop"}));
+    std::vector<std::string> lines = Door32();
+    lines[1] = handle;
+    h.Write("DOOR32.SYS", CrLf(lines));
+    EXPECT_EQ(fakes::ExitCode([&] { h.door.StartDoor(); }), lintel::exit_code::kSetupFailed)
+        << handle;
+    EXPECT_NE(h.Read("LINTEL.ERR")
+                  .find(h.Path("DOOR32.SYS").string() + " line 2 is \"" + handle + "\": "),
+              std::string::npos)
+        << h.Read("LINTEL.ERR");
+    EXPECT_EQ(h.transports.opens, 0) << handle;
+  }
+}
+
+// Type 0 (what Linux BBSes write for a stdio door) and a handle of -1 are the caller on
+// standard input and output, as /FD; LINTEL_COMM_FD is checked the same way as line 2.
+TEST(Door32, TypeZeroAndHandleMinusOneAreStandardIo) {
+  for (const char* type : {"0", "2"}) {
+    DoorHarness h("door.cfg");
+    h.Write("door.cfg", CrLf({"DOOR32.SYS", "Test BBS", "Jane", "Sysop"}));
+    std::vector<std::string> lines = Door32(type);
+    lines[1] = "-1";
+    h.Write("DOOR32.SYS", CrLf(lines));
+    h.door.StartDoor();
+    EXPECT_FALSE(h.s().LocalMode) << type;
+    EXPECT_EQ(h.transports.last_kind, platform::LineKind::HandedOver) << type;
+  }
+  DoorHarness named("door.cfg");
+  named.env.vars["LINTEL_COMM_FD"] = "3";  // the door's own signal pipe, not the BBS's
+  named.Write("door.cfg", CrLf({"DOOR32.SYS", "Test BBS", "Jane", "Sysop"}));
+  named.Write("DOOR32.SYS", CrLf(Door32("0")));
+  EXPECT_EQ(fakes::ExitCode([&] { named.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
+  EXPECT_NE(named.Read("LINTEL.ERR").find("LINTEL_COMM_FD is \"3\": no descriptor"),
+            std::string::npos);
 }
 
 }  // namespace

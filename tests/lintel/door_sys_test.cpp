@@ -64,8 +64,18 @@ TEST_F(DoorSysCase, ShortFileAndLineCounts) {
   EXPECT_EQ(out[31], "");
   EXPECT_EQ(h.s().LogonTime, "11:24");  // no line 44: the time of the start
 
+  // Empty lines 33 and 34 (as some Linux BBSes write them) do not cut the file short.
   lines = fakes::EveryDoorSysLine();
-  lines[33] = "";
+  lines[32] = lines[33] = "";
+  Load(lines);
+  h.s().TimeLeft = 60;
+  EXPECT_EQ(Written(), [&] {
+    std::vector<std::string> expected = lines;
+    expected[16] = "12-24-93";
+    expected[23] = "7";
+    return expected;
+  }());
+  lines.resize(33);
   Load(lines);
   EXPECT_EQ(Written().size(), 33u);
 }

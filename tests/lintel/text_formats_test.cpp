@@ -173,9 +173,8 @@ TEST_F(Format, SfdoorsRatesLogonTimeAndAnsi) {
   EXPECT_EQ(s.LastCallDate, "12-21-26");
   s.TimeLeft = 45;
   std::vector<std::string> out = Written("SFDOORS.DAT", lintel::FormatSfdoors);
-  std::vector<std::string> expected = Sfdoors();
-  expected.resize(32);
-  EXPECT_EQ(out, expected);  // line 16 as the BBS wrote it, line 10 as read, 32 lines
+  // Line 16 as the BBS wrote it, line 10 as read, and the empty line 33 that was read too.
+  EXPECT_EQ(out, Sfdoors());
 
   DoorHarness local;
   std::vector<std::string> l = Sfdoors();
@@ -327,7 +326,8 @@ TEST_F(Format, TribbsDteRateOfLocalBesideAnotherRateIsWrittenBackAsRead) {
   const std::string file = std::string(13, '\n') + "LOCAL";  // the fuzzer's smallest input
   fakes::Parse(h, "TRIBBS.SYS", file, lintel::ParseTribbs);
   const std::string first = fakes::Format(h, lintel::FormatTribbs);
-  EXPECT_EQ(Lines(first)[13], "LOCAL");
+  EXPECT_EQ(first.find('\r'), std::string::npos);  // read with LF alone, written the same way
+  EXPECT_EQ(Lines(fakes::LfToCrLf(first))[13], "LOCAL");
   DoorHarness again;
   fakes::Parse(again, "TRIBBS.SYS", first, lintel::ParseTribbs);
   EXPECT_EQ(fakes::Format(again, lintel::FormatTribbs), first);

@@ -50,12 +50,17 @@ TEST_F(Watch, TimeLeftOfTwoKeepsOneEnds) {
   EXPECT_NE(h.TakeSent().find("Sorry, but your time has expired!\a\r\n"), std::string::npos);
 }
 
-TEST_F(Watch, IdleTimeAcrossMidnightFiresNothing) {
+// Idle time runs on across midnight: a caller silent since 23:58:20 is timed out at 00:00:21
+// with a limit of two minutes, as at any other hour, and not a second before.
+TEST_F(Watch, IdleTimeCountsAcrossMidnight) {
+  h.s().InactivityLimit = 120;
   h.clock.SetTime(0, 0, 20);
-  int32_t last = 86000;  // the last key was just before midnight
-  h.s().InactivityLimit = 60;
+  int32_t last = 86300;  // 23:58:20
   h.door.CheckTimeLimits(last);
-  EXPECT_EQ(h.transports.opens, 1);
+  EXPECT_EQ(h.TakeSent().find("Keyboard timeout"), std::string::npos);
+  h.clock.SetTime(0, 0, 21);
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.CheckTimeLimits(last); }), 0);
+  EXPECT_NE(h.TakeSent().find("Keyboard timeout after 2.0 minutes . . ."), std::string::npos);
 }
 
 TEST_F(Watch, SerialLineIsReopenedInsideTheQuietWindows) {

@@ -44,6 +44,15 @@ std::string WithoutAnsi(const std::string& bytes) {
   return out;
 }
 
+std::string LfToCrLf(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
 std::vector<std::string> SplitCrLf(const std::string& text) {
   std::vector<std::string> out;
   for (size_t at = 0; at < text.size();) {

@@ -84,5 +84,7 @@ std::string WithoutAnsi(const std::string& bytes);
 std::string CrLf(const std::vector<std::string>& lines);
 // The lines of such a text.
 std::vector<std::string> SplitCrLf(const std::string& text);
+// Each LF alone made CR LF, so a file written with LF splits as SplitCrLf expects.
+std::string LfToCrLf(const std::string& text);
 
 }  // namespace fakes

@@ -35,6 +35,7 @@ constexpr int kTitleGap = 2;
 // "####" from column 70 once the value is past 999.
 constexpr int kMinutesColumn = 71;
 constexpr int kWideMinutesColumn = 70;
+constexpr int kMostMinutesShown = 9999;
 constexpr int kSysopFlagColumn = 74;
 constexpr int kLogonTimeColumn = 75;
 // Row 25:
@@ -58,6 +59,12 @@ std::string TimesOnText(int v) {
 }
 
 void PrintMinutes(platform::LocalScreen& sc, int row, int minutes) {
+  // BBSes write "unlimited" time as large numbers: past 9999 it ends in column 73 as well.
+  if (minutes > kMostMinutesShown) {
+    sc.Locate(row, kWideMinutesColumn - 1);
+    sc.Print(">" + std::to_string(kMostMinutesShown));
+    return;
+  }
   const bool wide = minutes > 999;
   sc.Locate(row, wide ? kWideMinutesColumn : kMinutesColumn);
   sc.Print(NumericPicture(minutes, wide ? "####" : "###"));

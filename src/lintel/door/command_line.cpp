@@ -8,6 +8,9 @@
 namespace lintel {
 
 namespace {
+// The longest inactivity limit a sysop may set: the door's own.
+constexpr int kMostIdleMinutes = 250;
+
 bool AllDigits(const std::string& s) {
   if (s.empty()) return false;
   for (char c : s)
@@ -65,6 +68,11 @@ bool TakeSwitch(const std::string& arg, CommandLine& cl) {
   } else if (TakeValue(word, arg, "/NODE", value)) {
     if (!AllDigits(value)) return false;  // "/NODE={node}" that the BBS left unfilled
     cl.node = value;
+  } else if (TakeValue(word, arg, "/IDLE", value)) {
+    if (!AllDigits(value) || value.size() > 3) return false;
+    const int minutes = std::stoi(value);
+    if (minutes < 1 || minutes > kMostIdleMinutes) return false;
+    cl.idle_minutes = minutes;
   } else if (TakeValue(word, arg, "/DROP", value)) {
     if (Trim(value).empty()) return false;
     cl.drop_path = Trim(value);

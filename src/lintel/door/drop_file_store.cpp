@@ -22,7 +22,7 @@ std::filesystem::path DropFileStore::Resolve(std::string_view name) const {
 }
 
 CodecSettings DropFileStore::Settings() const {
-  return {s_.DropFilePath, clock_.Now(), kept_.config};
+  return {s_.DropFilePath, clock_.Now(), kept_.config, caller_line_named_};
 }
 
 int OpenError(platform::FileSystem& files, const std::filesystem::path& work_dir,

@@ -49,6 +49,9 @@ class DropFileStore {
                 DropFileMemory& kept)
       : files_(files), work_dir_(work_dir), env_(env), clock_(clock), s_(s), kept_(kept) {}
 
+  // Whether the command line names the caller's connection: a codec then keeps a local
+  // port's connect rate as read, since the call is not local.
+  void SetCallerLineNamed(bool named) { caller_line_named_ = named; }
   // The format's files read and parsed in their order. Throws DropFileMissing, ShortPcboardSys
   // or NoCaller as above; any other failure as RuntimeFailure or platform::FileError.
   void Read(const DropFileFormat& format);
@@ -73,6 +76,7 @@ class DropFileStore {
   platform::Clock& clock_;
   CallState& s_;
   DropFileMemory& kept_;
+  bool caller_line_named_ = false;
 };
 
 }  // namespace lintel

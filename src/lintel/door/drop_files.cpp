@@ -30,7 +30,7 @@ void Door::RequireDropFileFailed(const DropFileMissing& missing) {
   sc.Locate(19, 20);
   sc.Colour(12, 0);
   sc.Print("Error reading System File!!");
-  Delay(4, true);
+  FailurePause(4, true);
   ErrorTrap(RuntimeFailure{failure::kFileNotFound, missing.location, missing.path.string(), 0,
                            config_.DropFileReason(missing.error)});
 }
@@ -44,7 +44,7 @@ void Door::ShortPcboardSysFailed(const ShortPcboardSys& short_file) {
   // On a line of its own, not after the start-up report's last words.
   sc.WriteConsole(std::string(sc.CursorColumn() > 1 ? "\r\n" : "") +
                   "Error reading PCBOARD.SYS\r\n");
-  Delay(4, true);
+  FailurePause(4, true);
   EndFailedSetUp();
 }
 

@@ -30,7 +30,7 @@ void Door::ErrorTrap(const RuntimeFailure& f, int code) {
   sc.Colour(15, 0);
   sc.Print("  Aborting.......");
   sc.Locate(21, 1);
-  Delay(2, true);
+  FailurePause(2, true);
   std::vector<std::string> lines = {"Lintel: ERROR # " + PrintForm(number) + " in Line" +
                                     PrintForm(checkpoint) + " ON " + time_.DateText() + " AT " +
                                     time_.TimeText()};

@@ -71,7 +71,7 @@ void Door::WriteDropFile() {
   BigText("ERROR!", "#", {.row = 8, .column = 20}, 207);
   sc.Locate(20, 20);
   sc.Print("Error writing System File!!");
-  Delay(4);
+  FailurePause(4);
 }
 
 void Door::EndProgram() {

@@ -73,8 +73,7 @@ void Door::WaitForInput(int32_t now, int32_t input_deadline) {
   }
   // Otherwise the door sleeps until the next whole second at which something is due (or a
   // key, a hang-up or a signal comes): an idle node wakes a few times a minute.
-  const int16_t limit =
-      s_.InactivityLimit < 60 ? TimeAccount::kDefaultInactivityLimit : s_.InactivityLimit;
+  const int16_t limit = time_.InactivityLimitSeconds();
   const int32_t seconds = SecondsUntilDue(now, s_.LastKeyTime, limit, input_deadline);
   int ms = seconds * 1000 - p_.clock.MillisecondOfSecond() + kPastTheSecondMs;
   if (monitor_.Backlogged()) ms = std::min(ms, kBackloggedWaitMs);
@@ -119,6 +118,7 @@ void Door::GetInput(const InputOptions& o) {
         status_latch = false;
       }
       if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();
+      if (p_.parent_gone && p_.parent_gone()) HandleCarrierLoss();  // the BBS has gone
       if (!s_.LocalMode && port_.CarrierLost()) HandleCarrierLoss();
       TakeCarrierNotification();
 

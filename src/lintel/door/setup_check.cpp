@@ -1,7 +1,10 @@
-// /CHECK: the set-up as start-up reads it, said on standard output, without a call.
+// /CHECK: the set-up as start-up reads it, said on standard output, without a call; every
+// problem found is one line on standard error naming the file or line and the reason, and
+// the check then exits with the set-up's failure code.
 #include "lintel/door.h"
 #include "lintel/dropfile/registry.h"
 #include "lintel/text.h"
+#include "platform/monitor_socket.h"
 #include "platform/serial_device.h"
 
 namespace lintel {
@@ -10,11 +13,33 @@ namespace {
 std::string OnOff(int16_t flag) { return flag != 0 ? "on" : "off"; }
 }  // namespace
 
-void Door::CheckSetUp() {
+std::string Door::DescribeCallerLine() const {
+  auto what = [&](int fd) {
+    const std::string kind = p_.describe_descriptor ? p_.describe_descriptor(fd) : "";
+    return kind.empty() ? std::string() : " (" + kind + ")";
+  };
+  switch (line_.where) {
+    case CallerLine::Where::StandardIo:
+      return "the connection the BBS hands over: standard input and output" + what(0);
+    case CallerLine::Where::Descriptor:
+      if (line_.source == "LINTEL_COMM_FD")
+        return "the connection the BBS hands over: descriptor " + std::to_string(line_.fd) +
+               " (LINTEL_COMM_FD)" + what(line_.fd);
+      return "descriptor " + std::to_string(line_.fd) + " from " + line_.source + what(line_.fd);
+    case CallerLine::Where::Connect:
+      return "a connection the door makes to " + line_.address + " (/CONNECT=; not tried here)";
+    case CallerLine::Where::DropFile:
+      break;
+  }
+  return "";
+}
+
+void Door::CheckSetUp(const SetUpChecks& application_checks) {
   ReadSetUp();
   auto say = [&](const std::string& label, const std::string& value) {
     log_.Result(PadRight(label + ":", 15) + value);
   };
+  std::vector<std::string> problems;
   const CommandLine& cl = command_line_;
   if (cl.local) {
     say("Mode", "local: the sysop at the console, no drop file");
@@ -37,11 +62,11 @@ void Door::CheckSetUp() {
   port += ", connect rate " + s_.BaudRate;
   if (s_.LocalMode) {
     port = "none: a local call (connect rate LOCAL)";
-  } else if (s_.FossilMode) {
-    const std::string named = p_.env.Get("LINTEL_COMM_FD").value_or("");
-    port += ", on the connection the BBS hands over: " +
-            (named.empty() ? std::string("standard input and output")
-                           : "descriptor " + named + " (LINTEL_COMM_FD)");
+  } else if (!line_.problem.empty()) {
+    port += ", on " + line_.named_as + ": not usable";
+    problems.push_back(line_.named_as + ": " + line_.problem);
+  } else if (line_.Named()) {
+    port += ", on " + DescribeCallerLine();
   } else if (s_.ComPort > 0) {
     port += ", on the serial device " + platform::SerialDevicePath(p_.env, s_.ComPort);
   } else {
@@ -50,6 +75,24 @@ void Door::CheckSetUp() {
   say("Port", port);
   const std::string sysop = Trim(s_.SysopName);
   say("BBS", Trim(s_.BbsName) + (sysop.empty() ? "" : ", sysop " + sysop));
+  say("Inactivity", std::to_string(time_.InactivityLimitSeconds() / 60) + " minutes" +
+                        (cl.idle_minutes > 0 ? " (/IDLE=)" : ""));
+
+  // The door's own folder: what a call writes there must be creatable by this user.
+  for (const char* name : {"LINTEL.ERR", platform::monitor::kFolder}) {
+    const std::filesystem::path path = ResolvePath(name);
+    if (!p_.files.CanWrite(path))
+      problems.push_back(path.string() + ": cannot be created or written by this user");
+  }
+  if (application_checks) application_checks(say, problems);
+
+  for (const std::string& problem : problems) log_.ForSysop({"Problem: " + problem});
+  if (!problems.empty()) {
+    log_.Result("Checked only: " + std::to_string(problems.size()) +
+                (problems.size() == 1 ? " problem" : " problems") +
+                " found (on standard error); no call was started.");
+    throw DoorExit{exit_code::kSetupFailed};
+  }
   log_.Result("Checked only: no call was started, no line opened, nothing written or sent.");
   throw DoorExit{exit_code::kCallEnded};
 }

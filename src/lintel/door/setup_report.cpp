@@ -26,14 +26,29 @@ void Door::EndFailedSetUp() {
 }
 
 void Door::NoticeToCaller() {
-  if (notice_sent_ || command_line_.check || !command_line_.HandsOverCaller()) return;
-  notice_sent_ = true;
+  if (notice_sent_ || command_line_.check) return;
   if (port_.IsOpen()) {
+    notice_sent_ = true;
     port_.Send(kNotice);
     return;
   }
-  std::unique_ptr<platform::Transport> line = p_.transports.Open(platform::LineKind::HandedOver, 0);
-  if (line) line->Send(kNotice);
+  // Before the drop file is read, the line the command line names; a bare command line is a
+  // BBS's stdio door. Never a descriptor that did not check out (standard error, or one the
+  // door opened itself).
+  CallerLine line = line_;
+  if (!line.Named()) {
+    CommandLine cl = command_line_;
+    cl.fossil = cl.fossil || cl.no_arguments;
+    line = FindCallerLine(cl, CommFdSetting(), s_, s_.DropFilePath, p_.inherited_fds);
+  }
+  if (!line.Named() || !line.problem.empty()) return;
+  notice_sent_ = true;
+  const bool handle =
+      line.where == CallerLine::Where::Descriptor && line.source != "LINTEL_COMM_FD";
+  std::unique_ptr<platform::Transport> open =
+      handle ? p_.transports.Open(platform::LineKind::Descriptor, line.fd)
+             : p_.transports.Open(platform::LineKind::HandedOver, 0);
+  if (open) open->Send(kNotice);
 }
 
 }  // namespace lintel

@@ -1,6 +1,7 @@
 // Door start-up: the command line, the configuration file, the drop-file reader, local or
 // remote mode, the status line and the port (the terminal probe is terminal_detection.cpp).
 #include <cstdint>
+#include <optional>
 
 #include "lintel/door.h"
 #include "lintel/dropfile/registry.h"
@@ -23,10 +24,11 @@ void Door::StartDoor() {
     sc.ClearWindow();
     sc.WriteConsole("\r\nThis program requires the use of DOS 3.x and above!!");
     sc.Beep();
-    Delay(3);
+    FailurePause(3);
     EndDoor("N");
   }
   ReadSetUp();
+  if (!line_.problem.empty()) CallerLineFailed(line_.named_as, line_.problem);
   OpenMonitor();
   UpdateStatusLine();
   s_.CursorRow = static_cast<int16_t>(std::min(sc.CursorRow(), 23));
@@ -55,7 +57,7 @@ void Door::ConfigurationError() {
       "\r\nConfiguration error!  You must specify the path to one of the following:\r\n");
   sc.WriteConsole("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n");
   sc.WriteConsole("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS");
-  Delay(3);
+  FailurePause(3);
   EndFailedSetUp();
 }
 
@@ -81,6 +83,8 @@ void Door::ReadSetUp() {
   s_.FossilMode = cl.fossil;
   const std::string& config_path = cl.config_path;
   WarnUnknownSwitches();
+  const std::optional<std::string> comm_fd = CommFdSetting();
+  drop_store_.SetCallerLineNamed(CommandLineNamesLine(cl, comm_fd));
 
   if (cl.local) {
     config_.SetLocalValues(time_);
@@ -93,7 +97,7 @@ void Door::ReadSetUp() {
       BigText("ERROR!", "#", {.row = 8, .column = 20}, static_cast<uint8_t>(MakeAttribute(31, 4)));
       sc.Locate(20, 20);
       sc.Print("No Configuration file has been specified!");
-      Delay(3);
+      FailurePause(3);
       EndFailedSetUp();
     }
     drop_.config = Trap(Module::Lintel, [&] { return config_.Read(config_path); });
@@ -102,26 +106,32 @@ void Door::ReadSetUp() {
     ReadDropFile(*format);
   }
 
+  if (cl.idle_minutes > 0) s_.InactivityLimit = static_cast<int16_t>(cl.idle_minutes * 60);
   if (s_.FirstName.empty() && s_.UserName.find(' ') != std::string::npos)
     s_.FirstName = s_.UserName.substr(0, s_.UserName.find(' '));
-  s_.LocalMode = s_.BaudRate == "LOCAL";
+  // A connection that the command line, LINTEL_COMM_FD or DOOR32.SYS names is the caller's,
+  // whatever port the drop file gives (Linux BBSes write COM0 for every telnet caller).
+  line_ = FindCallerLine(cl, comm_fd, s_, ResolvePath(s_.DropFilePath).string(), p_.inherited_fds);
+  if (line_.Named()) s_.FossilMode = true;
+  s_.LocalMode = !line_.Named() && s_.BaudRate == "LOCAL";
+}
+
+std::optional<std::string> Door::CommFdSetting() const {
+  std::optional<std::string> named = p_.env.Get("LINTEL_COMM_FD");
+  if (named && named->empty()) named.reset();
+  return named;
 }
 
 void Door::OpenPort() {
   if (s_.FossilMode) {
-    port_.SetHandle(s_.CommHandle);
+    const bool drop_file_handle =
+        line_.where == CallerLine::Where::Descriptor && line_.source != "LINTEL_COMM_FD";
+    port_.SetHandle(drop_file_handle ? line_.fd : -1);
     port_.Open(s_.ComPort, s_.FossilStatus, PortMode::HandedOver);
     if (s_.FossilStatus != kFossilPresent) {
-      const std::string named = p_.env.Get("LINTEL_COMM_FD").value_or("");
-      const std::string where = s_.CommHandle >= 0
-                                    ? ResolvePath(s_.DropFilePath).string() +
-                                          " line 2, descriptor " + std::to_string(s_.CommHandle)
-                                : named.empty() ? std::string("standard input and output")
-                                                : "LINTEL_COMM_FD=" + named;
-      SetUpWarning("Fossil driver not initialized!", where,
-                   "no open connection to the caller there");
-      phase_.SetEndCode(exit_code::kSetupFailed);  // the call never began, whatever is written back
-      FossilMissing();
+      const std::string why = p_.transports.LastError();
+      CallerLineFailed(line_.Describe(),
+                       why.empty() ? std::string("no open connection to the caller there") : why);
     }
   } else {
     port_.Open(s_.ComPort, s_.FossilStatus, PortMode::Uart);
@@ -137,6 +147,12 @@ void Door::OpenPort() {
   port_.EnableNotification(true);
 }
 
+void Door::CallerLineFailed(const std::string& named_as, const std::string& why) {
+  SetUpWarning("Fossil driver not initialized!", named_as, why);
+  phase_.SetEndCode(exit_code::kSetupFailed);  // the call never began, whatever is written back
+  FossilMissing();
+}
+
 void Door::FossilMissing() {
   ClearScreen(0);
   DisplayText("Fossil driver not initialized!", {.fg = Colour::LightRed,
@@ -146,7 +162,7 @@ void Door::FossilMissing() {
                                                  .new_line = true,
                                                  .centre = true,
                                                  .colour_codes = true});
-  Delay(5);
+  FailurePause(5);
   EndDoor("Y");
 }
 

@@ -57,7 +57,14 @@ void TimeAccount::Update() {
 
 int32_t TimeAccount::IdleSeconds(int32_t& last_key_time) const {
   if (last_key_time < 1) last_key_time = SecondsSinceMidnight();
-  return SecondsSinceMidnight() - last_key_time;
+  const int32_t idle = SecondsSinceMidnight() - last_key_time;
+  // Across midnight the clock starts again from 0: a caller silent since before midnight has
+  // been idle since then, and is timed out as at any other hour.
+  return idle < 0 ? idle + kSecondsPerDay : idle;
+}
+
+int16_t TimeAccount::InactivityLimitSeconds() const {
+  return s_.InactivityLimit < 60 ? kDefaultInactivityLimit : s_.InactivityLimit;
 }
 
 TimeAccount::Due TimeAccount::Check(int32_t idle) {

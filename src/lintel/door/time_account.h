@@ -40,8 +40,12 @@ class TimeAccount {
 
   // Brings MinutesUsed and TimeLeft up to the clock.
   void Update();
-  // Seconds since last_key_time (a time of 0 or below starts counting now).
+  static constexpr int32_t kSecondsPerDay = 86400;
+
+  // Seconds since last_key_time (a time of 0 or below starts counting now), across midnight.
   int32_t IdleSeconds(int32_t& last_key_time) const;
+  // The inactivity limit in force: a limit under a minute stands for five minutes.
+  int16_t InactivityLimitSeconds() const;
   // The limit that has run out, the inactivity limit first; fixes a limit under a minute.
   Due Check(int32_t idle);
 

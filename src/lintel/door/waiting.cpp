@@ -19,15 +19,17 @@ void Door::WaitForKeys(int timeout_ms, bool caller_too) {
   p_.presenter.Present(p_.screen);
   const int caller = caller_too && !s_.LocalMode ? port_.Fd() : -1;
   // The signals' descriptor closes the race of a signal that comes just before the wait.
+  const int parent = s_.LocalMode ? -1 : p_.parent_gone_fd;
   if (!monitor_.IsOpen()) {
-    const int own[3] = {caller, p_.keyboard.Fd(), p_.signal_fd};
+    const int own[4] = {caller, p_.keyboard.Fd(), p_.signal_fd, parent};
     p_.clock.WaitReadable(own, timeout_ms);
     if (p_.signal_fd >= 0) platform::DrainSignalWake();
     return;
   }
   if (monitor_.Attached() > 0) monitor_.Publish();
   // The monitor's socket and connections are more descriptors of the same wait: no timer.
-  const std::vector<int>& fds = monitor_.WaitFds(caller, p_.keyboard.Fd(), p_.signal_fd);
+  std::vector<int> fds = monitor_.WaitFds(caller, p_.keyboard.Fd(), p_.signal_fd);
+  if (parent >= 0) fds.push_back(parent);
   const int64_t start = p_.clock.MonotonicMs();
   p_.clock.WaitReadable(fds, timeout_ms);
   if (p_.signal_fd >= 0) platform::DrainSignalWake();
@@ -43,6 +45,33 @@ constexpr double kTickMs = 1000.0 / 18.2065;
 }  // namespace
 
 int64_t Door::DelayMs(int seconds) { return static_cast<int64_t>(seconds * 18 * kTickMs + 0.5); }
+
+void Door::FailurePause(int seconds, bool local_key_ends) {
+  if (seconds <= 0 || command_line_.check) return;
+  port_.Flush();
+  p_.presenter.Present(p_.screen);
+  monitor_.Publish();
+  // Nobody is left to read the screen once the line is gone or the BBS says stop.
+  auto gone = [&] {
+    return (p_.pending_signal && p_.pending_signal() != 0) ||
+           (port_.IsOpen() && port_.CarrierLost()) || (p_.parent_gone && p_.parent_gone());
+  };
+  const int64_t end = p_.clock.MonotonicMs() + DelayMs(seconds);
+  const int64_t chunk = local_key_ends ? 50 : 1000;  // the monitor's keys are looked for too
+  bool caller_quiet = false;  // the caller's bytes woke the wait once: they are not looked at
+  for (int64_t left = end - p_.clock.MonotonicMs(); left > 0; left = end - p_.clock.MonotonicMs()) {
+    if (gone()) return;
+    const int caller = port_.IsOpen() && !caller_quiet ? port_.Fd() : -1;
+    const int fds[4] = {caller, local_key_ends ? p_.keyboard.Fd() : -1, p_.signal_fd,
+                        p_.parent_gone_fd};
+    const int64_t before = p_.clock.MonotonicMs();
+    p_.clock.WaitReadable(fds, static_cast<int>(std::min(left, chunk)));
+    if (p_.signal_fd >= 0) platform::DrainSignalWake();
+    if (local_key_ends && !ReadLocalKey().empty()) return;
+    if (caller >= 0 && p_.clock.MonotonicMs() - before < std::min(left, chunk))
+      caller_quiet = !port_.CarrierLost();
+  }
+}
 
 void Door::Delay(int seconds, bool local_key_ends) {
   // /CHECK shows no screen, so there is nothing to wait for.

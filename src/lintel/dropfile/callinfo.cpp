@@ -103,7 +103,9 @@ const LineTable& Table() {
           s.NodeNumber = LineNumber16(l);
           if (s.NodeNumber <= 0) s.NodeNumber = 1;
         },
-        [](const CallState& s, const std::string&) { return std::to_string(s.NodeNumber); }}},
+        [](const CallState& s, const std::string& as_read) {
+          return std::to_string(NumberToWrite(s.NodeNumber, as_read));
+        }}},
       {36, WhenPresent(nullptr)},
   };
   return table;

@@ -18,6 +18,9 @@ struct CodecSettings {
   std::string path;                 // DropFilePath (DORINFO takes its node from the name)
   platform::LocalTime now;          // the time of the read or the write-back
   std::vector<std::string> config;  // the door configuration file (GTUSER's port and node)
+  // The command line names the caller's connection: a local port (COM0) does not make the
+  // call local, so the connect rate the file gives is kept.
+  bool caller_line_named = false;
 };
 
 using ParseFn = void (*)(std::string_view bytes, const CodecSettings& settings, CallState& s,

@@ -13,8 +13,12 @@ namespace lintel {
 // count are kept for the write-back.
 std::vector<std::string> TextTable(std::string_view bytes, int count, bool trim,
                                    DropFileMemory& kept);
-// The lines and then the lines kept from beyond the table, each ended by CR LF.
+// The lines and then the lines kept from beyond the table, each ended as the file's lines
+// were (LF when every line read ended in LF alone, else CR LF).
 std::string TextWithExtra(std::vector<std::string> lines, const DropFileMemory& kept);
+// How many of a table's lines to write back: the format's own count, or every line of the
+// table that the file held when it held more, so nothing the BBS wrote is lost.
+int WrittenLineCount(int format_count, int table_lines, const DropFileMemory& kept);
 // LogonTime = the time as hh:mm, LogonMinute from it.
 void SetLogonTo(const platform::LocalTime& now, CallState& s);
 

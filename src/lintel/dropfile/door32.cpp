@@ -1,7 +1,11 @@
 // DOOR32.SYS (kind 11): the eleven lines today's BBS packages write for their native doors.
 // Read only: the BBS keeps its own record of the call, so nothing is written back.
 //
-//   1 connection type: 0 local, 1 serial, 2 telnet   7 handle (alias)
+// Type 0 is what Linux BBSes write for a door on standard input and output (a pty they made),
+// so it is a remote call on standard I/O like /FD, as is a handle of -1; only the command
+// line's LOCAL makes a local call.
+//
+//   1 connection type: 0 stdio, 1 serial, 2 telnet   7 handle (alias)
 //   2 the connection's descriptor                    8 security level
 //   3 connection rate                                9 minutes left
 //   4 BBS software and version                      10 emulation: 0 ASCII, 1 ANSI, 2 AVATAR,
@@ -23,6 +27,7 @@ const LineTable& Table() {
        {[](CallState& s, const std::string& l) { s.ConnectionType = LineNumber16(l); }, nullptr}},
       {2,
        {[](CallState& s, const std::string& l) {
+          s.CommHandleText = Trim(l);
           s.CommHandle = Trim(l).empty() ? -1 : LineNumber32(l);
         },
         nullptr}},
@@ -58,15 +63,11 @@ void ParseDoor32(std::string_view bytes, const CodecSettings& settings, CallStat
                  DropFileMemory& kept) {
   s.DropFileKind = DropFileKind::Door32;
   ReadLineTable(Table(), s, TextTable(bytes, kLines, false, kept));
-  if (s.ConnectionType <= 0) {
-    s.BaudRate = s.DteRate = "LOCAL";  // a local call: no line at all
-    s.CommHandle = -1;
-  } else {
-    // The descriptor is the BBS's connection, handed over: it is never closed or opened again.
-    s.FossilMode = true;
-    s.ComPort = 1;
-    s.ComPortName = std::to_string(s.CommHandle);
-  }
+  if (s.ConnectionType <= 0) s.CommHandle = -1;  // standard input and output
+  // The connection is the BBS's, handed over: it is never closed or opened again.
+  s.FossilMode = true;
+  s.ComPort = 1;
+  s.ComPortName = std::to_string(s.CommHandle);
   s.LocalDisplay = kTrue;
   SetLogonTo(settings.now, s);  // the file has no logon time: the call starts now
 }

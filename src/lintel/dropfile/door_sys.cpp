@@ -115,6 +115,11 @@ void ParseDoorSys(std::string_view bytes, const CodecSettings& settings, CallSta
     throw;
   }
   if (lines[44].empty()) SetLogonTo(settings.now, s);
+  // COM0 with a connection the command line names (a telnet caller of a Linux BBS): the
+  // call is remote, at the rate line 2 gives.
+  if (settings.caller_line_named && s.ComPort == 0 && !lines[2].empty() &&
+      Upper(lines[2]) != "LOCAL")
+    s.BaudRate = lines[2];
 }
 
 std::string FormatDoorSys(const CallState& s, const DropFileMemory& kept, const CodecSettings&) {
@@ -124,8 +129,10 @@ std::string FormatDoorSys(const CallState& s, const DropFileMemory& kept, const 
   // A file that had lines after 52 gets all 52 back and then those lines, whatever lines 33
   // and 34 hold: the short forms would lose what the BBS wrote.
   if (!kept.extra.empty()) count = kLines;
+  // Every line the BBS wrote comes back, even past empty lines 33 and 34.
+  count = WrittenLineCount(count, kLines, kept);
   std::vector<std::string> out = WriteLineTable(Table(), s, lines, count);
-  return count == kLines ? TextWithExtra(out, kept) : JoinCrLf(out);
+  return count == kLines ? TextWithExtra(out, kept) : JoinLines(out, kept.lf_line_ends);
 }
 
 }  // namespace lintel

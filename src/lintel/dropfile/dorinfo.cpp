@@ -9,6 +9,16 @@ namespace lintel {
 namespace {
 constexpr int kLines = 13;
 
+// Line 5: "rate BAUD,parity..." or a bare rate ("57600"), as some BBSes write it.
+void SetRateOfLine5(CallState& s, const std::string& l) {
+  size_t blank = l.find(' ');
+  if (blank != std::string::npos) {
+    s.BaudRate = l.substr(0, blank);
+  } else if (!l.empty() && l.find_first_not_of("0123456789") == std::string::npos) {
+    s.BaudRate = l;
+  }
+}
+
 const LineTable& Table() {
   static const LineTable table = {
       {1, Kept()},
@@ -24,12 +34,7 @@ const LineTable& Table() {
         }}},
       // The port check runs once line 5 has given the rate, so a bad port makes it LOCAL.
       {5, ReadThenKept([](CallState& s, const std::string& l) {
-         size_t blank = l.find(' ');
-         if (blank != std::string::npos) {
-           s.BaudRate = l.substr(0, blank);
-         } else if (!l.empty() && l.find_first_not_of("0123456789") == std::string::npos) {
-           s.BaudRate = l;  // a bare rate ("57600"), as some BBSes write it
-         }
+         SetRateOfLine5(s, l);
          ApplyPortCheck(s);
        })},
       {6, Kept()},
@@ -49,7 +54,9 @@ const LineTable& Table() {
         [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
       {11,
        {[](CallState& s, const std::string& l) { s.SecurityLevel = LineNumber32(l); },
-        [](const CallState& s, const std::string&) { return NumericText(s.SecurityLevel); }}},
+        [](const CallState& s, const std::string& as_read) {
+          return NumericText(NumberToWrite(s.SecurityLevel, as_read));
+        }}},
       {12,
        {[](CallState& s, const std::string& l) { s.TimeLeftAtEntry = LineNumber16(l); },
         [](const CallState& s, const std::string&) { return NumericText(s.TimeLeft); }}},
@@ -57,16 +64,42 @@ const LineTable& Table() {
   };
   return table;
 }
+
+// The node the file's name gives: DORINFO10.DEF is node 10; a name whose eighth character
+// from the end-12 is no digit from 1 to 9, and no number follows DORINFO, is node 1.
+int16_t NodeFromName(const std::string& p) {
+  const std::string part = DorinfoNodePart(p);
+  if (!part.empty() && part.size() <= 4 &&
+      part.find_first_not_of("0123456789") == std::string::npos && LeadingDigits(part) > 0)
+    return static_cast<int16_t>(LeadingDigits(part));
+  const std::string last12 = p.substr(p.size() > 12 ? p.size() - 12 : 0);
+  const char node = last12.size() >= 8 ? last12[7] : '0';
+  return static_cast<int16_t>(node >= '1' && node <= '9' ? node - '0' : 1);
+}
 }  // namespace
+
+std::string DorinfoNodePart(std::string_view path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string name =
+      Upper(std::string(path.substr(slash == std::string_view::npos ? 0 : slash + 1)));
+  constexpr std::string_view kStart = "DORINFO", kEnd = ".DEF";
+  if (name.size() <= kStart.size() + kEnd.size() || name.rfind(kStart, 0) != 0 ||
+      name.compare(name.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
+    return {};
+  return name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+}
 
 void ParseDorinfo(std::string_view bytes, const CodecSettings& settings, CallState& s,
                   DropFileMemory& kept) {
   s.DropFileKind = DropFileKind::Dorinfo;
   ReadLineTable(Table(), s, TextTable(bytes, kLines, true, kept));
-  const std::string& p = settings.path;
-  const std::string last12 = p.substr(p.size() > 12 ? p.size() - 12 : 0);
-  const char node = last12.size() >= 8 ? last12[7] : '0';
-  s.NodeNumber = static_cast<int16_t>(node >= '1' && node <= '9' ? node - '0' : 1);
+  s.NodeNumber = NodeFromName(settings.path);
+  // COM0 with a connection the command line names: a remote call at line 5's rate.
+  if (settings.caller_line_named && s.ComPort == 0) {
+    s.BaudRate.clear();
+    SetRateOfLine5(s, kept.lines[5]);
+    if (s.BaudRate.empty() || s.BaudRate == "0") s.BaudRate = "LOCAL";
+  }
   s.LocalDisplay = kTrue;
   s.DteRate = s.BaudRate;
   SetLogonTo(settings.now, s);
@@ -76,7 +109,8 @@ void ParseDorinfo(std::string_view bytes, const CodecSettings& settings, CallSta
 
 std::string FormatDorinfo(const CallState& s, const DropFileMemory& kept, const CodecSettings&) {
   // Line 13 is written only when it holds something (or lines follow it).
-  const int count = kept.lines[13].empty() && kept.extra.empty() ? 12 : kLines;
+  const int count =
+      WrittenLineCount(kept.lines[13].empty() && kept.extra.empty() ? 12 : kLines, kLines, kept);
   return TextWithExtra(WriteLineTable(Table(), s, kept.lines, count), kept);
 }
 

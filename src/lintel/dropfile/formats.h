@@ -17,6 +17,9 @@ void ParseCallinfo(std::string_view bytes, const CodecSettings& settings, CallSt
                    DropFileMemory& kept);
 std::string FormatCallinfo(const CallState& s, const DropFileMemory& kept,
                            const CodecSettings& settings);
+// What a DORINFO file name holds between DORINFO and .DEF ("10" of DORINFO10.DEF, in any
+// case); empty when the path's file name is not of that form.
+std::string DorinfoNodePart(std::string_view path);
 void ParseDorinfo(std::string_view bytes, const CodecSettings& settings, CallState& s,
                   DropFileMemory& kept);
 std::string FormatDorinfo(const CallState& s, const DropFileMemory& kept,

@@ -9,6 +9,18 @@ namespace lintel {
 int16_t LineNumber16(const std::string& line) { return ToInt16(LeadingValue(line)); }
 int32_t LineNumber32(const std::string& line) { return ToInt32(LeadingValue(line)); }
 
+namespace {
+int64_t WholeValue(const std::string& line) { return RoundHalfEven(LeadingValue(line)); }
+}  // namespace
+
+int64_t NumberToWrite(int16_t field, const std::string& as_read) {
+  return field == LineNumber16(as_read) ? WholeValue(as_read) : field;
+}
+
+int64_t NumberToWrite(int32_t field, const std::string& as_read) {
+  return field == LineNumber32(as_read) ? WholeValue(as_read) : field;
+}
+
 int16_t MinuteFromHhMm(const std::string& hhmm) {
   const std::string hours = hhmm.substr(0, 2);
   const std::string minutes = hhmm.size() >= 2 ? hhmm.substr(hhmm.size() - 2) : hhmm;
@@ -40,12 +52,16 @@ LineCodec Text(std::string CallState::*field) {
 
 LineCodec Number(int16_t CallState::*field) {
   return {[field](CallState& s, const std::string& l) { s.*field = LineNumber16(l); },
-          [field](const CallState& s, const std::string&) { return std::to_string(s.*field); }};
+          [field](const CallState& s, const std::string& as_read) {
+            return std::to_string(NumberToWrite(s.*field, as_read));
+          }};
 }
 
 LineCodec Number(int32_t CallState::*field) {
   return {[field](CallState& s, const std::string& l) { s.*field = LineNumber32(l); },
-          [field](const CallState& s, const std::string&) { return std::to_string(s.*field); }};
+          [field](const CallState& s, const std::string& as_read) {
+            return std::to_string(NumberToWrite(s.*field, as_read));
+          }};
 }
 
 LineCodec NumberOut(int16_t CallState::*in, int16_t CallState::*out) {
@@ -64,15 +80,13 @@ LineCodec Kept() {
   return {nullptr, [](const CallState&, const std::string& as_read) { return as_read; }};
 }
 
+// The door never changes these, so the whole number goes back, however large.
 LineCodec KeptNumber16() {
   return {nullptr,
-          [](const CallState&, const std::string& l) { return std::to_string(LineNumber16(l)); }};
+          [](const CallState&, const std::string& l) { return std::to_string(WholeValue(l)); }};
 }
 
-LineCodec KeptNumber32() {
-  return {nullptr,
-          [](const CallState&, const std::string& l) { return std::to_string(LineNumber32(l)); }};
-}
+LineCodec KeptNumber32() { return KeptNumber16(); }
 
 LineCodec ReadThenKept(std::function<void(CallState&, const std::string&)> read) {
   return {std::move(read), [](const CallState&, const std::string& as_read) { return as_read; }};

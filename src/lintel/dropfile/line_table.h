@@ -44,6 +44,11 @@ LineCodec ReadThenKept(std::function<void(CallState&, const std::string&)> read)
 // The numeric value of a line as a 16- or 32-bit number.
 int16_t LineNumber16(const std::string& line);
 int32_t LineNumber32(const std::string& line);
+// The number to write back for a field read from as_read: the whole value the line holds
+// while the field still has the value read from it (a 16-bit field holds 70000 as 32767),
+// else the field's own value, so only a number the door changed is written as it holds it.
+int64_t NumberToWrite(int16_t field, const std::string& as_read);
+int64_t NumberToWrite(int32_t field, const std::string& as_read);
 // hh:mm to minutes since midnight, from its first and last two characters.
 int16_t MinuteFromHhMm(const std::string& hhmm);
 // The port of a port line ("COM1", "COM2:"): the number after the first three characters,

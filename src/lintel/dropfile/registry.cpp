@@ -17,8 +17,11 @@ bool IsPcboardSys(const std::string& p) { return EndsWith(p, "PCBOARD.SYS"); }
 bool IsUsersSys(const std::string& p) { return EndsWith(p, "USERS.SYS"); }
 bool IsDoorSys(const std::string& p) { return EndsWith(p, "DOOR.SYS"); }
 bool IsCallinfo(const std::string& p) { return EndsWith(p, "CALLINFO.BBS"); }
+// DORINFO somewhere in the last 12 characters (DORINFO1.DEF), or a file name that begins with
+// DORINFO and ends with .DEF with anything between (DORINFO10.DEF, DORINFOA.DEF).
 bool IsDorinfo(const std::string& p) {
-  return p.substr(p.size() > 12 ? p.size() - 12 : 0).find("DORINFO") != std::string::npos;
+  if (p.substr(p.size() > 12 ? p.size() - 12 : 0).find("DORINFO") != std::string::npos) return true;
+  return !DorinfoNodePart(p).empty();
 }
 bool IsSfdoors(const std::string& p) { return EndsWith(p, "SFDOORS.DAT"); }
 bool IsUserinfo(const std::string& p) { return EndsWith(p, "USERINFO.DAT"); }

@@ -81,7 +81,8 @@ void ParseSfdoors(std::string_view bytes, const CodecSettings& settings, CallSta
 }
 
 std::string FormatSfdoors(const CallState& s, const DropFileMemory& kept, const CodecSettings&) {
-  const int count = kept.lines[33].empty() && kept.extra.empty() ? 32 : kLines;
+  const int count =
+      WrittenLineCount(kept.lines[33].empty() && kept.extra.empty() ? 32 : kLines, kLines, kept);
   return TextWithExtra(WriteLineTable(Table(), s, kept.lines, count), kept);
 }
 

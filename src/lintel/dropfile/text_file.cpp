@@ -24,10 +24,22 @@ std::vector<std::string> ReadTextLines(platform::FileSystem& files,
   return SplitTextLines(files.ReadWhole(path));
 }
 
-std::string JoinCrLf(const std::vector<std::string>& lines) {
+std::string JoinCrLf(const std::vector<std::string>& lines) { return JoinLines(lines, false); }
+
+std::string JoinLines(const std::vector<std::string>& lines, bool lf) {
+  const char* end = lf ? "\n" : "\r\n";
   std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
+  for (const std::string& line : lines) bytes += line + end;
   return bytes;
+}
+
+bool EndsLinesWithLfAlone(std::string_view data) {
+  data = data.substr(0, data.find('\x1a'));
+  size_t lf = data.find('\n');
+  if (lf == std::string_view::npos) return false;
+  for (; lf != std::string_view::npos; lf = data.find('\n', lf + 1))
+    if (lf > 0 && data[lf - 1] == '\r') return false;
+  return true;
 }
 
 }  // namespace lintel

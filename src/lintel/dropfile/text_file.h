@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -17,5 +18,10 @@ std::vector<std::string> ReadTextLines(platform::FileSystem& files,
                                        const std::filesystem::path& path);
 // The lines, each ended by CR LF.
 std::string JoinCrLf(const std::vector<std::string>& lines);
+// The lines, each ended by LF alone when lf, else by CR LF.
+std::string JoinLines(const std::vector<std::string>& lines, bool lf);
+// Whether the text's lines end in LF alone: it has a line end, and no CR comes before an LF
+// (up to a ^Z, which ends the text).
+bool EndsLinesWithLfAlone(std::string_view data);
 
 }  // namespace lintel

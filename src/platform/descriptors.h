@@ -1,0 +1,24 @@
+// The descriptors a program inherits, what each one is, and the watch on the process that
+// started the door.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The descriptors open now, in order. Asked before the program opens any of its own, these
+// are the ones its starter handed over.
+std::vector<int> OpenDescriptors();
+// What fd is, for the sysop: "a TCP socket", "a Unix socket", "a pseudo-terminal",
+// "a terminal", "a pipe", "a file", "/dev/null", or "not open".
+std::string DescribeDescriptor(int fd);
+
+// A descriptor that turns readable (for good) once the process that started this one has
+// gone, waited on with no polling; -1 when there is none to watch (started by init).
+// A parent that is gone already gives a descriptor that is readable at once.
+int WatchParent();
+// Whether a descriptor of WatchParent is readable: the parent has gone.
+bool ParentGone(int fd);
+
+}  // namespace platform
