@@ -80,7 +80,9 @@ int WatchParent() {
 
 bool ParentGone(int fd) {
   if (fd < 0) return false;
-  struct pollfd p {fd, POLLIN, 0};
+  struct pollfd p {
+    fd, POLLIN, 0
+  };
   return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 

@@ -80,6 +80,17 @@ TEST_F(DoorSysCase, ShortFileAndLineCounts) {
   EXPECT_EQ(Written().size(), 33u);
 }
 
+// Numbers the door never changes go back whole, however far past 16 bits they are.
+TEST_F(DoorSysCase, UnchangedNumbersKeepTheirWholeValue) {
+  std::vector<std::string> lines = fakes::EveryDoorSysLine();
+  lines[15] = lines[25] = lines[40] = "70000";
+  lines[50] = "-40000";
+  Load(lines);
+  h.s().TimeLeft = 60;
+  const std::vector<std::string> out = Written();
+  for (size_t i : {15u, 25u, 40u, 50u}) EXPECT_EQ(out[i], lines[i]) << "line " << i + 1;
+}
+
 TEST_F(DoorSysCase, PortLineForms) {
   struct Case {
     std::string line;

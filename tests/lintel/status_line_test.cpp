@@ -202,6 +202,8 @@ TEST_F(Blocks, MinutesEndInColumn73HoweverWide) {
       {999, 1000, "  999 ", " 1000 "},
       {1000, 999, " 1000 ", "  999 "},
       {9999, 0, " 9999 ", "    0 "},
+      {0, 20000, "    0 ", ">9999 "},  // "unlimited" time, as BBSes write it
+      {32767, 10000, ">9999 ", ">9999 "},
   };
   for (const Case& c : cases) {
     s.MinutesUsed = c.used;

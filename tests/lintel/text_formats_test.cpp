@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "lintel/dropfile/formats.h"
+#include "lintel/dropfile/registry.h"
 #include "support/door_harness.h"
 #include "support/door_sys_fixture.h"
 #include "support/drop_files.h"
@@ -70,6 +71,29 @@ TEST_F(Format, DorinfoRateWithoutABlankAndTwelveLines) {
     ASSERT_EQ(out.size(), 12u) << line;
     EXPECT_EQ(out[4], line);  // line 5 as read
   }
+}
+
+// Any name that begins with DORINFO and ends with .DEF is a DORINFO file: node 10 and up, and
+// the letter names some BBSes use, in any case.
+TEST_F(Format, DorinfoNamesOfEveryNode) {
+  struct Case {
+    std::string path;
+    bool dorinfo;
+    int16_t node;
+  } cases[] = {{"/BBS/DORINFO1.DEF", true, 1},          {"/BBS/DORINFO10.DEF", true, 10},
+               {"/BBS/NODE12/DORINFO12.DEF", true, 12}, {"/BBS/DORINFOA.DEF", true, 1},
+               {"/BBS/DORINFO.DEF", true, 1},           {"/BBS/DORINFO10.TXT", false, 0},
+               {"/BBS/MYDORINFO10.DEFX", false, 0}};
+  for (const Case& c : cases) {
+    const lintel::DropFileFormat* f = lintel::FindFormatByPath(c.path);
+    EXPECT_EQ(f && f->kind == lintel::DropFileKind::Dorinfo, c.dorinfo) << c.path;
+    if (!c.dorinfo) continue;
+    DoorHarness d;
+    fakes::Parse(d, c.path.substr(c.path.rfind('/') + 1), CrLf(Dorinfo("COM1", "2400 BAUD,N,8,1")),
+                 lintel::ParseDorinfo);
+    EXPECT_EQ(d.s().NodeNumber, c.node) << c.path;
+  }
+  EXPECT_EQ(lintel::DorinfoNodePart("/bbs/dorinfoa.def"), "A");
 }
 
 std::vector<std::string> Callinfo() {

@@ -84,8 +84,8 @@ CallerLine FindCallerLine(const CommandLine& cl, const std::optional<std::string
                           const std::vector<int>& inherited) {
   if (cl.local) return {};
   if (s.DropFileKind == DropFileKind::Door32) {
-    const bool handle = s.ConnectionType >= 1 && Trim(s.CommHandleText) != "-1" &&
-                        !Trim(s.CommHandleText).empty();
+    const bool handle =
+        s.ConnectionType >= 1 && Trim(s.CommHandleText) != "-1" && !Trim(s.CommHandleText).empty();
     if (handle) return Descriptor(drop_file_name + " line 2", s.CommHandleText, inherited);
     return HandedOver(cl, comm_fd, inherited);
   }

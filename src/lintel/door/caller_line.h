@@ -13,10 +13,10 @@ namespace lintel {
 
 struct CallerLine {
   enum class Where {
-    DropFile,        // nothing names the connection: the drop file's port (or a local call)
-    StandardIo,      // standard input and output, as the BBS hands them over
-    Descriptor,      // a descriptor that LINTEL_COMM_FD or DOOR32.SYS line 2 names
-    Connect,         // a socket the door connects to (/CONNECT=host:port)
+    DropFile,    // nothing names the connection: the drop file's port (or a local call)
+    StandardIo,  // standard input and output, as the BBS hands them over
+    Descriptor,  // a descriptor that LINTEL_COMM_FD or DOOR32.SYS line 2 names
+    Connect,     // a socket the door connects to (/CONNECT=host:port)
   };
   Where where = Where::DropFile;
   int fd = -1;          // Descriptor: the descriptor
