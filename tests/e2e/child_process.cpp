@@ -136,6 +136,7 @@ Child::~Child() {
   if (out_ >= 0 && out_ != in_) close(out_);
   if (sysop_ >= 0) close(sysop_);
   if (err_ >= 0) close(err_);
+  if (kept_ >= 0) close(kept_);
 }
 
 bool Child::WaitForSysop(const std::string& text, std::chrono::milliseconds limit) {
@@ -211,6 +212,18 @@ void Child::Resize(int rows, int columns) {
 
 void Child::Signal(int sig) {
   if (pid_ > 0) kill(pid_, sig);
+}
+
+void Child::CloseLine() {
+  if (in_ >= 0) close(in_);
+  if (out_ >= 0 && out_ != in_) close(out_);
+  in_ = out_ = -1;
+}
+
+void Child::TakeLine(int fd) {
+  kept_ = in_;
+  if (out_ != in_ && out_ >= 0) close(out_);
+  in_ = out_ = fd;
 }
 
 void Child::CloseInput() {

@@ -36,6 +36,11 @@ class Child {
   bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(20));
   void Send(const std::string& bytes);
   void CloseInput();
+  // Closes the caller's end of the line (a pty's master, a socket), as a host does on a hang-up.
+  void CloseLine();
+  // From now on the caller is on fd (a socket the door connected to); the old line stays open,
+  // as a host that keeps its pty open does, until the Child goes.
+  void TakeLine(int fd);
   void Signal(int sig);
   // A new size for the pty's window.
   void Resize(int rows, int columns);
@@ -61,6 +66,7 @@ class Child {
   std::string output_, sysop_output_;
   bool reading_ = true;
   int err_ = -1;
+  int kept_ = -1;  // the line TakeLine replaced
   std::string error_output_;
 };
 

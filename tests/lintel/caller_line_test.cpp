@@ -1,11 +1,12 @@
 // Where the caller is: the command line, LINTEL_COMM_FD and the drop file, checked against the
 // inherited descriptors; a local port in the drop file beside a named line; the bounds on how
 // long a node is held (/IDLE=, the BBS gone); failure pauses that end when nobody is left.
+#include "lintel/door/caller_line.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "lintel/door/caller_line.h"
 #include "support/door_harness.h"
 #include "support/door_sys_fixture.h"
 
@@ -29,23 +30,72 @@ TEST(CallerLine, WhatNamesTheLineAndWhatIsRefused) {
   } cases[] = {
       {"serial", {"door.cfg"}, {}, -1, "", {0, 1, 2}, Where::DropFile, -1, ""},
       {"/FD", {"door.cfg", "/FD"}, {}, -1, "", {0, 1, 2}, Where::StandardIo, -1, ""},
-      {"/FD, stdin closed", {"door.cfg", "/FD"}, {}, -1, "", {1, 2}, Where::StandardIo, -1,
+      {"/FD, stdin closed",
+       {"door.cfg", "/FD"},
+       {},
+       -1,
+       "",
+       {1, 2},
+       Where::StandardIo,
+       -1,
        "not open"},
       {"LINTEL_COMM_FD alone", {"door.cfg"}, "3", -1, "", {0, 1, 2, 3}, Where::Descriptor, 3, ""},
-      {"LINTEL_COMM_FD not inherited", {"door.cfg", "/FD"}, "4", -1, "", {0, 1, 2},
-       Where::Descriptor, -1, "no descriptor"},
-      {"LINTEL_COMM_FD=2", {"door.cfg", "/FD"}, "2", -1, "", {0, 1, 2}, Where::Descriptor, -1,
+      {"LINTEL_COMM_FD not inherited",
+       {"door.cfg", "/FD"},
+       "4",
+       -1,
+       "",
+       {0, 1, 2},
+       Where::Descriptor,
+       -1,
+       "no descriptor"},
+      {"LINTEL_COMM_FD=2",
+       {"door.cfg", "/FD"},
+       "2",
+       -1,
+       "",
+       {0, 1, 2},
+       Where::Descriptor,
+       -1,
        "that is standard error"},
-      {"LINTEL_COMM_FD junk", {"door.cfg", "/FD"}, "5 junk", -1, "", {0, 1, 2, 5},
-       Where::Descriptor, -1, "not a descriptor number"},
-      {"/CONNECT=", {"door.cfg", "/CONNECT=127.0.0.1:7000"}, {}, -1, "", {0, 1, 2},
-       Where::Connect, -1, ""},
+      {"LINTEL_COMM_FD junk",
+       {"door.cfg", "/FD"},
+       "5 junk",
+       -1,
+       "",
+       {0, 1, 2, 5},
+       Where::Descriptor,
+       -1,
+       "not a descriptor number"},
+      {"/CONNECT=",
+       {"door.cfg", "/CONNECT=127.0.0.1:7000"},
+       {},
+       -1,
+       "",
+       {0, 1, 2},
+       Where::Connect,
+       -1,
+       ""},
       {"DOOR32 type 0", {"door.cfg"}, {}, 0, "-1", {0, 1, 2}, Where::StandardIo, -1, ""},
       {"DOOR32 type 2, -1", {"door.cfg"}, {}, 2, "-1", {0, 1, 2}, Where::StandardIo, -1, ""},
-      {"DOOR32 type 2, -1, /CONNECT=", {"door.cfg", "/CONNECT=127.0.0.1:7000"}, {}, 2, "-1",
-       {0, 1, 2}, Where::Connect, -1, ""},
+      {"DOOR32 type 2, -1, /CONNECT=",
+       {"door.cfg", "/CONNECT=127.0.0.1:7000"},
+       {},
+       2,
+       "-1",
+       {0, 1, 2},
+       Where::Connect,
+       -1,
+       ""},
       {"DOOR32 handle", {"door.cfg", "/FD"}, "9", 2, "5", {0, 1, 2, 5}, Where::Descriptor, 5, ""},
-      {"DOOR32 handle abc", {"door.cfg"}, {}, 2, "abc", {0, 1, 2}, Where::Descriptor, -1,
+      {"DOOR32 handle abc",
+       {"door.cfg"},
+       {},
+       2,
+       "abc",
+       {0, 1, 2},
+       Where::Descriptor,
+       -1,
        "not a descriptor number"},
       {"LOCAL", {"LOCAL", "/FD"}, "3", 0, "-1", {0, 1, 2, 3}, Where::DropFile, -1, ""},
   };
@@ -120,7 +170,7 @@ TEST(CallerLine, TheBbsGoneEndsTheCallAsALostCarrier) {
   h.platform.parent_gone = [&] { return h.clock.ms() >= 5000; };
   h.door.StartDoor();
   EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput(fakes::kLineInput); }), 0);
-  EXPECT_LT(h.clock.ms(), 16'000);  // within one of the wait's longest sleeps
+  EXPECT_LT(h.clock.ms(), 16'000);            // within one of the wait's longest sleeps
   EXPECT_NE(h.Read("DOOR.SYS"), as_written);  // written back (the logon time filled in)
 }
 
