@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -104,7 +105,9 @@ struct Listener {
   }
   ~Listener() { close(fd); }
   int Accept() {
-    struct pollfd p {fd, POLLIN, 0};
+    struct pollfd p {
+      fd, POLLIN, 0
+    };
     if (poll(&p, 1, 10'000) <= 0) return -1;
     return accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
   }
@@ -170,12 +173,29 @@ TEST(HostHandOff, SynchronetStdioDoorWithAnLfDoorSys) {
   EXPECT_EQ(std::count(back.begin(), back.end(), '\n'), 52);
 }
 
+// Mystic on Linux writes DOOR32.SYS type 0 into the node's temporary folder (%P, with its
+// slash) for a door on its pty.
+TEST(HostHandOff, MysticDoor32OnItsPty) {
+  DoorDirectory d;
+  e2e::Configure(d, "door32.sys");
+  const std::string file = Lf(Door32("0", "-1"));
+  d.Write("door32.sys", file);
+  const Entry e = Parse(HostEntry("mystic"), {{"%P", d.Path("")}, {"%N", "2"}});
+  Child door(Child::Kind::Pty, d.dir.path().string(), Built(e.args), e.env, 25, 80);
+  e2e::ToTheMenu(door);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  door.Send("e");  // the caller leaves from the menu
+  EXPECT_EQ(door.Wait(kEnds), 0);
+  EXPECT_EQ(d.Read("door32.sys"), file);
+}
+
 TEST(HostHandOff, SynchronetSocketDoorClosesItsEnd) {
   DoorDirectory d;
   e2e::Configure(d, "door32.sys");
   const std::string file = Lf(Door32("2", "5"));
   d.Write("door32.sys", file);
-  const Entry e = Parse(HostEntry("synchronet-socket"), {{"%f", d.Path("door32.sys")}, {"%#", "2"}});
+  const Entry e =
+      Parse(HostEntry("synchronet-socket"), {{"%f", d.Path("door32.sys")}, {"%#", "2"}});
   // The node's socket as descriptor 5; standard I/O is /dev/null.
   Child door(Child::Kind::Tcp, d.dir.path().string(), Built(e.args), e.env, 24, 80, [] {
     const int null = open("/dev/null", O_RDWR);
@@ -229,6 +249,30 @@ TEST(HostHandOff, WwivStdioDoorWithComZeroClosesThePty) {
   EXPECT_EQ(back.find('\r'), std::string::npos);
 }
 
+// The caller who leaves from the menu: the drop file goes back with COM0: and LF as read.
+TEST(HostHandOff, WwivSocketDoorCallerLeaves) {
+  DoorDirectory d;
+  e2e::Configure(d, "door.sys");
+  std::vector<std::string> lines = e2e::DoorSysLines();
+  lines[0] = "COM0:";
+  d.Write("door.sys", Lf(lines));
+  Listener server;
+  const Entry e =
+      Parse(HostEntry("wwiv-socket"),
+            {{"%D", d.Path("door.sys")}, {"%N", "2"}, {"%Z", std::to_string(server.port)}});
+  Child door(Child::Kind::Pipes, d.dir.path().string(), Built(e.args), e.env);
+  const int line = server.Accept();
+  ASSERT_GE(line, 0) << door.output();
+  door.TakeLine(line);
+  e2e::ToTheMenu(door);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  door.Send("e");
+  EXPECT_EQ(door.Wait(kEnds), 0);
+  const std::string back = d.Read("door.sys");
+  EXPECT_EQ(back.substr(0, 6), "COM0:\n");
+  EXPECT_EQ(std::count(back.begin(), back.end(), '\n'), 52);
+}
+
 TEST(HostHandOff, WwivSocketDoorIsKilledAndLeavesNoTornFile) {
   DoorDirectory d;
   e2e::Configure(d, "door.sys");
@@ -237,9 +281,9 @@ TEST(HostHandOff, WwivSocketDoorIsKilledAndLeavesNoTornFile) {
   const std::string file = Lf(lines);
   d.Write("door.sys", file);
   Listener server;
-  const Entry e = Parse(HostEntry("wwiv-socket"), {{"%D", d.Path("door.sys")},
-                                                   {"%N", "2"},
-                                                   {"%Z", std::to_string(server.port)}});
+  const Entry e =
+      Parse(HostEntry("wwiv-socket"),
+            {{"%D", d.Path("door.sys")}, {"%N", "2"}, {"%Z", std::to_string(server.port)}});
   Child door(Child::Kind::Pipes, d.dir.path().string(), Built(e.args), e.env);
   const int line = server.Accept();
   ASSERT_GE(line, 0) << door.output();
@@ -255,7 +299,8 @@ TEST(HostHandOff, EnvyClosesThePtyOfAFiftyTwoLineDoorSys) {
   DoorDirectory d;
   e2e::Configure(d, "door.sys");
   d.Write("door.sys", fakes::CrLf(FiftyTwoLines()));
-  const Entry e = Parse(HostEntry("envy"), {{"{dropFilePath}", d.Path("door.sys")}, {"{node}", "2"}});
+  const Entry e =
+      Parse(HostEntry("envy"), {{"{dropFilePath}", d.Path("door.sys")}, {"{node}", "2"}});
   Child door(Child::Kind::Pty, d.dir.path().string(), Built(e.args), e.env, 24, 80);
   e2e::ToTheMenu(door);
   ASSERT_FALSE(testing::Test::HasFatalFailure());
@@ -273,7 +318,8 @@ TEST(HostHandOff, Vision3SocketpairEndsWithItsHost) {
   DoorDirectory d;
   e2e::Configure(d, "door.sys");
   d.Write("door.sys", fakes::CrLf(FiftyTwoLines()));
-  const Entry e = Parse(HostEntry("vision3"), {{"{dropFilePath}", d.Path("door.sys")}, {"{node}", "2"}});
+  const Entry e =
+      Parse(HostEntry("vision3"), {{"{dropFilePath}", d.Path("door.sys")}, {"{node}", "2"}});
   int pair[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
   // The host: a shell that starts the door with the socketpair's end as descriptor 3 and
@@ -299,6 +345,45 @@ TEST(HostHandOff, Vision3SocketpairEndsWithItsHost) {
   }
   EXPECT_NE(back, fakes::CrLf(FiftyTwoLines())) << "not written back within the bound";
   EXPECT_EQ(fakes::SplitCrLf(back).size(), 52u);
+}
+
+// ViSiON/3 on plain pipes closes the door's standard input on a hang-up.
+TEST(HostHandOff, Vision3PipesCloseStandardInput) {
+  DoorDirectory d;
+  e2e::Configure(d, "door.sys");
+  d.Write("door.sys", fakes::CrLf(FiftyTwoLines()));
+  Entry e = Parse(HostEntry("vision3"), {{"{dropFilePath}", d.Path("door.sys")}, {"{node}", "2"}});
+  e.env.clear();  // on pipes there is no descriptor 3
+  Child door(Child::Kind::Pipes, d.dir.path().string(), Built(e.args), e.env);
+  e2e::ToTheMenu(door);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  door.CloseInput();
+  ExpectEnds(door);
+  EXPECT_EQ(fakes::SplitCrLf(d.Read("door.sys")).size(), 52u);
+}
+
+// A door folder without its record file: the call runs, the file is made empty, and LINTEL.ERR
+// says so once.
+TEST(HostHandOff, AMissingRecordFileIsCreatedAndLogged) {
+  DoorDirectory d;
+  std::filesystem::remove(d.dir.path() / "curalex.dat");
+  e2e::Configure(d, "door.sys");
+  d.Write("door.sys", fakes::CrLf(e2e::DoorSysLines()));
+  Child door(Child::Kind::Pipes, d.dir.path().string(), {CURALEX_BINARY, "door.cfg", "/FD"});
+  e2e::ToTheMenu(door);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  door.ClearOutput();
+  door.Send("b");  // browsing opens the record file, which has no records
+  ASSERT_TRUE(door.WaitFor("Records range from")) << door.output();
+  door.Send("1\r");
+  ASSERT_TRUE(door.WaitFor("NO SUCH RECORD")) << door.output();
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor("Main Menu")) << door.output();
+  door.Send("e");
+  EXPECT_EQ(door.Wait(kEnds), 0);
+  EXPECT_TRUE(std::filesystem::exists(d.dir.path() / "curalex.dat"));
+  const std::string log = d.Read("LINTEL.ERR");
+  EXPECT_NE(log.find("curalex.dat was missing: created empty"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+// The caller's TCP line: keep-alive set while the door holds it and the BBS's options put
+// back after; a /CONNECT= that fails says which address and why.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "e2e/child_process.h"
+#include "platform/descriptors.h"
+#include "platform/transport_factory.h"
+#include "support/fakes.h"
+
+namespace {
+
+int Option(int fd, int level, int name) {
+  int value = -1;
+  socklen_t length = sizeof value;
+  getsockopt(fd, level, name, &value, &length);
+  return value;
+}
+
+TEST(TcpLine, KeepAliveWhileHeldAndTheBbssOptionsAfter) {
+  int pair[2];
+  ASSERT_TRUE(e2e::TcpPair(pair));
+  const int fd = pair[0];
+  const int idle_before = Option(fd, IPPROTO_TCP, TCP_KEEPIDLE);
+  fakes::FakeEnvironment env;
+  env.vars["LINTEL_KEEPALIVE"] = "12";
+  platform::RealTransportFactory factory(env, nullptr);
+  {
+    std::unique_ptr<platform::Transport> line = factory.Open(platform::LineKind::Descriptor, fd);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(Option(fd, SOL_SOCKET, SO_KEEPALIVE), 1);
+    EXPECT_EQ(Option(fd, IPPROTO_TCP, TCP_KEEPIDLE), 4);
+    EXPECT_EQ(Option(fd, IPPROTO_TCP, TCP_KEEPCNT), 4);
+    EXPECT_EQ(Option(fd, IPPROTO_TCP, TCP_USER_TIMEOUT), 10'000);
+    EXPECT_EQ(platform::DescribeDescriptor(fd), "a TCP socket");
+  }
+  EXPECT_EQ(Option(fd, SOL_SOCKET, SO_KEEPALIVE), 0);  // the socket is the BBS's again
+  EXPECT_EQ(Option(fd, IPPROTO_TCP, TCP_KEEPIDLE), idle_before);
+  EXPECT_EQ(Option(fd, IPPROTO_TCP, TCP_USER_TIMEOUT), 0);
+  close(pair[0]);
+  close(pair[1]);
+}
+
+TEST(TcpLine, AFailedConnectSaysWhy) {
+  fakes::FakeEnvironment env;
+  struct Case {
+    std::string address, why;
+  } cases[] = {{"127.0.0.1:1", "connection refused"}, {"7000", "not of the form host:port"}};
+  for (const Case& c : cases) {
+    platform::LineOptions options;
+    options.connect = c.address;
+    platform::RealTransportFactory factory(env, nullptr, options);
+    EXPECT_EQ(factory.Open(platform::LineKind::HandedOver, 0), nullptr) << c.address;
+    EXPECT_EQ(factory.LastError(), c.why) << c.address;
+  }
+}
+
+}  // namespace
