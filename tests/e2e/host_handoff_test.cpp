@@ -249,50 +249,39 @@ TEST(HostHandOff, WwivStdioDoorWithComZeroClosesThePty) {
   EXPECT_EQ(back.find('\r'), std::string::npos);
 }
 
-// The caller who leaves from the menu: the drop file goes back with COM0: and LF as read.
-TEST(HostHandOff, WwivSocketDoorCallerLeaves) {
-  DoorDirectory d;
-  e2e::Configure(d, "door.sys");
-  std::vector<std::string> lines = e2e::DoorSysLines();
-  lines[0] = "COM0:";
-  d.Write("door.sys", Lf(lines));
-  Listener server;
-  const Entry e =
-      Parse(HostEntry("wwiv-socket"),
-            {{"%D", d.Path("door.sys")}, {"%N", "2"}, {"%Z", std::to_string(server.port)}});
-  Child door(Child::Kind::Pipes, d.dir.path().string(), Built(e.args), e.env);
-  const int line = server.Accept();
-  ASSERT_GE(line, 0) << door.output();
-  door.TakeLine(line);
-  e2e::ToTheMenu(door);
-  ASSERT_FALSE(testing::Test::HasFatalFailure());
-  door.Send("e");
-  EXPECT_EQ(door.Wait(kEnds), 0);
-  const std::string back = d.Read("door.sys");
-  EXPECT_EQ(back.substr(0, 6), "COM0:\n");
-  EXPECT_EQ(std::count(back.begin(), back.end(), '\n'), 52);
-}
-
-TEST(HostHandOff, WwivSocketDoorIsKilledAndLeavesNoTornFile) {
-  DoorDirectory d;
-  e2e::Configure(d, "door.sys");
-  std::vector<std::string> lines = e2e::DoorSysLines();
-  lines[0] = "COM0:";
-  const std::string file = Lf(lines);
-  d.Write("door.sys", file);
-  Listener server;
-  const Entry e =
-      Parse(HostEntry("wwiv-socket"),
-            {{"%D", d.Path("door.sys")}, {"%N", "2"}, {"%Z", std::to_string(server.port)}});
-  Child door(Child::Kind::Pipes, d.dir.path().string(), Built(e.args), e.env);
-  const int line = server.Accept();
-  ASSERT_GE(line, 0) << door.output();
-  door.TakeLine(line);
-  e2e::ToTheMenu(door);
-  ASSERT_FALSE(testing::Test::HasFatalFailure());
-  door.Signal(SIGKILL);
-  EXPECT_EQ(door.Wait(kEnds), 128 + SIGKILL);
-  EXPECT_EQ(d.Read("door.sys"), file);  // untouched, never half written
+// WWIV's socket door: the door connects to WWIV's listener. A caller who leaves from the menu
+// gets the drop file back with COM0: and LF as read; on a hang-up WWIV kills the door at once,
+// and the file is then left as it was, never half written.
+TEST(HostHandOff, WwivSocketDoorLeftOrKilled) {
+  for (bool killed : {false, true}) {
+    DoorDirectory d;
+    e2e::Configure(d, "door.sys");
+    std::vector<std::string> lines = e2e::DoorSysLines();
+    lines[0] = "COM0:";
+    const std::string file = Lf(lines);
+    d.Write("door.sys", file);
+    Listener server;
+    const Entry e =
+        Parse(HostEntry("wwiv-socket"),
+              {{"%D", d.Path("door.sys")}, {"%N", "2"}, {"%Z", std::to_string(server.port)}});
+    Child door(Child::Kind::Pipes, d.dir.path().string(), Built(e.args), e.env);
+    const int line = server.Accept();
+    ASSERT_GE(line, 0) << door.output();
+    door.TakeLine(line);
+    e2e::ToTheMenu(door);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    if (killed) {
+      door.Signal(SIGKILL);
+      EXPECT_EQ(door.Wait(kEnds), 128 + SIGKILL);
+      EXPECT_EQ(d.Read("door.sys"), file);
+      continue;
+    }
+    door.Send("e");
+    EXPECT_EQ(door.Wait(kEnds), 0);
+    const std::string back = d.Read("door.sys");
+    EXPECT_EQ(back.substr(0, 6), "COM0:\n");
+    EXPECT_EQ(std::count(back.begin(), back.end(), '\n'), 52);
+  }
 }
 
 TEST(HostHandOff, EnvyClosesThePtyOfAFiftyTwoLineDoorSys) {
