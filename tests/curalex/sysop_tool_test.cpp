@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -102,7 +103,8 @@ TEST(SysopTool, ANodeReadsWholeRecordsOfOneBuildDuringRebuilds) {
   });
   int reads = 0;
   std::set<char> seen;
-  for (; reads < 300; ++reads) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (; (reads < 300 || seen.size() < 2) && std::chrono::steady_clock::now() < until; ++reads) {
     curalex::RecordFile node(files, dat, dir.path() / "cur.$$$");
     node.Open();
     ASSERT_EQ(node.RecordCount(), 20);
