@@ -121,6 +121,7 @@ FORMATTED = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h'
 format: format-deps
 	clang-format -i $(FORMATTED)
 format-check: format-deps
+	@[ -n "$(FORMATTED)" ] || { echo "format-check: no files to check (not a git checkout?)"; exit 1; }
 	@clang-format --dry-run --Werror $(FORMATTED)
 
 clean:
