@@ -104,7 +104,9 @@ struct Listener {
   }
   ~Listener() { close(fd); }
   int Accept() {
-    struct pollfd p {fd, POLLIN, 0};
+    struct pollfd p {
+      fd, POLLIN, 0
+    };
     if (poll(&p, 1, 10'000) <= 0) return -1;
     return accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
   }
@@ -175,7 +177,8 @@ TEST(HostHandOff, SynchronetSocketDoorClosesItsEnd) {
   e2e::Configure(d, "door32.sys");
   const std::string file = Lf(Door32("2", "5"));
   d.Write("door32.sys", file);
-  const Entry e = Parse(HostEntry("synchronet-socket"), {{"%f", d.Path("door32.sys")}, {"%#", "2"}});
+  const Entry e =
+      Parse(HostEntry("synchronet-socket"), {{"%f", d.Path("door32.sys")}, {"%#", "2"}});
   // The node's socket as descriptor 5; standard I/O is /dev/null.
   Child door(Child::Kind::Tcp, d.dir.path().string(), Built(e.args), e.env, 24, 80, [] {
     const int null = open("/dev/null", O_RDWR);
@@ -237,9 +240,9 @@ TEST(HostHandOff, WwivSocketDoorIsKilledAndLeavesNoTornFile) {
   const std::string file = Lf(lines);
   d.Write("door.sys", file);
   Listener server;
-  const Entry e = Parse(HostEntry("wwiv-socket"), {{"%D", d.Path("door.sys")},
-                                                   {"%N", "2"},
-                                                   {"%Z", std::to_string(server.port)}});
+  const Entry e =
+      Parse(HostEntry("wwiv-socket"),
+            {{"%D", d.Path("door.sys")}, {"%N", "2"}, {"%Z", std::to_string(server.port)}});
   Child door(Child::Kind::Pipes, d.dir.path().string(), Built(e.args), e.env);
   const int line = server.Accept();
   ASSERT_GE(line, 0) << door.output();
@@ -255,7 +258,8 @@ TEST(HostHandOff, EnvyClosesThePtyOfAFiftyTwoLineDoorSys) {
   DoorDirectory d;
   e2e::Configure(d, "door.sys");
   d.Write("door.sys", fakes::CrLf(FiftyTwoLines()));
-  const Entry e = Parse(HostEntry("envy"), {{"{dropFilePath}", d.Path("door.sys")}, {"{node}", "2"}});
+  const Entry e =
+      Parse(HostEntry("envy"), {{"{dropFilePath}", d.Path("door.sys")}, {"{node}", "2"}});
   Child door(Child::Kind::Pty, d.dir.path().string(), Built(e.args), e.env, 24, 80);
   e2e::ToTheMenu(door);
   ASSERT_FALSE(testing::Test::HasFatalFailure());
@@ -273,7 +277,8 @@ TEST(HostHandOff, Vision3SocketpairEndsWithItsHost) {
   DoorDirectory d;
   e2e::Configure(d, "door.sys");
   d.Write("door.sys", fakes::CrLf(FiftyTwoLines()));
-  const Entry e = Parse(HostEntry("vision3"), {{"{dropFilePath}", d.Path("door.sys")}, {"{node}", "2"}});
+  const Entry e =
+      Parse(HostEntry("vision3"), {{"{dropFilePath}", d.Path("door.sys")}, {"{node}", "2"}});
   int pair[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
   // The host: a shell that starts the door with the socketpair's end as descriptor 3 and
