@@ -1,29 +1,46 @@
-# The two commands: `make run` starts the door locally in data/, `make test` runs every test.
-# `make fuzz` runs every fuzz harness at once for FUZZ_SECONDS each.
+# The two commands (setup.sh hands them to make on a machine without it): `make run` starts the
+# door locally in data/, `make test` runs every test. `make fuzz` runs every fuzz harness at
+# once for FUZZ_SECONDS each. `make install`, `make uninstall` (PREFIX, DESTDIR) and `make deb`
+# install the programs, their man pages and the starter data.
 PACKAGES := g++ cmake make libgtest-dev libtelnet-dev
+# What the style check needs, and what the Debian package is made with.
+FORMAT_PACKAGES := git clang-format
+DEB_PACKAGES := dpkg-dev file
+MAN_PACKAGES := man-db
 BUILD := build
 TEST_BUILD := build-test
 FUZZ_BUILD := build-fuzz
+DEB_BUILD := build-deb
 FUZZ_SECONDS := 180
+PREFIX := /usr/local
+DESTDIR :=
 
-.PHONY: run test build bench deps fuzz fuzz-deps clean format format-check
+.PHONY: run test build bench deps format-deps deb-deps man-deps fuzz fuzz-deps clean format \
+	format-check install uninstall deb man-check
 
-# Installs what is missing (as root), else names it: $(call install,package...)
+# Installs what is missing (as root), else prints the one line that does: $(call install,package...)
 define install
 	@missing=""; \
 	for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "Installing:$$missing"; apt-get update -qq && apt-get install -y -qq $$missing; \
+	    echo "Installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	  else \
-	    echo "Missing Debian packages:$$missing"; \
-	    echo "Install them with: sudo apt-get install$$missing"; exit 1; \
+	    echo "Missing Debian packages:$$missing. Install them (as root) with:"; \
+	    echo "su -c 'apt-get update && apt-get install -y$$missing'"; exit 1; \
 	  fi; \
 	fi
 endef
 
 deps:
 	$(call install,$(PACKAGES))
+format-deps:
+	$(call install,$(FORMAT_PACKAGES))
+deb-deps: deps
+	$(call install,$(DEB_PACKAGES))
+man-deps:
+	$(call install,$(MAN_PACKAGES))
 
 # clang, and the sanitizer and libFuzzer run-time of the version the clang package brings
 # (libclang-rt-14-dev on Debian 12).
@@ -31,8 +48,9 @@ fuzz-deps: deps
 	$(call install,clang)
 	$(call install,libclang-rt-$$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -1)-dev)
 
+# The programs only: the benchmarks are `make bench`'s.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCURALEX_TESTS=OFF >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCURALEX_TESTS=OFF -DCURALEX_BENCH=OFF >/dev/null
 	cmake --build $(BUILD) -j$$(nproc)
 
 # Made from the source once; after that the sysop's editor owns it (delete it to start over).
@@ -52,11 +70,44 @@ fuzz: fuzz-deps
 	cmake --build $(FUZZ_BUILD) -j$$(nproc)
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The files go where CMake's install rules say, under $(DESTDIR)$(PREFIX). Uninstall removes
+# exactly what an install puts there (listed by installing once into a scratch folder), then
+# the package's own folders.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall: build
+	@stage=$$(mktemp -d) && trap 'rm -rf "$$stage"' EXIT && \
+	DESTDIR="$$stage" cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null && \
+	(cd "$$stage$(PREFIX)" && find . ! -type d) | while read -r f; do \
+	  rm -f "$(DESTDIR)$(PREFIX)/$${f#./}" && echo "Removed: $(DESTDIR)$(PREFIX)/$${f#./}"; \
+	done && \
+	for d in share/curalex share/doc/curalex; do \
+	  [ ! -d "$(DESTDIR)$(PREFIX)/$$d" ] || find "$(DESTDIR)$(PREFIX)/$$d" -depth -type d -empty -delete; \
+	done
+
+# curalex_VERSION_ARCH.deb in the top folder, its dependencies found by dpkg-shlibdeps.
+deb: deb-deps
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCURALEX_TESTS=OFF -DCURALEX_BENCH=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	cmake --build $(DEB_BUILD) -j$$(nproc)
+	cd $(DEB_BUILD) && cpack -G DEB >/dev/null && cp curalex_*.deb ..
+	@ls curalex_*.deb
+
+# Each man page renders, and man has nothing to warn about.
+man-check: man-deps
+	@for page in man/*.1; do \
+	  warnings=$$(man --warnings -l -Tutf8 "$$page" 2>&1 >/dev/null); \
+	  [ -z "$$warnings" ] || { echo "$$page: $$warnings"; exit 1; }; \
+	done
+
 # The idle run takes about four minutes (100 nodes, 120 s idle, 60 s measured);
 # BENCH_QUICK=1 shortens it to 20 nodes, 5 s idle and 10 s measured for a quick look.
 BENCH_IDLE_ARGS := $(if $(BENCH_QUICK),20 5 10,100 120 60)
 
-bench: build
+bench: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCURALEX_TESTS=OFF -DCURALEX_BENCH=ON >/dev/null
+	cmake --build $(BUILD) -j$$(nproc)
 	$(BUILD)/bench_startup
 	$(BUILD)/bench_echo
 	$(BUILD)/bench_page_writes
@@ -67,10 +118,11 @@ bench: build
 
 # The style is .clang-format's: `make format` applies it, CI checks it.
 FORMATTED = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'tools/*.cpp' 'fuzz/*.cpp' 'fuzz/*.h')
-format:
+format: format-deps
 	clang-format -i $(FORMATTED)
-format-check:
+format-check: format-deps
+	@[ -n "$(FORMATTED)" ] || { echo "format-check: no files to check (not a git checkout?)"; exit 1; }
 	@clang-format --dry-run --Werror $(FORMATTED)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) curalex_*.deb

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "curalex/version.h"
 #include "monitor/nodes.h"
 #include "monitor/session.h"
 #include "platform/monitor_socket.h"
@@ -17,6 +18,7 @@ constexpr int kGreetingWaitMs = 2000;
 
 constexpr const char* kUsage =
     "Usage: curalex-monitor [-C DIR] [NODE]\n"
+    "       curalex-monitor --help | --version\n"
     "  With no NODE, lists the running nodes of the door folder (the current directory, or\n"
     "  DIR). With NODE (a number, or NODE.PID where two doors share a number), shows that\n"
     "  node's local screen here and makes these keys its local keyboard.\n"
@@ -116,6 +118,10 @@ int main(int argc, char** argv) {
   for (const std::string& arg : args) {
     if (arg == "-h" || arg == "--help") {
       std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::fputs(curalex::VersionText("curalex-monitor").c_str(), stdout);
       return 0;
     }
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "curalex/record_file.h"
+#include "curalex/record_file_rebuild.h"
 #include "lintel/text.h"
 
 namespace curalex {
@@ -125,17 +126,18 @@ std::string FileProblem(const platform::FileError& e) {
 }  // namespace
 
 std::vector<std::string> BuildDatabase(platform::FileSystem& files, const std::string& source_path,
-                                       const std::string& dat_path) {
+                                       const std::string& dat_path, bool replace_edited) {
   try {
     ParsedSource parsed = ParseSource(files.ReadWhole(source_path));
     if (!parsed.problems.empty()) {
       for (std::string& p : parsed.problems) p = source_path + ": " + p;
       return parsed.problems;
     }
+    if (parsed.records.empty())
+      return {source_path + ": holds no record (a record starts with its NAME line)"};
     std::string bytes;
     for (const IllnessRecord& r : parsed.records) bytes.append(r.bytes.data(), r.bytes.size());
-    files.Replace(dat_path, bytes);
-    return {};
+    return ReplaceRecordFile(files, dat_path, bytes, replace_edited);
   } catch (const platform::FileError& e) {
     return {FileProblem(e)};
   }

@@ -32,9 +32,11 @@ ParsedSource ParseSource(const std::string& text);
 std::string FormatSource(const std::vector<IllnessRecord>& records);
 
 // Each returns the problems found; on any problem nothing is written. The output is written
-// to a temporary file and renamed into place.
+// to a temporary file and renamed into place. A source without records is refused, and so is
+// a record file holding records the source does not, unless replace_edited (see
+// ReplaceRecordFile).
 std::vector<std::string> BuildDatabase(platform::FileSystem& files, const std::string& source_path,
-                                       const std::string& dat_path);
+                                       const std::string& dat_path, bool replace_edited = false);
 std::vector<std::string> DumpDatabase(platform::FileSystem& files, const std::string& dat_path,
                                       const std::string& source_path);
 

@@ -1,6 +1,8 @@
 // --help, --version and /CHECK: answers on the standard streams, no terminal, no call.
 #include "curalex/program_info.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -80,10 +82,21 @@ int PrintProgramInfo(const lintel::CommandLine& cl, std::ostream& out) {
   if (cl.help) {
     out << Usage();
   } else {
-    out << "curalex " << kVersion << "\n";
+    out << VersionText("curalex");
   }
   out.flush();
   return lintel::exit_code::kCallEnded;
+}
+
+std::optional<int> BareStart(const std::vector<std::string>& args, bool at_terminal,
+                             std::ostream& err) {
+  if (!args.empty() || !at_terminal) return std::nullopt;
+  err << "Usage: curalex CONFIG [/FD] [/NODE=n] [/DROP=path] [switches]\n"
+         "       curalex CONFIG [switches] /CHECK\n"
+         "       curalex LOCAL\n"
+         "Try 'curalex --help' for more information.\n";
+  err.flush();
+  return lintel::exit_code::kSetupFailed;
 }
 
 int CheckSetUp(platform::Platform& platform, const std::vector<std::string>& args) {
@@ -127,6 +140,9 @@ std::optional<int> RunWithoutCall(const std::vector<std::string>& args,
                                   const std::vector<int>& inherited) {
   const lintel::CommandLine cl = lintel::CommandLine::Parse(args);
   if (cl.help || cl.version) return PrintProgramInfo(cl, std::cout);
+  if (std::optional<int> code =
+          BareStart(args, isatty(STDIN_FILENO) && isatty(STDERR_FILENO), std::cerr))
+    return code;
   if (!cl.check) return std::nullopt;
   platform::SystemClock clock;
   platform::ProcessEnvironment env;

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "curalex/version.h"
 #include "lintel/door.h"
 #include "lintel/door/command_line.h"
 #include "platform/platform.h"
 
 namespace curalex {
 
-inline constexpr const char* kVersion = "1.0.0";
 // The door's own inactivity limit, 250 minutes: the sysop's /IDLE= may set a shorter one.
 inline constexpr int16_t kInactivityLimitSeconds = 15000;
 
@@ -29,8 +29,13 @@ int CheckSetUp(platform::Platform& platform, const std::vector<std::string>& arg
 void CheckDoorFiles(lintel::Door& door,
                     const std::function<void(const std::string&, const std::string&)>& say,
                     std::vector<std::string>& problems);
-// --help, --version and /CHECK on the real machine; nothing when the arguments ask for a call.
-// inherited: the descriptors the program started with.
+// A start with no arguments at all from a terminal: a sysop trying the program, not a BBS.
+// The short usage and where to read more go to err at once; the exit code (1), or nothing
+// when the door should start as it does for a BBS.
+std::optional<int> BareStart(const std::vector<std::string>& args, bool at_terminal,
+                             std::ostream& err);
+// --help, --version, a bare start at a terminal and /CHECK on the real machine; nothing when
+// the arguments ask for a call. inherited: the descriptors the program started with.
 std::optional<int> RunWithoutCall(const std::vector<std::string>& args,
                                   const std::vector<int>& inherited);
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/file_system_internal.h"
 #include "platform/paths.h"
@@ -46,6 +47,25 @@ void SyncFolderOf(const std::filesystem::path& path) {
   const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
   UniqueFd fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.Get() >= 0) fsync(fd.Get());
+}
+
+// The mode a program's new file gets from open(): 0666 less the umask. Read from the
+// process's status where the kernel gives it, so that the umask is never changed, even for
+// a moment.
+mode_t NewFileMode() {
+  unsigned mask = 0;
+  bool found = false;
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    while (!found && std::fgets(line, sizeof line, status))
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(status);
+  }
+  if (!found) {
+    mask = umask(022);
+    umask(static_cast<mode_t>(mask));
+  }
+  return static_cast<mode_t>(0666 & ~mask);
 }
 
 }  // namespace files
@@ -95,7 +115,7 @@ class RealFile : public File {
   const std::filesystem::path& Path() const override { return path_; }
   bool TakeOwnerAndMode(const std::filesystem::path& of) override {
     struct stat st {};
-    if (stat(of.c_str(), &st) != 0) return fchmod(fd_.Get(), 0644) == 0;
+    if (stat(of.c_str(), &st) != 0) return fchmod(fd_.Get(), files::NewFileMode()) == 0;
     fchmod(fd_.Get(), st.st_mode & 07777);
     struct stat mine {};
     if (fstat(fd_.Get(), &mine) == 0 && mine.st_uid == st.st_uid && mine.st_gid == st.st_gid)

@@ -67,8 +67,9 @@ class File {
   virtual void Unlock() = 0;
   virtual FileIdentity Identity() = 0;
   virtual const std::filesystem::path& Path() const = 0;
-  // Gives this file the owner, group and mode of the file at `of` (the mode at least);
-  // false when the owner or group could not be kept.
+  // Gives this file the owner, group and mode of the file at `of` (the mode at least), or,
+  // when there is none, the mode a new file gets under the umask; false when the owner or
+  // group could not be kept.
   virtual bool TakeOwnerAndMode(const std::filesystem::path& of) = 0;
 };
 

@@ -2,6 +2,8 @@
 // temporary files beside a target.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -15,6 +17,8 @@ namespace platform::files {
 // a full disk.
 void WriteAll(int fd, int64_t offset, std::string_view bytes, const std::filesystem::path& path);
 void SyncFolderOf(const std::filesystem::path& path);
+// 0666 less the process's umask: the mode of a file made where none was.
+mode_t NewFileMode();
 std::unique_ptr<File> Wrap(UniqueFd fd, const std::filesystem::path& path);
 // A new file ".NAME.PID.XXXXXX" in the folder of beside, made exclusively (never through a
 // link). Temporary files of the same name left by a process that is gone are removed first.

@@ -235,7 +235,25 @@ TEST(ProgramInfo, HelpAndVersionOnStandardOutput) {
             std::string::npos);
   EXPECT_NE(help.str().find("Exit codes: 0 the call ran"), std::string::npos);
   EXPECT_EQ(curalex::PrintProgramInfo(lintel::CommandLine::Parse({"--version"}), version), 0);
-  EXPECT_EQ(version.str(), "curalex 1.0.0\n");
+  EXPECT_EQ(version.str(),
+            "curalex 1.0.0\n"
+            "Copyright (C) 2026 the Curalex authors\n"
+            "License MIT: <https://opensource.org/licenses/MIT>\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
+}
+
+// No arguments from a terminal is a sysop trying the program: the usage at once. From a BBS
+// (no terminal), or with any argument, the door starts as usual.
+TEST(ProgramInfo, ABareStartAtATerminalPrintsTheUsage) {
+  std::ostringstream err;
+  EXPECT_EQ(curalex::BareStart({}, true, err), 1);
+  EXPECT_EQ(err.str().rfind("Usage: curalex CONFIG", 0), 0u) << err.str();
+  EXPECT_NE(err.str().find("Try 'curalex --help' for more information.\n"), std::string::npos);
+  std::ostringstream quiet;
+  EXPECT_EQ(curalex::BareStart({}, false, quiet), std::nullopt);
+  EXPECT_EQ(curalex::BareStart({"LOCAL"}, true, quiet), std::nullopt);
+  EXPECT_EQ(quiet.str(), "");
 }
 
 }  // namespace

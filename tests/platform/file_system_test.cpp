@@ -110,6 +110,18 @@ TEST(Replace, ANewFileTakesThePlaceOfTheOldOne) {
   EXPECT_EQ(entries, 2u);  // no temporary file left behind
 }
 
+TEST(Replace, ANewFileHonoursTheUmask) {
+  fakes::TempDir dir;
+  platform::RealFileSystem fs;
+  for (const mode_t mask : {mode_t{027}, mode_t{077}, mode_t{002}}) {
+    const mode_t old = umask(mask);
+    const auto path = dir.path() / ("NEW" + std::to_string(mask));
+    fs.Replace(path, "made");
+    umask(old);
+    EXPECT_EQ(Stat(path).st_mode & 07777, 0666u & ~mask) << mask;
+  }
+}
+
 TEST(Replace, ALinkStaysALinkAndItsTargetIsUpdated) {
   fakes::TempDir dir;
   platform::RealFileSystem fs;

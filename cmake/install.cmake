@@ -1,0 +1,33 @@
+# What `make install` and the Debian package put on the machine: the three programs, their
+# man pages, the licence, and the starter data under share/curalex, from which
+# `curalex-db init` makes a door directory.
+include(GNUInstallDirs)
+
+install(TARGETS curalex curalex-db curalex-monitor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES man/curalex.1 man/curalex-db.1 man/curalex-monitor.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES README.md docs/sysop.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Every file of data/ but those the door and the tool make there: what `curalex-db build`
+# writes (curalex.dat and the files beside it, all named curalex.*; `curalex-db init` builds
+# them in the door directory), the log, hidden and temporary files. Folders (monitor/) are
+# left out by the glob.
+file(GLOB CURALEX_DATA_FILES LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+list(FILTER CURALEX_DATA_FILES EXCLUDE REGEX "/(curalex\\..*|[Ll][Ii][Nn][Tt][Ee][Ll]\\.[Ee][Rr][Rr]|\\..*|.*~)$")
+install(FILES ${CURALEX_DATA_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/curalex)
+
+set(CPACK_PACKAGE_NAME curalex)
+set(CPACK_PACKAGE_VENDOR "the Curalex authors")
+set(CPACK_PACKAGE_CONTACT "the Curalex authors <curalex@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "medical reference door for bulletin board systems")
+# The long description under the summary line; CPack indents it as the control file wants.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Curalex is a door a BBS hands its callers to: they look illnesses up by two\nsymptoms, browse the records and search them by a word. The sysop watches\nthe call with curalex-monitor and edits the records at the door's console.")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The run-time libraries (libtelnet2, libc6, libstdc++6, libgcc-s1) as dpkg-shlibdeps finds
+# them in the programs, never a list kept by hand.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
