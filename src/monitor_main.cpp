@@ -10,6 +10,7 @@
 #include "curalex/version.h"
 #include "monitor/nodes.h"
 #include "monitor/session.h"
+#include "monitor/visible_text.h"
 #include "platform/monitor_socket.h"
 
 namespace {
@@ -96,7 +97,7 @@ int Attach(const sysmon::Folder& folder, const Arguments& a) {
     Note("two doors run as " + name + "; choose one as NODE.PID:");
     for (const sysmon::Probe* p : live)
       Note("  " + std::to_string(*a.node) + "." + std::to_string(p->node->hello.pid) + "  " +
-           p->node->hello.status.caller);
+           sysmon::VisibleText(p->node->hello.status.caller));
     return 1;
   }
   const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);

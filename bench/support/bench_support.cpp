@@ -93,18 +93,18 @@ bool ToTheMenu(e2e::Child& door, std::chrono::milliseconds limit, std::vector<Ma
     if (marks) marks->push_back({what, std::chrono::steady_clock::now()});
     return true;
   };
-  const std::string charset_probe = "\xe2\x8c\x82\x1b[6n";
+  const std::string charset_probe = "\xc3\xa3\x1b[6n";
   if (!wait("the ANSI probe", "\x1b[6n")) return false;
   door.Send("\x1b[1;1R");
   if (!wait("the UTF-8 probe", charset_probe)) return false;
-  // The probe follows a cursor position ESC[r;cH; a CP437 terminal moves three columns on.
+  // The probe follows a cursor position ESC[r;cH; a CP437 terminal moves two columns on.
   const std::string& out = door.output();
   const size_t probe = out.rfind(charset_probe);
   const size_t at = out.rfind("\x1b[", probe);
   if (at == std::string::npos) return false;
   const std::string position = out.substr(at + 2, probe - at - 3);
   const size_t semicolon = position.find(';');
-  const int column = std::atoi(position.substr(semicolon + 1).c_str()) + 3;
+  const int column = std::atoi(position.substr(semicolon + 1).c_str()) + 2;
   door.Send("\x1b[" + position.substr(0, semicolon) + ";" + std::to_string(column) + "R");
   if (!wait("the first Enter prompt", "to Continue")) return false;
   door.Send("\r");

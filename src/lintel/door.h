@@ -179,6 +179,9 @@ class Door {
   std::optional<std::string> CommFdSetting() const;
   // The caller's keys and the line in this character set from now on.
   void SetCallerCharset(platform::Charset charset);
+  // Redraws what the caller's screen shows above ASCII, sent before its character set was
+  // known, in the one it is spoken to now.
+  void RedrawGlyphs();
   // A start-up message for the sysop, where the sysop will look: a line of LINTEL.ERR and
   // standard error, and a second one naming the file and the reason when path is given.
   void SetUpWarning(const std::string& message, const std::string& path = {},

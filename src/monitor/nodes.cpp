@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "monitor/visible_text.h"
 #include "platform/monitor_socket.h"
 
 namespace sysmon {
@@ -24,6 +26,8 @@ int64_t NowMs() {
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
 }
 
+bool OwnedByUs(const struct stat& st) { return st.st_uid == geteuid() || st.st_uid == 0; }
+
 std::string Fit(std::string s, size_t width) {
   if (s.size() > width) s.resize(width);
   return s + std::string(width - s.size(), ' ');
@@ -36,8 +40,16 @@ Folder::~Folder() {
 
 bool Folder::Open(const std::filesystem::path& dir, std::string& why) {
   path_ = std::filesystem::absolute(dir) / pm::kFolder;
-  fd_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ >= 0) return true;
+  fd_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd_ >= 0) {
+    // Only the folder a door of this user (or root) made is trusted: what answers in another
+    // user's folder may be anyone's program.
+    struct stat st {};
+    if (fstat(fd_, &st) == 0 && OwnedByUs(st)) return true;
+    why = path_.string() + " belongs to another user: run curalex-monitor as the user the " +
+          "doors run as";
+    return false;
+  }
   const int err = errno;
   if (err == ENOENT)
     why = "no door has published a node in " + dir.string() + " (there is no " +
@@ -57,6 +69,13 @@ Node::~Node() {
 Probe ProbeSocket(const Folder& folder, const std::string& name, int timeout_ms) {
   Probe probe;
   probe.socket = name;
+  struct stat st {};
+  if (fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+      (!S_ISSOCK(st.st_mode) || !OwnedByUs(st))) {
+    probe.error = S_ISSOCK(st.st_mode) ? "the socket belongs to another user; not connected"
+                                       : "not a socket; not connected";
+    return probe;
+  }
   int fd = -1, err = 0;
   switch (pm::ConnectSocket(folder.fd(), folder.path(), name, fd, err)) {
     case pm::Reach::Connected:
@@ -129,10 +148,10 @@ std::string ListHeader() {
 std::string ListLine(const pm::Hello& hello) {
   char numbers[64];
   std::snprintf(numbers, sizeof numbers, "%4d  ", hello.node);
-  std::string line = numbers + Fit(hello.status.caller, 24);
+  std::string line = numbers + VisibleText(hello.status.caller, 24);
   std::snprintf(numbers, sizeof numbers, "%5d %5d  ", hello.status.minutes_left,
                 hello.status.minutes_on);
-  line += numbers + Fit(hello.status.activity, 16);
+  line += numbers + VisibleText(hello.status.activity, 16);
   const uint32_t idle = hello.status.idle_seconds;
   std::snprintf(numbers, sizeof numbers, "%3u:%02u", idle / 60, idle % 60);
   return line + numbers;

@@ -6,8 +6,7 @@
 namespace platform {
 
 namespace {
-// A sequence that has not ended by this length is not one a terminal sends.
-constexpr size_t kLongestSequence = 16;
+constexpr unsigned char kEsc = 27, kBel = 7, kCan = 24, kSub = 26;
 
 std::string Extended(unsigned char scan) { return std::string(1, '\0') + static_cast<char>(scan); }
 
@@ -30,26 +29,43 @@ bool IsCursorScan(unsigned char scan) {
   return scan == 0x48 || scan == 0x50 || scan == 0x4B || scan == 0x4D;
 }
 
+// ESC followed by one of these opens a control string (DCS, SOS, OSC, PM, APC).
+bool OpensString(char c) { return c == 'P' || c == 'X' || c == ']' || c == '^' || c == '_'; }
+
 DecodedKey Unfinished(bool timed_out, DecodedKey given_up) {
   if (!timed_out) return {"", 0, true};
   return given_up;
 }
 
-// ESC [ parameters intermediates final; the linux console's F1-F5 are ESC [ [ letter.
+// ESC [ parameters intermediates final; the linux console's F1-F5 are ESC [ [ letter. CAN and
+// SUB cancel a sequence; any other control ends it and is a key of its own.
 DecodedKey Csi(std::string_view bytes, bool timed_out) {
   if (bytes.size() >= 3 && bytes[2] == '[') {
     if (bytes.size() < 4) return Unfinished(timed_out, {"", 3});
     return {"", 4};
   }
-  for (size_t i = 2; i < bytes.size() && i < kLongestSequence; ++i) {
+  for (size_t i = 2; i < bytes.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c >= 0x40 && c <= 0x7E) {
       const unsigned char scan = i == 2 ? CursorScan(static_cast<char>(c)) : 0;
       return {scan ? Extended(scan) : "", i + 1};
     }
+    if (c == kCan || c == kSub) return {"", i + 1};
     if (c < 0x20 || c > 0x3F) return {"", i};  // not a sequence after all: drop what came
   }
-  if (bytes.size() >= kLongestSequence) return {"", kLongestSequence};
+  return Unfinished(timed_out, {"", bytes.size()});
+}
+
+// A control string ends at BEL or ST (ESC \); CAN and SUB cancel it; another ESC ends it and
+// begins a key of its own.
+DecodedKey ControlString(std::string_view bytes, bool timed_out) {
+  for (size_t i = 2; i < bytes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == kBel || c == kCan || c == kSub) return {"", i + 1};
+    if (c != kEsc) continue;
+    if (i + 1 == bytes.size()) return Unfinished(timed_out, {"", bytes.size()});
+    return {"", bytes[i + 1] == '\\' ? i + 2 : i};
+  }
   return Unfinished(timed_out, {"", bytes.size()});
 }
 
@@ -69,11 +85,13 @@ DecodedKey DecodeCallerKey(std::string_view bytes, bool escape_timed_out, Charse
     const unsigned char scan = static_cast<unsigned char>(bytes[1]);
     return {IsCursorScan(scan) ? Extended(scan) : "", 2};
   }
-  if (first == 27) {
+  if (first == kEsc) {
     if (bytes.size() < 2) return Unfinished(escape_timed_out, {"\x1b", 1});
     if (bytes[1] == '[') return Csi(bytes, escape_timed_out);
+    if (OpensString(bytes[1])) return ControlString(bytes, escape_timed_out);
     if (bytes[1] == 'O') {
       if (bytes.size() < 3) return Unfinished(escape_timed_out, {"", 2});
+      if (bytes[2] == 'M') return {"\r", 3};  // the keypad's Enter in application mode
       const unsigned char scan = CursorScan(bytes[2]);
       return {scan ? Extended(scan) : "", 3};
     }
@@ -88,6 +106,16 @@ DecodedKey DecodeCallerKey(std::string_view bytes, bool escape_timed_out, Charse
     return {"", length};
   }
   return {std::string(1, bytes[0]), 1};
+}
+
+std::string ShortenSequence(std::string_view held) {
+  if (held.size() < 3 || held[0] != '\x1b') return std::string(held);
+  // What is left to decide: the kind of sequence, that it has begun (a parameter, so that its
+  // final is never read as a cursor key), and an ESC that may begin its ST.
+  if (held[1] == '[') return "\x1b[0";
+  if (OpensString(held[1]))
+    return std::string(held.substr(0, 2)) + (held.back() == '\x1b' ? "\x1b" : "");
+  return std::string(held);
 }
 
 }  // namespace platform

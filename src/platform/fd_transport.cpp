@@ -152,7 +152,8 @@ void FdTransport::Purge() {
   buffer_.clear();
   next_ = 0;
   if (serial_) tcflush(in_, TCIFLUSH);
-  for (;;) {
+  // A line that never pauses is read no further than this: the door must go on.
+  for (int chunk = 0; chunk < 64; ++chunk) {
     struct pollfd p {
       in_, POLLIN, 0
     };

@@ -193,8 +193,16 @@ void RealFileSystem::Rename(const std::filesystem::path& from, const std::filesy
 }
 
 void RealFileSystem::Append(const std::filesystem::path& path, std::string_view bytes) {
-  UniqueFd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+  // Anyone who may write the folder may plant a link, a FIFO or a second name of another file
+  // there: only a plain file of the door's own user (or root) is appended to.
+  UniqueFd fd(open(path.c_str(),
+                   O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644));
   if (fd.Get() < 0) files::Throw(path, errno);
+  struct stat st {};
+  if (fstat(fd.Get(), &st) != 0) files::Throw(path, errno);
+  if (!S_ISREG(st.st_mode)) files::Throw(path, EINVAL);
+  if (st.st_nlink != 1) files::Throw(path, EMLINK);
+  if (st.st_uid != geteuid() && st.st_uid != 0) files::Throw(path, EPERM);
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(fd.Get(), bytes.data() + done, bytes.size() - done);

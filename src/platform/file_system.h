@@ -112,7 +112,10 @@ class FileSystem {
   virtual void Replace(const std::filesystem::path& path, std::string_view bytes) = 0;
   // Renames from onto to and makes the change durable.
   virtual void Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
-  // Appends bytes, creating the file when it is missing.
+  // Appends bytes, creating the file when it is missing. Only a plain file with one name, of
+  // the process's user or root, is appended to: a symbolic link fails with ELOOP, a FIFO or
+  // device with ENXIO or EINVAL (without waiting), a second name with EMLINK, another user's
+  // file with EPERM.
   virtual void Append(const std::filesystem::path& path, std::string_view bytes) = 0;
   // Removes a file; a missing one is no failure.
   virtual void Remove(const std::filesystem::path& path) = 0;

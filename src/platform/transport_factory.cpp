@@ -122,11 +122,12 @@ SendLimits RealTransportFactory::Limits() const {
 }
 
 std::unique_ptr<Transport> RealTransportFactory::Speaking(std::unique_ptr<Transport> line, int fd,
-                                                          bool telnet_by_default) const {
+                                                          bool telnet_by_default,
+                                                          bool first_to_speak) const {
   const bool tcp = IsTcpSocket(fd);
   const bool telnet = options_.protocol == LineProtocol::Telnet ||
                       (options_.protocol == LineProtocol::Auto && telnet_by_default && tcp);
-  if (telnet) line = std::make_unique<TelnetTransport>(std::move(line));
+  if (telnet) line = std::make_unique<TelnetTransport>(std::move(line), first_to_speak);
   if (tcp) line = std::make_unique<KeepAliveTransport>(std::move(line), fd, KeepAlive());
   return line;
 }
@@ -138,7 +139,8 @@ std::unique_ptr<Transport> RealTransportFactory::Open(LineKind kind, int com_por
     const int flags = fd >= 0 ? fcntl(fd, F_GETFD) : -1;
     if (flags < 0) return nullptr;
     fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
-    return Speaking(std::make_unique<FdTransport>(fd, fd, false, false, Limits()), fd, true);
+    // A host's telnet server already speaks to the client, and may pass bytes through.
+    return Speaking(std::make_unique<FdTransport>(fd, fd, false, false, Limits()), fd, true, false);
   }
   if (kind == LineKind::HandedOver && !options_.connect.empty()) {
     std::string why;
@@ -148,7 +150,7 @@ std::unique_ptr<Transport> RealTransportFactory::Open(LineKind kind, int com_por
       return nullptr;
     }
     // The door's own socket: closed at the end, never opened again; raw unless told.
-    return Speaking(std::make_unique<FdTransport>(fd, fd, true, false, Limits()), fd, false);
+    return Speaking(std::make_unique<FdTransport>(fd, fd, true, false, Limits()), fd, false, false);
   }
   if (kind == LineKind::HandedOver) {
     int fd = HandedOverFd(env_);
@@ -160,7 +162,8 @@ std::unique_ptr<Transport> RealTransportFactory::Open(LineKind kind, int com_por
       if (flags < 0) return nullptr;
       fcntl(d, F_SETFD, flags | FD_CLOEXEC);
     }
-    return Speaking(std::make_unique<FdTransport>(in, out, false, false, Limits()), in, true);
+    // A bare connection: the door is the first to speak telnet to the client.
+    return Speaking(std::make_unique<FdTransport>(in, out, false, false, Limits()), in, true, true);
   }
   int fd = OpenSerialDevice(SerialDevicePath(env_, com_port));
   if (fd < 0) return nullptr;

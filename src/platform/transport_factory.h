@@ -33,8 +33,9 @@ class RealTransportFactory : public TransportFactory {
  private:
   SendLimits Limits() const;
   KeepAliveBound KeepAlive() const;
+  // first_to_speak: the door offers its telnet options itself.
   std::unique_ptr<Transport> Speaking(std::unique_ptr<Transport> line, int fd,
-                                      bool telnet_by_default) const;
+                                      bool telnet_by_default, bool first_to_speak) const;
   const Environment& env_;
   SendWatch* watch_;
   LineOptions options_;

@@ -135,13 +135,13 @@ TEST_F(Call, ACp437TerminalGetsTodaysBytesPlusTheProbe) {
   h.Caller("\r\re", kAfterStart);
   EXPECT_EQ(fakes::ExitCode([&] { app.Run(); }), 0);
   const std::string probed = h.transports.line().sent;
-  const size_t probe = probed.find("\xe2\x8c\x82\x1b[6n");
+  const size_t probe = probed.find("\xc3\xa3\x1b[6n");
   ASSERT_NE(probe, std::string::npos);
   const size_t at = probed.rfind("\x1b[", probe - 1);
   const std::string position = probed.substr(at, probe - at);
-  EXPECT_EQ(probed.substr(probe + 7, position.size() + 3), position + "\x1b[K");
+  EXPECT_EQ(probed.substr(probe + 6, position.size() + 3), position + "\x1b[K");
   std::string without = probed;
-  without.erase(at, probe + 7 + position.size() + 3 - at);
+  without.erase(at, probe + 6 + position.size() + 3 - at);
 
   fakes::DoorHarness forced{"door.cfg /FD /CP437"};
   curalex::Application forced_app{forced.door};
@@ -151,7 +151,7 @@ TEST_F(Call, ACp437TerminalGetsTodaysBytesPlusTheProbe) {
   forced.transports.line().answers_ansi = true;
   forced.Caller("\r\re", kAfterStart);
   EXPECT_EQ(fakes::ExitCode([&] { forced_app.Run(); }), 0);
-  EXPECT_EQ(forced.transports.line().sent.find("\xe2\x8c\x82"), std::string::npos)
+  EXPECT_EQ(forced.transports.line().sent.find("\xc3\xa3"), std::string::npos)
       << "no probe when told";
   EXPECT_EQ(without, forced.transports.line().sent);
   EXPECT_NE(without.find(kCp437Corner), std::string::npos);

@@ -16,8 +16,8 @@ using e2e::Child;
 using e2e::DoorDirectory;
 using e2e::DoorSysLines;
 
-constexpr char IAC = '\xff', WILL = '\xfb', DO = '\xfd', SB = '\xfa', SE = '\xf0';
-constexpr char ECHO = 1, SGA = 3, TTYPE = 24;
+constexpr char IAC = '\xff', WILL = '\xfb', DO = '\xfd', DONT = '\xfe', SB = '\xfa', SE = '\xf0';
+constexpr char BINARY = 0, ECHO = 1, SGA = 3, TTYPE = 24;
 
 struct Modern : ::testing::Test {
   DoorDirectory d;
@@ -34,6 +34,9 @@ struct Modern : ::testing::Test {
 TEST_F(Modern, ATelnetClientsNegotiationsAreAnsweredAndIgnored) {
   Caller c(d, Child::Kind::Tcp);
   ASSERT_TRUE(c.door.WaitFor("\x1b[6n")) << c.door.output();
+  // On a bare connection the door speaks first: its options come before its first request.
+  const std::string offer{IAC, WILL, ECHO, IAC, WILL, SGA, IAC, WILL, BINARY, IAC, DO, BINARY};
+  EXPECT_EQ(c.door.output().find(offer), 0u) << testing::PrintToString(c.door.output());
   c.door.Send("\x1b[1;1R");
   ASSERT_TRUE(c.door.WaitFor(e2e::kCharsetProbe));
   c.door.Send(e2e::CharsetProbeAnswer(c.door.output(), false));
@@ -43,13 +46,14 @@ TEST_F(Modern, ATelnetClientsNegotiationsAreAnsweredAndIgnored) {
   c.door.Send("\r\n");  // so is CR LF, once
   ASSERT_TRUE(c.door.WaitFor("Main Menu"));
   c.door.ClearOutput();
-  // At the menu: negotiations and a terminal type with an "e" in it.
+  // At the menu: the client agrees to what was offered (no answer: RFC 1143), offers an
+  // option of its own (refused), and sends a terminal type with an "e" in it.
   c.door.Send(std::string{IAC, WILL, TTYPE, IAC, DO, ECHO, IAC, DO, SGA, IAC, SB, TTYPE, 0} +
               "xterm" + std::string{IAC, SE});
-  ASSERT_TRUE(c.door.WaitFor(std::string{IAC, WILL, ECHO}));
-  ASSERT_TRUE(c.door.WaitFor(std::string{IAC, WILL, SGA}));
+  ASSERT_TRUE(c.door.WaitFor(std::string{IAC, DONT, TTYPE}));
   EXPECT_EQ(c.door.Wait(std::chrono::milliseconds(500)), -1) << "still at the menu";
   EXPECT_EQ(c.door.output().find("Diagnosing"), std::string::npos);
+  EXPECT_EQ(c.door.output().find(std::string{IAC, WILL}), std::string::npos) << "no loop";
   c.door.Send("e");
   EXPECT_EQ(c.door.Wait(), 0);
   EXPECT_NE(c.door.output().find("Test\xff\xff"

@@ -34,7 +34,7 @@ std::string CharsetProbeAnswer(const std::string& output, bool utf8) {
   if (probe == std::string::npos || at == std::string::npos) return "";
   const std::string position = output.substr(at + 2, probe - at - 3);  // row;column
   const size_t semicolon = position.find(';');
-  const int column = std::atoi(position.substr(semicolon + 1).c_str()) + (utf8 ? 1 : 3);
+  const int column = std::atoi(position.substr(semicolon + 1).c_str()) + (utf8 ? 1 : 2);
   return "\x1b[" + position.substr(0, semicolon) + ";" + std::to_string(column) + "R";
 }
 

@@ -29,7 +29,7 @@ std::vector<std::string> DoorSysLines();
 void Configure(DoorDirectory& d, const std::string& drop);
 
 // The door's UTF-8 probe: its cursor position, the three-byte character and the request.
-inline constexpr const char* kCharsetProbe = "\xe2\x8c\x82\x1b[6n";
+inline constexpr const char* kCharsetProbe = "\xc3\xa3\x1b[6n";
 // What a terminal answers to the probe at the end of `output`: the column after one glyph
 // (UTF-8) or after three (CP437).
 std::string CharsetProbeAnswer(const std::string& output, bool utf8);

@@ -73,7 +73,10 @@ TEST_F(Log, UnderCheckNoFileIsCreatedAndTheReportsStillCome) {
 TEST_F(Log, ALogThatCannotBeWrittenIsPassedOver) {
   files.faults.push_back({fakes::RecordingFileSystem::Kind::Append, "LINTEL.ERR", ENOSPC});
   log.SetUpProblem("Fossil driver not initialized!");
-  EXPECT_EQ(reporter.problems.size(), 1u);
+  log.SetUpProblem("Fossil driver not initialized!");
+  // That the log is not written (once), and each message.
+  ASSERT_EQ(reporter.problems.size(), 3u);
+  EXPECT_NE(reporter.problems[0].find("LINTEL.ERR is not written: "), std::string::npos);
   EXPECT_EQ(Read("LINTEL.ERR"), "");
 
   SysopLog silent = Make(true);

@@ -36,7 +36,7 @@ TEST(TerminalProbe, TheCursorsMoveOverOneCharacterTellsTheCharset) {
     EXPECT_EQ(h.clock.ms(), c.waited_ms);
     h.door.port().Flush();
     const std::string at = E + "[5;21H";
-    EXPECT_EQ(h.TakeSent(), at + "\xe2\x8c\x82" + E + "[6n" + at + E + "[K");
+    EXPECT_EQ(h.TakeSent(), at + "\xc3\xa3" + E + "[6n" + at + E + "[K");
   }
 }
 

@@ -41,6 +41,17 @@ TEST(CallerKeyDecoder, Table) {
       {"\xe2\x94", true, Charset::Utf8, "", 2, false},
       {"\xe2x", false, Charset::Utf8, "", 1, false},          // a broken character
       {"\xc3\xa9", false, Charset::Cp437, "\xc3", 1, false},  // CP437: bytes as they are
+      {"\x1bOM", false, Charset::Cp437, "\r", 3, false},      // the keypad's Enter
+      // xterm's attributes report, longer than any key: swallowed whole, "c" and all.
+      {"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false, Charset::Cp437, "", 35, false},
+      {"\x1b[12\x18q", false, Charset::Cp437, "", 5, false},      // CAN cancels it
+      {"\x1b]0;title\ax", false, Charset::Cp437, "", 10, false},  // OSC to BEL
+      {"\x1b]0;t\x1b\\x", false, Charset::Cp437, "", 7, false},   // OSC to ST
+      {"\x1bP1$r\x1a", false, Charset::Cp437, "", 6, false},      // DCS cancelled by SUB
+      {"\x1b_t\x1bx", false, Charset::Cp437, "", 3, false},       // APC ended by a new ESC
+      {"\x1b^t", false, Charset::Cp437, "", 0, true},             // PM not ended yet
+      {"\x1bXt\x1b", false, Charset::Cp437, "", 0, true},         // SOS: ESC may begin ST
+      {"\x1bXt", true, Charset::Cp437, "", 3, false},             // a pause ends it
   };
   for (const Case& c : cases) {
     const platform::DecodedKey k = DecodeCallerKey(c.bytes, c.timed_out, c.charset);
@@ -50,11 +61,22 @@ TEST(CallerKeyDecoder, Table) {
   }
 }
 
-TEST(CallerKeyDecoder, AnOverlongSequenceIsDroppedNotHeldForEver) {
-  const std::string junk = "\x1b[" + std::string(40, '1');
-  const platform::DecodedKey k = DecodeCallerKey(junk, false, Charset::Cp437);
-  EXPECT_FALSE(k.need_more);
-  EXPECT_GT(k.consumed, 0u);
+// A sequence of any length is held cut down to a few bytes, and decodes as it would whole.
+TEST(CallerKeyDecoder, ALongSequenceIsHeldShortAndEndsAsItWouldWhole) {
+  const std::string csi = "\x1b[" + std::string(40, '1');
+  EXPECT_TRUE(DecodeCallerKey(csi, false, Charset::Cp437).need_more);
+  for (const std::string& held :
+       {csi, "\x1b]52;c;" + std::string(40, 'A'), "\x1bP" + std::string(40, 'q') + "\x1b"}) {
+    const std::string shortened = platform::ShortenSequence(held);
+    EXPECT_LE(shortened.size(), 3u) << testing::PrintToString(held);
+    for (const std::string end : {"A", "\a", "\\", "\x18"}) {
+      const platform::DecodedKey whole = DecodeCallerKey(held + end, false, Charset::Cp437);
+      const platform::DecodedKey cut = DecodeCallerKey(shortened + end, false, Charset::Cp437);
+      EXPECT_EQ(whole.key, cut.key) << testing::PrintToString(held + end);
+      EXPECT_EQ(whole.need_more, cut.need_more) << testing::PrintToString(held + end);
+      EXPECT_EQ(whole.consumed == held.size() + 1, cut.consumed == shortened.size() + 1);
+    }
+  }
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ bool FakeTransport::Send(std::string_view bytes) {
   // Terminal-detection requests: cursor reports asked for on their own, not the charset probe's.
   for (size_t at = bytes.find("\x1b[6n"); at != std::string_view::npos;
        at = bytes.find("\x1b[6n", at + 1))
-    if (at < 3 || bytes.substr(at - 3, 3) != "\xe2\x8c\x82") ++line_->probes;
+    if (at < 2 || bytes.substr(at - 2, 2) != "\xc3\xa3") ++line_->probes;
   if (line_->answers_ansi && line_->probes >= line_->answer_after_probes) {
     // The answer comes now, before what the caller types later.
     auto& in = line_->incoming;

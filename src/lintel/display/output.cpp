@@ -20,6 +20,10 @@ void Door::DisplayText(std::string& text, const TextOptions& o) {
     if (o.column != 0) s_.CursorColumn = static_cast<int16_t>(o.column);
     if (o.letter_case == LetterCase::Upper) text = Upper(text);
     if (o.letter_case == LetterCase::Lower) text = Lower(text);
+    // Text from outside (a record, a drop file) may hold control bytes: none reaches a screen
+    // as a control.
+    for (char& c : text)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
 
     CodedText t = TranslateColourCodes(text, Number(o.fg), Number(o.bg), o.blink, o.colour_codes,
                                        s_.LiteralEcho, s_.ColourEnabled);

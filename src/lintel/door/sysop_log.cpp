@@ -1,7 +1,28 @@
 // The sysop's log: LINTEL.ERR, standard error and standard output.
 #include "lintel/door/sysop_log.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace lintel {
+
+namespace {
+std::string Refusal(int error) {
+  switch (error) {
+    case ELOOP:
+      return "it is a symbolic link";
+    case ENXIO:
+    case EINVAL:
+      return "it is not a plain file";
+    case EMLINK:
+      return "it has more than one name";
+    case EPERM:
+      return "it belongs to another user";
+    default:
+      return std::strerror(error);
+  }
+}
+}  // namespace
 
 SysopLog::SysopLog(platform::FileSystem& files, const std::filesystem::path& work_dir,
                    platform::SetupReporter* reporter, const TimeAccount& time, bool creates_files)
@@ -16,9 +37,13 @@ void SysopLog::Append(const std::vector<std::string>& lines) {
   // A failure while the log is written is not caught again: the log is best effort.
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
+  const std::filesystem::path path = files_.Resolve(work_dir_, "LINTEL.ERR");
   try {
-    files_.Append(files_.Resolve(work_dir_, "LINTEL.ERR"), bytes);
-  } catch (const platform::FileError&) {
+    files_.Append(path, bytes);
+  } catch (const platform::FileError& e) {
+    if (refusal_told_) return;
+    refusal_told_ = true;
+    reporter_.Problem("Lintel: " + path.string() + " is not written: " + Refusal(e.error));
   }
 }
 

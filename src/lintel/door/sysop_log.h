@@ -22,7 +22,8 @@ class SysopLog {
   SysopLog(const SysopLog&) = delete;  // the reporter may be its own silent one
   SysopLog& operator=(const SysopLog&) = delete;
 
-  // Appends the lines to LINTEL.ERR, each ended by CR LF.
+  // Appends the lines to LINTEL.ERR, each ended by CR LF; a LINTEL.ERR that cannot be written
+  // (or is refused: a link, a FIFO, another user's file) is told on standard error, once.
   void Append(const std::vector<std::string>& lines);
   // The lines in LINTEL.ERR and on standard error: what a sysop must know even when no
   // screen shows it.
@@ -41,6 +42,7 @@ class SysopLog {
   platform::SetupReporter& reporter_;
   const TimeAccount& time_;
   bool creates_files_;
+  bool refusal_told_ = false;
 };
 
 }  // namespace lintel

@@ -2,12 +2,32 @@
 // spoken to (asked of the terminal, or as the command line says).
 #include "lintel/door.h"
 #include "lintel/serial/terminal_probe.h"
+#include "lintel/sysinfo/machine_services.h"
 
 namespace lintel {
 
 void Door::SetCallerCharset(platform::Charset charset) {
   port_.SetCharset(charset);
   caller_keys_.SetCharset(charset);
+}
+
+void Door::RedrawGlyphs() {
+  const int16_t row = s_.CursorRow, column = s_.CursorColumn;
+  for (int r = 1; r <= platform::LocalScreen::kRows; ++r) {
+    for (int c = 1; c <= platform::LocalScreen::kColumns; ++c) {
+      const platform::Cell cell = out_.caller_screen().At(r, c);
+      if (cell.ch < 0x80) continue;
+      const auto [fg, bg] = SplitAttribute(cell.attr);
+      DisplayText(std::string(1, static_cast<char>(cell.ch)), {.fg = static_cast<Colour>(fg & 15),
+                                                               .bg = static_cast<Colour>(bg),
+                                                               .blink = fg > 15,
+                                                               .row = r,
+                                                               .column = c});
+    }
+  }
+  s_.CursorRow = row;
+  s_.CursorColumn = column;
+  out_.PlaceCursor();
 }
 
 void Door::DetectTerminal() {
@@ -19,21 +39,28 @@ void Door::DetectTerminal() {
   if (charset != CommandLine::CharsetChoice::Probe)
     SetCallerCharset(charset == CommandLine::CharsetChoice::Utf8 ? platform::Charset::Utf8
                                                                  : platform::Charset::Cp437);
-  TerminalProbe probe(port_, p_.clock);
+  TerminalProbe probe(port_, p_.clock, p_.pending_signal);
+  // A signal or a lost line during a wait ends the call at once, flood or not.
+  auto act_on_what_came = [&] {
+    TakeCarrierNotification();
+    if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();
+  };
   for (int attempt = 0; attempt < 2; ++attempt) {
     const bool ansi = probe.AnswersAnsi(s_.EscapeChar, DelayMs(2));
-    TakeCarrierNotification();
-    if (ansi) {
-      s_.AnsiEnabled = true;
-      port_.Purge();
-      // A terminal that answers cursor reports can say how it draws a UTF-8 character.
-      if (charset == CommandLine::CharsetChoice::Probe) {
-        SetCallerCharset(probe.ProbeCharset(s_.CursorRow, s_.CursorColumn));
-        TakeCarrierNotification();
-      }
-      return;
+    act_on_what_came();
+    if (!ansi) continue;
+    s_.AnsiEnabled = true;
+    // A terminal that answers cursor reports can say how it draws a UTF-8 character.
+    if (charset == CommandLine::CharsetChoice::Probe) {
+      const platform::Charset found = probe.ProbeCharset(s_.CursorRow, s_.CursorColumn);
+      act_on_what_came();
+      SetCallerCharset(found);
+      if (found == platform::Charset::Utf8) RedrawGlyphs();
     }
+    break;
   }
+  // The keys typed while the terminal was asked are the caller's first keys.
+  caller_keys_.Keep(probe.typed());
 }
 
 }  // namespace lintel

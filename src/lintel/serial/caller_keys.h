@@ -12,12 +12,15 @@ namespace lintel {
 
 class CallerKeys {
  public:
-  // A lone ESC is the Esc key when nothing follows within this time; a sequence's bytes
-  // may come a little apart over a network.
+  // A lone ESC is the Esc key when nothing follows within this time, and a sequence ends when
+  // nothing more of it comes within it; a sequence's bytes may come a little apart over a
+  // network.
   static constexpr int64_t kEscapeTimeMs = 150;
 
   // The next key the caller pressed, "" when none is complete. Never waits.
   std::string Next(SerialPort& port, int64_t now_ms);
+  // Bytes the caller typed before the line's next ones (during the terminal probe).
+  void Keep(const std::string& bytes);
   // Bytes are held that may still become a key.
   bool Pending() const { return !pending_.empty(); }
   void Clear();

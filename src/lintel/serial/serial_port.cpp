@@ -46,9 +46,10 @@ void SerialPort::Watch() {
 
 bool SerialPort::BytesWaiting() {
   if (!open_) return false;
-  bool waiting = open_->BytesWaiting();
-  if (!waiting) Watch();
-  return waiting;
+  if (open_->BytesWaiting()) return true;
+  // The carrier test reads what came meanwhile: the count is the one after it.
+  Watch();
+  return open_->BytesWaiting();
 }
 
 int SerialPort::ReadByte() {

@@ -1,67 +1,106 @@
 // Telling an ANSI terminal from a plain one, and a UTF-8 terminal from a CP437 one.
 #include "lintel/serial/terminal_probe.h"
 
+#include <algorithm>
+
 namespace lintel {
 
 namespace {
-// U+2302 HOUSE: of neutral width, so no terminal draws it two columns wide by preference.
-constexpr const char* kProbe = "\xe2\x8c\x82";
 constexpr int kReplyWaitMs = 2000;
-constexpr size_t kLongestReport = 65;
-
-// The column of a cursor-position report ESC [ row ; column R, or 0.
-int ReportedColumn(const std::string& reply) {
-  const size_t start = reply.rfind("\x1b[");
-  if (start == std::string::npos) return 0;
-  const size_t semicolon = reply.find(';', start);
-  const size_t end = reply.find('R', start);
-  if (semicolon == std::string::npos || end == std::string::npos || end < semicolon) return 0;
-  int column = 0;
-  for (size_t i = semicolon + 1; i < end; ++i) {
-    if (reply[i] < '0' || reply[i] > '9' || column > 999) return 0;
-    column = column * 10 + (reply[i] - '0');
-  }
-  return column;
-}
+// What is read before the deadline, a signal and the line are looked at again: a caller who
+// never pauses cannot keep the probe reading.
+constexpr int kBytesPerPass = 256;
+// The caller's keys kept from a probe's wait; a flood beyond them is line noise.
+constexpr size_t kMostTyped = 16;
+constexpr int kLargestNumber = 9999;
 }  // namespace
 
 bool TerminalProbe::AnswersAnsi(const std::string& escape, int64_t wait_ms) {
   port_.Purge();
   port_.Send(escape + "[6n");
-  const std::string answer = AwaitReply('[', wait_ms, SIZE_MAX);
-  return !answer.empty() && answer.back() == '[';
+  return AwaitReport(wait_ms).begun;
 }
 
 platform::Charset TerminalProbe::ProbeCharset(int row, int column) {
   const std::string at = "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-  port_.Purge();
   port_.Send(at + kProbe + "\x1b[6n");
-  const int moved = ReportedColumn(AwaitReply('R', kReplyWaitMs, kLongestReport)) - column;
+  const Report r = AwaitReport(kReplyWaitMs);
   port_.Send(at + "\x1b[K");
-  port_.Purge();
-  // One or two columns: the three bytes were one character. Three: three CP437 glyphs. No
-  // answer, or anything else: CP437, what BBS terminals speak.
-  return moved == 1 || moved == 2 ? platform::Charset::Utf8 : platform::Charset::Cp437;
+  // One column: the two bytes were one character. Two: a CP437 or Latin-1 terminal drew two
+  // glyphs; none: a 7-bit one dropped them. No answer: CP437, what BBS terminals speak.
+  const bool whole = r.stage == Report::Stage::Whole;
+  return whole && r.column - column == 1 ? platform::Charset::Utf8 : platform::Charset::Cp437;
 }
 
-std::string TerminalProbe::AwaitReply(char final, int64_t wait_ms, size_t most) {
-  std::string reply;
+TerminalProbe::Report TerminalProbe::AwaitReport(int64_t wait_ms) {
+  Report r;
   port_.Flush();
   const int64_t end = clock_.MonotonicMs() + wait_ms;
   for (;;) {
-    while (port_.BytesWaiting()) {
-      reply += static_cast<char>(port_.ReadByte());
-      if (reply.back() == final || reply.size() >= most) return reply;
+    if (Signalled()) return r;
+    int taken = 0;
+    while (taken < kBytesPerPass && port_.BytesWaiting()) {
+      Take(r, static_cast<unsigned char>(port_.ReadByte()));
+      ++taken;
+      if (r.stage == Report::Stage::Whole) return r;
     }
-    if (port_.NotificationRaised()) return reply;  // the line is gone: nothing more will come
-    // The carrier test of an empty queue reads what came meanwhile: a reply it took is not
-    // waited for again.
-    if (port_.BytesWaiting()) continue;
+    if (port_.NotificationRaised()) return r;  // the line is gone: nothing more will come
     const int64_t left = end - clock_.MonotonicMs();
-    if (left <= 0) return reply;
+    if (left <= 0) return r;
+    if (taken > 0) continue;
     const int fd[1] = {port_.Fd()};
     clock_.WaitReadable(fd, static_cast<int>(left));
   }
+}
+
+void TerminalProbe::Take(Report& r, unsigned char b) {
+  using Stage = Report::Stage;
+  const bool digit = b >= '0' && b <= '9';
+  switch (r.stage) {
+    case Stage::Escape:
+      if (b == '[') {
+        r.stage = Stage::Row;
+        r.begun = true;
+        return;
+      }
+      Typed(27);
+      r.stage = Stage::None;
+      break;  // the byte is looked at afresh
+    case Stage::Row:
+      if (digit) {
+        r.row = std::min(kLargestNumber, r.row * 10 + (b - '0'));
+      } else if (b == ';') {
+        r.stage = Stage::Column;
+      } else {
+        r = Report{};  // not a report after all; its bytes are no keys either
+      }
+      return;
+    case Stage::Column:
+      if (digit) {
+        r.column = std::min(kLargestNumber, r.column * 10 + (b - '0'));
+      } else if (b == 'R') {
+        r.stage = Stage::Whole;
+      } else {
+        r = Report{};
+      }
+      return;
+    case Stage::None:
+    case Stage::Whole:
+      break;
+  }
+  // A terminal on a line that drops the escape byte still answers with "[".
+  if (b == 27) {
+    r.stage = Stage::Escape;
+  } else if (b == '[') {
+    r.stage = Stage::Row;
+    r.begun = true;
+  } else {
+    Typed(b);
+  }
+}
+
+void TerminalProbe::Typed(unsigned char b) {
+  if (typed_.size() < kMostTyped) typed_ += static_cast<char>(b);
 }
 
 }  // namespace lintel
