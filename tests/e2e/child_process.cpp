@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 
 namespace e2e {
 
@@ -203,6 +204,42 @@ bool Child::WaitFor(const std::string& text, std::chrono::milliseconds limit) {
 void Child::Send(const std::string& bytes) {
   ssize_t n = write(in_, bytes.data(), bytes.size());
   (void)n;
+}
+
+size_t Child::Flood(const std::string& pattern, std::chrono::milliseconds length,
+                    const std::function<bool()>& stop) {
+  // The door may end in the middle: a write then fails instead of killing the test.
+  signal(SIGPIPE, SIG_IGN);
+  const int flags = fcntl(in_, F_GETFL);
+  fcntl(in_, F_SETFL, flags | O_NONBLOCK);
+  const auto end = std::chrono::steady_clock::now() + length;
+  size_t sent = 0, at = 0;
+  while (std::chrono::steady_clock::now() < end && !(stop && stop())) {
+    struct pollfd p[2] = {{in_, POLLOUT, 0}, {out_, POLLIN, 0}};
+    if (poll(p, in_ == out_ ? 1 : 2, 20) <= 0) continue;
+    if ((p[0].revents | p[1].revents) & POLLIN || in_ == out_) ReadSome(0);
+    if (!(p[0].revents & POLLOUT)) {
+      if (p[0].revents & (POLLERR | POLLHUP)) break;
+      continue;
+    }
+    std::string chunk;
+    while (chunk.size() < 4096) chunk += pattern.substr(at) + pattern.substr(0, at);
+    const ssize_t n = write(in_, chunk.data(), chunk.size());
+    if (n < 0 && errno != EAGAIN) break;
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+      at = (at + static_cast<size_t>(n)) % pattern.size();
+    }
+  }
+  fcntl(in_, F_SETFL, flags);
+  return sent;
+}
+
+long Child::PeakMemoryKb() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
 }
 
 void Child::Resize(int rows, int columns) {

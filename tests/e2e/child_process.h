@@ -55,6 +55,13 @@ class Child {
   void SendSysop(const std::string& bytes);
   pid_t pid() const { return pid_; }
   void ClearOutput() { output_.clear(); }
+  // Sends `pattern` over and over, as fast as the door takes it, for `length` or until
+  // `stop` (checked between writes) says so, reading the door's output meanwhile; what the
+  // door did not take is dropped. The bytes sent.
+  size_t Flood(const std::string& pattern, std::chrono::milliseconds length,
+               const std::function<bool()>& stop = nullptr);
+  // The door's peak resident memory (VmHWM) in kB, or -1.
+  long PeakMemoryKb() const;
   // From now on nothing is read from the door: a caller whose line has stalled.
   void StopReading();
 
