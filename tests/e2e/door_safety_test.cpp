@@ -1,11 +1,13 @@
 // The built door against what a hostile caller, a stalled line or a BBS's signals do.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "e2e/door_run.h"
@@ -167,5 +169,40 @@ TEST_P(SignalPair, SighupThenSigtermStillWritesBackWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, SignalPair, ::testing::Values(0, 1, 20, 100, 400));
+
+}  // namespace
+
+namespace {
+
+// Anyone who may write the door's folder may plant LINTEL.ERR as a link to a file of the
+// door's user, or as a FIFO that would hang the door: neither is written, and standard error
+// says so.
+TEST(PlantedLog, ALinkOrAFifoIsRefusedAndTheCallStillFails) {
+  struct Run {
+    DoorDirectory d;
+    std::unique_ptr<Child> door;
+  } runs[2];
+  for (int i = 0; i < 2; ++i) {  // both at once: each waits out its failure screen
+    DoorDirectory& d = runs[i].d;
+    Configure(d, "DOOR.SYS");  // there is no DOOR.SYS: the call fails and logs why
+    d.Write("precious", "unchanged");
+    if (i == 1) {
+      ASSERT_EQ(mkfifo(d.Path("LINTEL.ERR").c_str(), 0666), 0);
+    } else {
+      std::filesystem::create_symlink(d.Path("precious"), d.Path("LINTEL.ERR"));
+    }
+    runs[i].door =
+        std::make_unique<Child>(Child::Kind::Daemon, d.dir.path().string(),
+                                std::vector<std::string>{CURALEX_BINARY, "door.cfg", "/FD"});
+  }
+  for (Run& run : runs) {
+    SCOPED_TRACE(&run == &runs[1] ? "a FIFO" : "a link");
+    EXPECT_EQ(run.door->Wait(seconds(15)), 1);
+    EXPECT_EQ(run.d.Read("precious"), "unchanged");
+    const std::string told = run.door->error_output();
+    EXPECT_NE(told.find("LINTEL.ERR is not written: it is "), std::string::npos) << told;
+    EXPECT_NE(told.find("DOOR.SYS"), std::string::npos) << "the failure itself";
+  }
+}
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -111,6 +112,67 @@ TEST(FdTransport, InputOnAnyWakeDescriptorAsksTheWatchAgain) {
     close(p[1]);
   }
   for (int fd : {idle[0], idle[1], ready[0], ready[1]}) close(fd);
+}
+
+}  // namespace
+
+namespace {
+
+// A socket pair whose far end has filled the near end's queue with `pattern`.
+struct FloodedLine {
+  int pair[2] = {-1, -1};
+  fakes::FakeEnvironment env;
+  explicit FloodedLine(const std::string& pattern) {
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    env.vars["LINTEL_COMM_FD"] = std::to_string(pair[0]);
+    fcntl(pair[1], F_SETFL, O_NONBLOCK);
+    const int size = 1 << 20;
+    if (setsockopt(pair[1], SOL_SOCKET, SO_SNDBUFFORCE, &size, sizeof size) != 0)
+      setsockopt(pair[1], SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+    std::string chunk;
+    while (chunk.size() < 4096) chunk += pattern;
+    while (write(pair[1], chunk.data(), chunk.size()) > 0) {
+    }
+  }
+  ~FloodedLine() {
+    close(pair[0]);
+    close(pair[1]);
+  }
+  bool StillWaiting() const {
+    struct pollfd p {
+      pair[0], POLLIN, 0
+    };
+    return poll(&p, 1, 0) == 1;
+  }
+};
+
+// A line that never pauses: each read, purge or look hands control back after a few
+// kilobytes, so the door's wait can act on its time limit, its signals and the carrier.
+TEST(FdTransport, AFloodIsReadABoundedAmountAtATime) {
+  struct Case {
+    const char* what;
+    platform::LineProtocol protocol;
+    std::string pattern;
+    bool purge;
+  } cases[] = {
+      {"a raw purge", platform::LineProtocol::Raw, "x", true},
+      {"telnet commands alone", platform::LineProtocol::Telnet, "\xff\xf1", false},
+      {"a telnet purge", platform::LineProtocol::Telnet, "x", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FloodedLine line(c.pattern);
+    platform::RealTransportFactory factory(line.env, nullptr,
+                                           {.protocol = c.protocol, .connect = ""});
+    std::unique_ptr<platform::Transport> t = factory.Open(platform::LineKind::HandedOver, 1);
+    ASSERT_TRUE(t);
+    if (c.purge) {
+      t->Purge();
+    } else {
+      EXPECT_FALSE(t->BytesWaiting());
+    }
+    EXPECT_TRUE(line.StillWaiting());
+  }
 }
 
 }  // namespace

@@ -56,6 +56,51 @@ TEST(RealFileSystem, WritesReadsAndTruncatesAtOffsets) {
   EXPECT_EQ(fs.ReadWhole(path), "hello WO!!");
 }
 
+// Anyone who may write the door's folder may plant the log: the door appends only to a plain
+// file with one name, of its own user or root, and never waits on a FIFO.
+TEST(RealFileSystem, AppendTakesOnlyAPlainFileOfItsOwn) {
+  fakes::TempDir dir;
+  platform::RealFileSystem fs;
+  const auto target = dir.path() / "target";
+  fakes::WriteFile(target, "kept");
+  const auto log = dir.path() / "LINTEL.ERR";
+  struct Planted {
+    const char* what;
+    std::function<void()> plant;
+    int error;
+  } cases[] = {
+      {"a symbolic link", [&] { std::filesystem::create_symlink(target, log); }, ELOOP},
+      {"a dangling link", [&] { std::filesystem::create_symlink(dir.path() / "none", log); },
+       ELOOP},
+      {"a second name", [&] { std::filesystem::create_hard_link(target, log); }, EMLINK},
+      {"a FIFO without a reader", [&] { mkfifo(log.c_str(), 0644); }, ENXIO},
+      {"a folder", [&] { std::filesystem::create_directory(log); }, EISDIR},
+      {"another user's file",
+       [&] {
+         fakes::WriteFile(log, "");
+         if (chown(log.c_str(), 12345, 12345) != 0) std::filesystem::remove(log);
+       },
+       EPERM},
+  };
+  for (const Planted& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.plant();
+    if (!std::filesystem::exists(std::filesystem::symlink_status(log))) continue;  // not root
+    try {
+      fs.Append(log, "x");
+      ADD_FAILURE() << "appended";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(e.error, c.error);
+    }
+    EXPECT_EQ(fakes::ReadFile(target), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "none"));
+    std::filesystem::remove(log);
+  }
+  fs.Append(log, "new ");
+  fs.Append(log, "lines");
+  EXPECT_EQ(fs.ReadWhole(log), "new lines");
+}
+
 TEST(RealFileSystem, TemporaryFilesAreNewAndPrivate) {
   fakes::TempDir dir;
   platform::RealFileSystem fs;
