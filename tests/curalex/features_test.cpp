@@ -129,6 +129,24 @@ TEST_F(Feature, ARecordPageGoesOutInAtMostThreeWrites) {
   EXPECT_GE(writes, 1u);
 }
 
+// A record file may hold control bytes in its text: they reach the caller (and the sysop's
+// screen) as blanks, never as a clear screen, a title or a bell.
+TEST_F(Feature, ControlBytesInARecordAreNotSentAsControls) {
+  h.ConnectCaller(true, true);
+  Records({MakeRecord("BAD\x1b[2JNAME", {"COUGH"}, {std::string("ON\x1b]0;T\x07TW\0TH\x7f", 14)})});
+  h.Caller("1\rxxn\r\r");
+  app.Browse(1);
+  const std::string sent = h.transports.line().sent;
+  EXPECT_EQ(sent.find("\x1b[2JNAME"), std::string::npos);
+  EXPECT_EQ(sent.find("\x1b]"), std::string::npos);
+  EXPECT_EQ(sent.find('\a'), std::string::npos);
+  EXPECT_EQ(sent.find('\0'), std::string::npos);
+  EXPECT_EQ(sent.find('\x7f'), std::string::npos);
+  EXPECT_NE(sent.find("BAD [2JNAME"), std::string::npos);
+  EXPECT_NE(sent.find("ON ]0;T TW TH "), std::string::npos) << testing::PrintToString(sent);
+  EXPECT_EQ(h.screen.Bells(), 0);
+}
+
 TEST_F(Feature, BrowseRefusesNumbersOutsideTheFile) {
   Records(Numbered(3));
   for (const char* entry : {"abc", "99999", "0", "-1", "1e9", "H"}) {

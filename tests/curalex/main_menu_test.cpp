@@ -128,6 +128,14 @@ TEST_F(Call, AUtf8TerminalGetsTheBoxAsUtf8) {
   EXPECT_NE(sent.find(kUtf8Corner), std::string::npos);
   EXPECT_EQ(sent.find(kCp437Corner), std::string::npos);
   EXPECT_NE(sent.find("Thank you for using"), std::string::npos);
+  // The start-up square went out before the terminal was known (CP437 254): once the probe
+  // has found UTF-8, it is drawn again, in place, as its UTF-8 glyph.
+  const size_t wiped = sent.find("\x1b[K");
+  ASSERT_NE(wiped, std::string::npos);
+  EXPECT_LT(sent.find('\xfe'), wiped);
+  const size_t square = sent.find("\xe2\x96\xa0", wiped);
+  EXPECT_LT(square, sent.find("Curalex"));
+  EXPECT_EQ(sent.rfind("\x1b[1;1f", square), wiped + 3) << "at its place, row 1, column 1";
 }
 
 // A CP437 terminal gets today's stream with only the probe and its erasure added.

@@ -32,14 +32,15 @@ const std::string kPgUp("\0\x49", 2);
 // A node as a door would serve it: its screen, its status, the keys that reach it.
 class Node {
  public:
-  explicit Node(const fs::path& dir, pm::ServerOptions options = {}) {
+  explicit Node(const fs::path& dir, pm::ServerOptions options = {},
+                pm::Status status = {"JANE CALLER", 42, 8, "main menu", 75, false}) {
     options.work_dir = dir;
     std::string why;
     server_ = pm::Server::Open(options, why);
     EXPECT_TRUE(server_) << why;
     screen_.WriteConsole("\x1b[1;1HHello from node one");
     screen_.PutCell(25, 1, 'J', 0x70);
-    status_ = {"JANE CALLER", 42, 8, "main menu", 75, false};
+    status_ = std::move(status);
     if (server_) server_->Publish(screen_, status_);
     thread_ = std::thread([this] { Run(); });
   }
@@ -151,6 +152,39 @@ TEST(MonitorBinary, ListsTheLiveNodesAndRemovesStaleSockets) {
   Child nowhere = Monitor(dir.path() / "monitor", {}, 25, Child::Kind::Daemon);
   EXPECT_EQ(nowhere.Wait(), 1);
   EXPECT_NE(nowhere.error_output().find("give the door's folder with -C DIR"), std::string::npos);
+}
+
+// A caller's name comes from the drop file, and from the caller before it: its control bytes
+// (a clipboard write, a window title, a raw CSI) reach the sysop's terminal only made visible.
+TEST(MonitorBinary, TheListingShowsControlBytesAsText) {
+  fakes::TempDir dir;
+  Node node(dir.path(), {},
+            {"X\x1b]52;c;QQ==\x07\x9b", 42, 8, "\x1b]0;t\x07menu\x1b[2J", 75, false});
+  Child list = Monitor(dir.path(), {}, 25, Child::Kind::Daemon);
+  EXPECT_EQ(list.Wait(), 0) << list.error_output();
+  EXPECT_EQ(list.output(),
+            "Node  Caller                   Left    On  Showing           Idle\n"
+            "   1  X^[]52;c;QQ==^G\xc2\xa2           42     8  ^[]0;t^Gmenu^[[2  1:15\n");
+}
+
+// What answers in a folder another user made may be anyone's program: the monitor trusts only
+// its own user's folder and sockets, or root's.
+TEST(MonitorBinary, AnotherUsersFolderOrSocketIsNotTrusted) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to hand the folder to another user";
+  fakes::TempDir dir;
+  Node node(dir.path());
+  ASSERT_EQ(chown(node.Socket(dir.path()).c_str(), 12345, 12345), 0);
+  Child socket = Monitor(dir.path(), {}, 25, Child::Kind::Daemon);
+  EXPECT_EQ(socket.Wait(), 1);
+  EXPECT_EQ(socket.output().find("JANE"), std::string::npos);
+  EXPECT_NE(socket.error_output().find("the socket belongs to another user"), std::string::npos)
+      << socket.error_output();
+
+  ASSERT_EQ(chown((dir.path() / "monitor").c_str(), 12345, 12345), 0);
+  Child folder = Monitor(dir.path(), {}, 25, Child::Kind::Daemon);
+  EXPECT_EQ(folder.Wait(), 1);
+  EXPECT_NE(folder.error_output().find("monitor belongs to another user"), std::string::npos)
+      << folder.error_output();
 }
 
 TEST(MonitorBinary, ShowsTheNodeTakesKeysAndDetaches) {
