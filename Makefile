@@ -2,7 +2,7 @@
 # door locally in data/, `make test` runs every test. `make fuzz` runs every fuzz harness at
 # once for FUZZ_SECONDS each. `make install`, `make uninstall` (PREFIX, DESTDIR) and `make deb`
 # install the programs, their man pages and the starter data.
-PACKAGES := g++ cmake make libgtest-dev libtelnet-dev
+PACKAGES := g++ cmake make libgtest-dev libtelnet-dev screen tmux telnet libvterm-dev
 # What the style check needs, and what the Debian package is made with.
 FORMAT_PACKAGES := git clang-format
 DEB_PACKAGES := dpkg-dev file
