@@ -56,7 +56,7 @@ bool Folder::Open(const std::filesystem::path& dir, std::string& why) {
           std::string(pm::kFolder) + "/ folder); give the door's folder with -C DIR";
   else if (err == EACCES)
     why = path_.string() + ": permission denied. The doors here run as another user: run " +
-          "curalex-monitor as that user or as root";
+          "curalex-monitor as that user";
   else
     why = path_.string() + ": " + std::strerror(err);
   return false;
@@ -167,7 +167,7 @@ std::string ProbeNote(const Probe& probe) {
       return node + ": the door is gone; its socket was removed";
     case Outcome::Denied:
       return node + ": permission denied. The door runs as another user: run curalex-monitor " +
-             "as that user or as root";
+             "as that user";
     case Outcome::Refused:
       return node +
              ": the door refused the connection: only its own user and root may watch it, "

@@ -31,7 +31,8 @@ std::string Capture(const std::string& command) {
 
 Session::Session(Emulator emulator, const std::filesystem::path& dir, const std::string& command)
     : emulator_(emulator), dir_(dir), output_(dir / "emulator.out") {
-  name_ = "e2e" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this));
+  name_ =
+      "e2e" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this));
   std::ofstream(output_).flush();
   if (emulator_ == Emulator::Tmux) {
     // The command starts once the pane's output is piped, so nothing of it is missed.
@@ -48,8 +49,8 @@ Session::Session(Emulator emulator, const std::filesystem::path& dir, const std:
   const std::string inner = command + " | tee -a " + Quoted(output_.string());
   const std::string locale = emulator_ == Emulator::Screen ? "LANG=C LC_ALL=C " : "";
   std::system(("SCREENDIR=" + Quoted(screendir.string()) + " " + locale + "screen " +
-               (emulator_ == Emulator::ScreenUtf8 ? "-U " : "") + "-dmS " + name_ +
-               " sh -c " + Quoted(inner))
+               (emulator_ == Emulator::ScreenUtf8 ? "-U " : "") + "-dmS " + name_ + " sh -c " +
+               Quoted(inner))
                   .c_str());
 }
 
@@ -96,8 +97,7 @@ std::string Session::Output() const {
   return s.str();
 }
 
-bool Session::WaitFor(const std::string& text, std::chrono::milliseconds limit,
-                      size_t from) const {
+bool Session::WaitFor(const std::string& text, std::chrono::milliseconds limit, size_t from) const {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (Output().find(text, from) == std::string::npos) {
     if (std::chrono::steady_clock::now() > end) return false;

@@ -284,7 +284,7 @@ TEST(MonitorBinary, AnotherUserIsKeptOutAndToldWhy) {
   Child denied = Monitor(dir.path(), {"1"}, 25, Child::Kind::Daemon, nobody, binary);
   EXPECT_EQ(denied.Wait(), 1);
   EXPECT_NE(denied.error_output().find("permission denied. The doors here run as another user: "
-                                       "run curalex-monitor as that user or as root"),
+                                       "run curalex-monitor as that user"),
             std::string::npos)
       << denied.error_output();
 
