@@ -99,9 +99,14 @@ TEST(TerminalProbe, AFloodEndsTheWaitOnTimeAndKeepsAFewBytes) {
 // wide glyph), none (a 7-bit terminal) or no whole answer is not.
 TEST(TerminalProbe, OnlyAOneColumnMoveIsUtf8) {
   const std::pair<std::string, Charset> cases[] = {
-      {E + "[5;22R", Charset::Utf8},  {E + "[5;23R", Charset::Cp437},
-      {E + "[5;21R", Charset::Cp437}, {E + "[5;24R", Charset::Cp437},
-      {E + "[5;22", Charset::Cp437},  {"[5;22R", Charset::Utf8},
+      {E + "[5;22R", Charset::Utf8},
+      {E + "[5;23R", Charset::Cp437},
+      {E + "[5;21R", Charset::Cp437},
+      {E + "[5;24R", Charset::Cp437},
+      {E + "[5;22", Charset::Cp437},
+      {"[5;22R", Charset::Utf8},
+      // A late answer to the ANSI probe's first request comes first, then the probe's own.
+      {E + "[5;21R" + E + "[5;22R", Charset::Utf8},
   };
   for (const auto& [reply, found] : cases) {
     SCOPED_TRACE(testing::PrintToString(reply));

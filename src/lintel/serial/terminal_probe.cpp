@@ -24,7 +24,14 @@ bool TerminalProbe::AnswersAnsi(const std::string& escape, int64_t wait_ms) {
 platform::Charset TerminalProbe::ProbeCharset(int row, int column) {
   const std::string at = "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
   port_.Send(at + kProbe + "\x1b[6n");
-  const Report r = AwaitReport(kReplyWaitMs);
+  // A report of the very place the probe began answers an earlier request (the ANSI probe's
+  // first, answered late): the probe's own answer is still to come.
+  const int64_t end = clock_.MonotonicMs() + kReplyWaitMs;
+  Report r;
+  do {
+    r = AwaitReport(end - clock_.MonotonicMs());
+  } while (r.stage == Report::Stage::Whole && r.row == row && r.column == column &&
+           clock_.MonotonicMs() < end);
   port_.Send(at + "\x1b[K");
   // One column: the two bytes were one character. Two: a CP437 or Latin-1 terminal drew two
   // glyphs; none: a 7-bit one dropped them. No answer: CP437, what BBS terminals speak.
