@@ -13,7 +13,7 @@ void Door::SetCallerCharset(platform::Charset charset) {
 
 void Door::RedrawGlyphs() {
   const int16_t row = s_.CursorRow, column = s_.CursorColumn;
-  for (int r = 1; r <= platform::LocalScreen::kRows; ++r) {
+  for (int r = 1; r <= layout::kLastTextRow; ++r) {
     for (int c = 1; c <= platform::LocalScreen::kColumns; ++c) {
       const platform::Cell cell = out_.caller_screen().At(r, c);
       if (cell.ch < 0x80) continue;
