@@ -1,11 +1,12 @@
-// curalex-db: turns the readable illness source into curalex.dat and back, and makes a door
-// directory from the starter data.
+// curalex-db: turns the readable illness source into curalex.dat and back, makes a door
+// directory from the starter data, and lists the records whose review is overdue.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "curalex/database_source.h"
 #include "curalex/door_directory.h"
+#include "curalex/record_reviews.h"
 #include "curalex/version.h"
 
 namespace {
@@ -13,12 +14,15 @@ constexpr const char* kUsage =
     "Usage: curalex-db build SOURCE.txt curalex.dat [--force]\n"
     "       curalex-db dump curalex.dat SOURCE.txt\n"
     "       curalex-db init DIR\n"
+    "       curalex-db overdue curalex.dat [YYYY-MM-DD]\n"
     "       curalex-db --help | --version\n"
     "  build  checks the source and puts the record file it makes in place of curalex.dat\n"
     "         in one rename, under the lock the door's editor takes; it refuses a file that\n"
     "         holds records the source does not (the editor's) unless --force\n"
     "  dump   writes the records of curalex.dat as a source\n"
-    "  init   makes DIR a door directory: the starter files copied, curalex.dat built\n";
+    "  init   makes DIR a door directory: the starter files copied, curalex.dat built\n"
+    "  overdue  lists the records whose review is more than two years before the date\n"
+    "         (today, UTC), or that have none, from curalex.ref beside curalex.dat\n";
 
 int Init(const std::string& dir) {
   std::error_code ec;
@@ -44,15 +48,22 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "init" && argc == 3) return Init(argv[2]);
+  if (command == "overdue" && (argc == 3 || argc == 4)) {
+    platform::RealFileSystem files;
+    return curalex::ListOverdueReviews(files, argv[2], argc == 4 ? argv[3] : curalex::TodayUtc(),
+                                       stdout, stderr);
+  }
   const bool force = argc == 5 && std::string(argv[4]) == "--force" && command == "build";
   if ((argc != 4 && !force) || (command != "build" && command != "dump")) {
     std::fputs(kUsage, stderr);
     return 2;
   }
   platform::RealFileSystem files;
-  std::vector<std::string> problems = command == "build"
-                                          ? curalex::BuildDatabase(files, argv[2], argv[3], force)
-                                          : curalex::DumpDatabase(files, argv[2], argv[3]);
+  std::vector<std::string> notes;
+  std::vector<std::string> problems =
+      command == "build" ? curalex::BuildDatabase(files, argv[2], argv[3], force, &notes)
+                         : curalex::DumpDatabase(files, argv[2], argv[3]);
+  for (const std::string& n : notes) std::fprintf(stderr, "%s\n", n.c_str());
   for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
   return problems.empty() ? 0 : 1;
 }

@@ -91,6 +91,7 @@ void Application::StartUp() {
   Print(std::string(77, '='), 8);
   door_.NewLines(3);
   for (const char* line : kDisclaimer) Print(line, 14);
+  Print(Notices().EmergencyLine(), 12);
   door_.PressEnter();
   door_.ClearScreen(0);
   door_.ShowFile(s_.AnsiEnabled ? "cur.ans" : "cur.asc");

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "curalex/caller_notices.h"
 #include "curalex/illness_record.h"
 #include "curalex/record_file.h"
+#include "curalex/record_sources.h"
+#include "curalex/synonyms.h"
 #include "lintel/door.h"
 
 namespace curalex {
@@ -64,6 +67,15 @@ class Application {
   bool RunMenuKey(const std::string& key);
   [[noreturn]] void ErrorHandler(const lintel::RuntimeFailure& f);
   bool FromSysop() const;
+
+  // The records' sources from the file beside curalex.dat; none when it cannot be read.
+  SourceIndex Sources();
+  // The emergency number and crisis line of the command line, and their notices.
+  CallerNotices Notices() const;
+  // A caller's entry with its other forms from the synonym table.
+  SearchTerm Term(const std::string& entry);
+  // The warning notice, and a pause to read it, when an entry holds a warning phrase.
+  void WarnBeforeMatches(const std::vector<std::string>& entries);
 
   // The editor menu, until the sysop quits to the main menu.
   void EditorMenu();

@@ -1,4 +1,5 @@
-// Diagnose by symptoms: every illness whose symptom lines hold both of the caller's entries.
+// Diagnose by symptoms: every illness whose symptom lines hold both of the caller's entries,
+// as typed or in another form from the synonym table.
 #include "curalex/application.h"
 #include "curalex/record_matching.h"
 #include "lintel/text.h"
@@ -15,6 +16,8 @@ void Application::Diagnose() {
   Print("Here you will be asked to enter 2 symptoms and Curalex will", 3);
   Print("attempt to match your 2 symptoms with the illnesses in the database.", 3);
   Print("While case is not important please be aware that Spelling is!", 3);
+  Print(kDiagnoseNotDiagnosis, 3);
+  Print(kDiagnosePrivacy, 3);
   door_.NewLines(1);
   PrintStaying("Enter Symptom #1 : ", 15);
   ReadLine();
@@ -25,15 +28,25 @@ void Application::Diagnose() {
   const std::string symptom2 = lintel::Upper(s_.InputText);
   if (symptom2.empty()) return records_.Close();
 
+  WarnBeforeMatches({symptom1, symptom2});
+  const SearchTerm term1 = Term(symptom1), term2 = Term(symptom2);
+
   records_.Open();
+  bool found = false;
   std::string symptom_text;
   symptom_text.reserve(IllnessRecord::kSymptomsLines * IllnessRecord::kLine);
   for (int32_t n = 1;; ++n) {
     if (!records_.ReadRecord(n, record_)) break;
     BuildSymptomText(record_, symptom_text);
-    int hits = Contains(symptom_text, symptom1) ? 1 : 0;
-    if (Contains(symptom_text, symptom2)) ++hits;
-    if (hits == 2 && !ShowMatch()) break;
+    int hits = term1.FoundIn(symptom_text) ? 1 : 0;
+    if (term2.FoundIn(symptom_text)) ++hits;
+    if (hits != 2) continue;
+    found = true;
+    if (!ShowMatch()) break;
+  }
+  if (!found) {
+    door_.NewLines(1);
+    for (const std::string& line : Notices().NoMatchLines()) Print(line, 12);
   }
   door_.PressEnter();
   records_.Close();

@@ -1,4 +1,5 @@
-// Keyword search: every record whose name or definition holds the caller's word.
+// Keyword search: every record whose name or definition holds the caller's word, as typed
+// or in another form from the synonym table.
 #include "curalex/application.h"
 #include "curalex/record_matching.h"
 #include "lintel/text.h"
@@ -17,13 +18,16 @@ void Application::KeywordSearch() {
   const std::string word = lintel::Upper(s_.InputText);
   if (word == "Q") return records_.Close();
 
+  WarnBeforeMatches({word});
+  const SearchTerm term = Term(word);
+
   records_.Open();
   std::string search_text;
   search_text.reserve(IllnessRecord::kBodyParts);
   for (int32_t n = 1;; ++n) {
     if (!records_.ReadRecord(n, record_)) break;
     BuildSearchText(record_, search_text);
-    if (Contains(search_text, word) && !ShowMatch()) break;
+    if (term.FoundIn(search_text) && !ShowMatch()) break;
   }
   door_.PressEnter();
   records_.Close();

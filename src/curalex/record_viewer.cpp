@@ -1,5 +1,6 @@
 // The record viewer: a record on two pages of 23 rows, each ending with a key wait.
 #include "curalex/application.h"
+#include "curalex/record_sources.h"
 #include "lintel/text.h"
 
 namespace curalex {
@@ -64,7 +65,20 @@ void Application::ShowRecord() {
   Print("Symptoms :", 11);
   lines(&IllnessRecord::Symptoms, IllnessRecord::kSymptomsLines);
   Print("Prevention / Misc. :", 11);
-  lines(&IllnessRecord::Prevention, IllnessRecord::kPreventionLines);
+  // The source takes the blank rows after the last prevention line that holds text, so
+  // every row keeps its place; with too few blank rows it is left out.
+  const std::vector<SourceLine> source = SourceLinesFor(Sources(), r);
+  size_t used = 0;
+  for (size_t k = 1; k <= IllnessRecord::kPreventionLines; ++k)
+    if (!lintel::Trim(r.Prevention(k)).empty()) used = k;
+  const bool fits = used + source.size() <= IllnessRecord::kPreventionLines;
+  for (size_t k = 1; k <= IllnessRecord::kPreventionLines; ++k) {
+    if (fits && k > used && k - used <= source.size()) {
+      Print(source[k - used - 1].text, source[k - used - 1].colour);
+    } else {
+      Print(std::string(r.Prevention(k)), 15);
+    }
+  }
   door_.DisplayText(
       " Press Any Key to Continue ",
       {.bg = Colour::Red, .row = 23, .column = 1, .centre = true, .colour_codes = true});

@@ -57,7 +57,8 @@ TEST_F(Feature, DiagnoseMatchesPaddingAndAcrossLines) {
   EXPECT_EQ(Shown(h.TakeSent()), (std::vector<std::string>{"ACROSS"}));
 }
 
-TEST_F(Feature, DiagnoseEndsOnNAndGoesStraightToEnterWithoutMatches) {
+// Without matches the caller is told so, and where to get help, before the Enter prompt.
+TEST_F(Feature, DiagnoseEndsOnNAndSaysSoWithoutMatches) {
   Records({MakeRecord("ONE", {"ITCH", "RASH"}), MakeRecord("TWO", {"ITCH RASH"})});
   for (const char* no : {"N", "n"}) {
     h.Caller(std::string("itch\rrash\r") + Seen(no) + "\r");
@@ -68,7 +69,12 @@ TEST_F(Feature, DiagnoseEndsOnNAndGoesStraightToEnterWithoutMatches) {
   app.Diagnose();
   const std::string sent = h.TakeSent();
   EXPECT_EQ(sent.substr(sent.find("nothing") + 7),
-            "\r\n\r\n" + std::string(27, ' ') + " Press (ENTER) to Continue ");
+            "\r\n\r\n"
+            "No illness in the database lists both of your symptoms.\r\n"
+            "This is not a diagnosis: if you are worried, ask a doctor.\r\n"
+            "In an emergency call your local emergency number.\r\n"
+            "\r\n" +
+                std::string(27, ' ') + " Press (ENTER) to Continue ");
   h.Caller("\r");
   app.Diagnose();  // an empty entry returns at once
   EXPECT_EQ(h.TakeSent().find("Press (ENTER)"), std::string::npos);

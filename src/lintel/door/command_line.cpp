@@ -41,6 +41,8 @@ bool TakeSwitch(const std::string& arg, CommandLine& cl) {
     cl.fossil = true;
   } else if (word == "/QEMM") {
     cl.qemm = true;
+  } else if (TakeValue(word, arg, "/EMERGENCY", cl.emergency_number) ||
+             TakeValue(word, arg, "/CRISIS", cl.crisis_line)) {
   } else if (word == "/TELNET") {
     cl.protocol = CommandLine::Protocol::Telnet;
   } else if (word == "/RAW") {

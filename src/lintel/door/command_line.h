@@ -18,6 +18,10 @@ struct CommandLine {
   bool local = false;       // LOCAL: no drop file, no caller
   bool fossil = false;      // /FD: the connection the BBS hands over
   bool qemm = false;        // /QEMM: no system report
+  // /EMERGENCY=n and /CRISIS=text: the emergency number and the crisis line the
+  // application's notices give, as typed (empty when not given).
+  std::string emergency_number;
+  std::string crisis_line;
   IrqSource irq_source = IrqSource::None;
   int16_t irq_digits = 0;     // the value of "/n" (one or two digits)
   std::string node;           // /NODE=n: the digits, for the %PCBNODE% and %WCNODEID% placeholders

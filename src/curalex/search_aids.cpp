@@ -1,0 +1,51 @@
+// What the record features read beside curalex.dat: the sysop's synonym table and warning
+// phrases for diagnose and keyword search, the records' sources for page two (each read
+// afresh when used, so an edit shows at once); and the notices with the emergency number.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "curalex/application.h"
+#include "curalex/record_sources.h"
+#include "curalex/warning_phrases.h"
+
+namespace curalex {
+
+namespace {
+// The file's text, or nothing when it cannot be read.
+std::optional<std::string> ReadIfThere(lintel::Door& door, const char* name) {
+  try {
+    return door.platform().files.ReadWhole(door.ResolvePath(name));
+  } catch (const platform::FileError&) {
+    return std::nullopt;
+  }
+}
+}  // namespace
+
+SourceIndex Application::Sources() {
+  const std::optional<std::string> text = ReadIfThere(door_, "curalex.ref");
+  return text ? SourceIndex::Parse(*text) : SourceIndex();
+}
+
+CallerNotices Application::Notices() const {
+  const lintel::CommandLine& cl = door_.command_line();
+  return CallerNotices(cl.emergency_number, cl.crisis_line);
+}
+
+SearchTerm Application::Term(const std::string& entry) {
+  const std::optional<std::string> text = ReadIfThere(door_, "synonyms.txt");
+  if (!text) return {entry, {}};
+  return {entry, SynonymTable::Parse(*text).Alternatives(entry)};
+}
+
+void Application::WarnBeforeMatches(const std::vector<std::string>& entries) {
+  const std::optional<std::string> text = ReadIfThere(door_, "warnings.txt");
+  const WarningPhrases phrases = text ? WarningPhrases::Parse(*text) : WarningPhrases::Fallback();
+  const std::vector<std::string> lines = Notices().WarningLines(phrases.Find(entries));
+  if (lines.empty()) return;
+  door_.NewLines(1);
+  for (const std::string& line : lines) Print(line, 12);
+  door_.PressEnter();
+}
+
+}  // namespace curalex

@@ -1,0 +1,169 @@
+// The notices that keep a caller from reading an empty screen as good news, and the synonym
+// table on top of the plain scans.
+#include "curalex/caller_notices.h"
+
+#include <gtest/gtest.h>
+
+#include "curalex/application.h"
+#include "lintel/door/command_line.h"
+#include "support/door_harness.h"
+#include "support/door_sys_fixture.h"
+#include "support/records.h"
+
+namespace {
+
+using curalex::CallerNotices;
+using curalex::Warning;
+using fakes::MakeRecord;
+using Lines = std::vector<std::string>;
+
+TEST(CallerNotices, TheSwitchesAndTheTextsTheyFill) {
+  const lintel::CommandLine cl =
+      lintel::CommandLine::Parse({"door.cfg", "/emergency=112", "/CRISIS=Samaritans 116 123"});
+  EXPECT_EQ(cl.emergency_number, "112");
+  EXPECT_EQ(cl.crisis_line, "Samaritans 116 123");
+  EXPECT_TRUE(cl.unknown.empty());
+
+  const CallerNotices set(cl.emergency_number, cl.crisis_line);
+  EXPECT_EQ(set.EmergencyLine(), "In an emergency call 112.");
+  EXPECT_EQ(set.NoMatchLines(), (Lines{"No illness in the database lists both of your symptoms.",
+                                       "This is not a diagnosis: if you are worried, ask a doctor.",
+                                       "In an emergency call 112."}));
+  EXPECT_EQ(set.WarningLines(Warning::None), Lines{});
+  EXPECT_EQ(set.WarningLines(Warning::Urgent),
+            (Lines{"Some symptoms need help at once.", "If this may be an emergency, call 112 now."}));
+  EXPECT_EQ(set.WarningLines(Warning::SelfHarm),
+            (Lines{"Some symptoms need help at once.", "If this may be an emergency, call 112 now.",
+                   "You can talk to someone now: Samaritans 116 123."}));
+
+  const CallerNotices unset("", "");
+  EXPECT_EQ(unset.EmergencyLine(), "In an emergency call your local emergency number.");
+  EXPECT_EQ(unset.WarningLines(Warning::SelfHarm),
+            (Lines{"Some symptoms need help at once.",
+                   "If this may be an emergency, call your local emergency number now."}));
+}
+
+// What reaches the caller is plain text that fits a line: no control bytes, no colour codes.
+TEST(CallerNotices, TheSysopsValuesAreShownAsPlainTextThatFits) {
+  const CallerNotices odd("  9\x1b[2J1^1 ", std::string(60, 'C') + "@");
+  EXPECT_EQ(odd.EmergencyNumber(), "9[2J11");
+  EXPECT_EQ(odd.WarningLines(Warning::SelfHarm)[2],
+            "You can talk to someone now: " + std::string(CallerNotices::kCrisisWidth, 'C') + ".");
+  EXPECT_LE(odd.WarningLines(Warning::SelfHarm)[2].size(), 80u);
+  EXPECT_EQ(CallerNotices(std::string(40, '9'), "").EmergencyNumber().size(),
+            CallerNotices::kNumberWidth);
+  EXPECT_EQ(CallerNotices("^@", "").EmergencyNumber(), "your local emergency number");
+}
+
+// A plain caller at diagnose and keyword search, with the sysop's numbers set.
+struct Notices : ::testing::Test {
+  fakes::DoorHarness h{"DOOR.CFG /EMERGENCY=999 /CRISIS=116123"};
+  curalex::Application app{h.door};
+  void SetUp() override {
+    h.ConnectCaller(false, false);
+    h.s().ArrowKeyMode = true;
+    fakes::WriteRecords(h.Path("curalex.dat"),
+                        {MakeRecord("HEART ATTACK", {"CHEST PAIN", "SWEATING"}, {"A BLOCKED ARTERY"}),
+                         MakeRecord("COLD", {"SNEEZING", "MILD FEVER"}, {"A VIRAL INFECTION"}),
+                         MakeRecord("FLU", {"HIGH FEVER", "ACHES"}, {"A VIRAL ILLNESS"}),
+                         MakeRecord("HYPOTHERMIA", {"LOW TEMPERATURE", "SHIVERING"}),
+                         MakeRecord("GASTRO", {"DIARRHOEA", "VOMITING"}, {"A TUMMY BUG"})});
+  }
+  std::vector<std::string> Shown(const std::string& sent) {
+    std::vector<std::string> names;
+    for (size_t at = sent.find("Illness: "); at != std::string::npos;
+         at = sent.find("Illness: ", at + 1)) {
+      std::string name = sent.substr(at + 9, 50);
+      names.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
+    }
+    return names;
+  }
+  static std::string Seen() { return "xx\r\r"; }
+};
+
+TEST_F(Notices, TheDiagnoseIntroductionSaysWhatItIsAndWhoCanSee) {
+  h.Caller("\r");
+  app.Diagnose();
+  const std::string sent = h.TakeSent();
+  EXPECT_NE(sent.find("While case is not important please be aware that Spelling is!\r\n"
+                      "These are illnesses whose symptoms include your words: this is not a "
+                      "diagnosis.\r\n"
+                      "The sysop of this BBS can see what you type.\r\n"
+                      "\r\nEnter Symptom #1 : "),
+            std::string::npos)
+      << sent;
+}
+
+TEST_F(Notices, AWarningPhraseBringsTheEmergencyNumberBeforeAnyMatch) {
+  h.Caller("chest pain\rsweating\r\r" + Seen() + "\r");
+  app.Diagnose();
+  const std::string sent = h.TakeSent();
+  const size_t notice = sent.find(
+      "\r\nSome symptoms need help at once.\r\nIf this may be an emergency, call 999 now.\r\n\r\n");
+  ASSERT_NE(notice, std::string::npos) << sent;
+  EXPECT_LT(notice, sent.find("Illness: HEART ATTACK"));
+  EXPECT_EQ(sent.find("You can talk to someone"), std::string::npos);
+  EXPECT_EQ(Shown(sent), Lines{"HEART ATTACK"});
+
+  // Self-harm also gives the crisis line; the search then goes on (here: nothing found).
+  h.Caller("suicidal thoughts\r\r\r");
+  app.KeywordSearch();
+  const std::string search = h.TakeSent();
+  EXPECT_NE(search.find("Some symptoms need help at once.\r\n"
+                        "If this may be an emergency, call 999 now.\r\n"
+                        "You can talk to someone now: 116123.\r\n"),
+            std::string::npos)
+      << search;
+}
+
+TEST_F(Notices, ADiagnoseThatFindsNothingSaysSoWithTheNumber) {
+  h.Caller("sneezing\rrash\r\r");
+  app.Diagnose();
+  EXPECT_NE(h.TakeSent().find("No illness in the database lists both of your symptoms.\r\n"
+                              "This is not a diagnosis: if you are worried, ask a doctor.\r\n"
+                              "In an emergency call 999.\r\n"),
+            std::string::npos);
+}
+
+TEST_F(Notices, TheSynonymTableAddsRecordsAndKeepsThePlainOnesInOrder) {
+  h.Write("synonyms.txt",
+          "FEVER: TEMPERATURE\nDIARRHEA, DIARRHOEA\nSTOMACH: TUMMY\nVIRAL, VIRUS\n");
+  struct Case {
+    std::string keys;
+    bool diagnose;
+    Lines shown;
+  } cases[] = {
+      // FEVER stands for no TEMPERATURE: HYPOTHERMIA stays out.
+      {"fever\rfever\r", true, {"COLD", "FLU"}},
+      {"temperature\raches\r", true, {"FLU"}},
+      {"diarrhea\rvomiting\r", true, {"GASTRO"}},
+      {"virus\r", false, {"COLD", "FLU"}},
+      {"tummy\r", false, {"GASTRO"}},
+  };
+  for (const Case& c : cases) {
+    std::string keys = c.keys;
+    for (size_t i = 0; i < c.shown.size(); ++i) keys += Seen();
+    h.Caller(keys + "\r");
+    c.diagnose ? app.Diagnose() : app.KeywordSearch();
+    EXPECT_EQ(Shown(h.TakeSent()), c.shown) << c.keys;
+  }
+  // Without the table the plain rule alone.
+  std::filesystem::remove(h.Path("synonyms.txt"));
+  h.Caller("temperature\raches\r\r");
+  app.Diagnose();
+  EXPECT_EQ(Shown(h.TakeSent()), Lines{});
+}
+
+TEST(CallerNoticesAtStartUp, TheDisclaimerIsFollowedByTheEmergencyLine) {
+  fakes::DoorHarness h{"door.cfg /FD /EMERGENCY=911"};
+  curalex::Application app{h.door};
+  h.Write("door.cfg", fakes::CrLf({"DOOR.SYS", "Test BBS", "Jane", "Sysop"}));
+  h.Write("DOOR.SYS", fakes::CrLf(fakes::DoorSysLines(fakes::UsualCaller())));
+  h.presenter.shows = false;
+  h.Caller("\r\r" "e", 20'000);
+  EXPECT_EQ(fakes::ExitCode([&] { app.Run(); }), 0);
+  const std::string text = fakes::WithoutAnsi(h.TakeSent());
+  EXPECT_NE(text.find(" agency.\r\nIn an emergency call 911.\r\n"), std::string::npos) << text;
+}
+
+}  // namespace
