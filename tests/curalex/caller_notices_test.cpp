@@ -6,6 +6,7 @@
 
 #include "curalex/application.h"
 #include "lintel/door/command_line.h"
+#include "lintel/text.h"
 #include "support/door_harness.h"
 #include "support/door_sys_fixture.h"
 #include "support/records.h"
@@ -152,6 +153,27 @@ TEST_F(Notices, TheSynonymTableAddsRecordsAndKeepsThePlainOnesInOrder) {
   h.Caller("temperature\raches\r\r");
   app.Diagnose();
   EXPECT_EQ(Shown(h.TakeSent()), Lines{});
+}
+
+// The sysop may watch the screen, but what a caller looks up is written to no file: not the
+// error log, not the drop file, not beside the database.
+TEST(Privacy, NothingACallerLooksUpIsWrittenToAnyFile) {
+  fakes::DoorHarness h{"door.cfg /FD"};
+  curalex::Application app{h.door};
+  h.Write("door.cfg", fakes::CrLf({"DOOR.SYS", "Test BBS", "Jane", "Sysop"}));
+  h.Write("DOOR.SYS", fakes::CrLf(fakes::DoorSysLines(fakes::UsualCaller())));
+  fakes::WriteRecords(h.Path("curalex.dat"), {MakeRecord("COLD", {"COUGH", "FEVER"})});
+  h.presenter.shows = false;
+  h.Caller("\r\r" "a" "zebrapox\rchest pain\r\r\r" "d" "quokkaitis\r\r" "e", 20'000);
+  EXPECT_EQ(fakes::ExitCode([&] { app.Run(); }), 0);
+  ASSERT_NE(h.TakeSent().find("quokkaitis"), std::string::npos);  // the caller typed them
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(h.dir.path())) {
+    if (!entry.is_regular_file()) continue;
+    const std::string text = lintel::Upper(fakes::ReadFile(entry.path()));
+    EXPECT_EQ(text.find("ZEBRAPOX"), std::string::npos) << entry.path();
+    EXPECT_EQ(text.find("QUOKKAITIS"), std::string::npos) << entry.path();
+    EXPECT_EQ(text.find("CHEST PAIN"), std::string::npos) << entry.path();
+  }
 }
 
 TEST(CallerNoticesAtStartUp, TheDisclaimerIsFollowedByTheEmergencyLine) {
