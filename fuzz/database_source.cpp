@@ -1,11 +1,13 @@
 // The database source from any text, and any record file dumped to source: a source that
 // builds formats to text that builds to the same records, and a record file without control
-// characters dumps to a source that builds back to the same bytes.
+// characters, lower case or colour codes dumps to a source that builds back to the same
+// bytes.
 #include "curalex/database_source.h"
 
 #include <algorithm>
 
 #include "fuzz_input.h"
+#include "lintel/display/colour_codes.h"
 
 namespace {
 void SameRecords(const std::vector<curalex::IllnessRecord>& a,
@@ -34,9 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
        at += curalex::IllnessRecord::kSize) {
     curalex::IllnessRecord r;
     std::copy_n(text.data() + at, curalex::IllnessRecord::kSize, r.bytes.data());
-    if (std::any_of(r.bytes.begin(), r.bytes.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 32; }))
-      return 0;  // the dump refuses the file
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; };
+    if (std::any_of(r.bytes.begin(), r.bytes.end(), control)) return 0;  // the dump refuses it
+    // The build stores lower case as capitals and refuses colour codes: such a record does
+    // not come back as it was, by design.
+    const auto changed = [](char c) {
+      return (c >= 'a' && c <= 'z') || lintel::CodeColour(c) >= 0;
+    };
+    if (std::any_of(r.bytes.begin(), r.bytes.end(), changed)) return 0;
     records.push_back(r);
   }
   const std::string source = curalex::FormatSource(records);

@@ -207,6 +207,12 @@ std::vector<std::string> BuildDatabase(platform::FileSystem& files, const std::s
     for (std::string& p : CheckRecords(parsed.records, NameLines(parsed)))
       parsed.problems.push_back(std::move(p));
     std::stable_sort(parsed.problems.begin(), parsed.problems.end(), ByLine);
+    for (size_t i = 0; i < parsed.records.size(); ++i)
+      if (!parsed.origins[i].source.empty() && SourceRowsAfter(parsed.records[i], 2) == 0)
+        parsed.notes.push_back(Problem(parsed.origins[i].line,
+                                       "PREVENTION leaves no two rows free, so page two cannot "
+                                       "show the source"));
+    std::stable_sort(parsed.notes.begin(), parsed.notes.end(), ByLine);
     if (notes != nullptr)
       for (const std::string& n : parsed.notes) notes->push_back(source_path + ": " + n);
     if (!parsed.problems.empty()) {
@@ -239,7 +245,7 @@ std::vector<std::string> DumpDatabase(platform::FileSystem& files, const std::st
       IllnessRecord r;
       std::copy_n(bytes.data() + at, IllnessRecord::kSize, r.bytes.data());
       for (char c : r.bytes)
-        if (static_cast<unsigned char>(c) < 32) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) {
           problems.push_back("record " + std::to_string(records.size() + 1) +
                              ": holds control characters");
           break;

@@ -26,9 +26,9 @@ void Application::Diagnose() {
   PrintStaying("Enter Symptom #2 : ", 15);
   ReadLine();
   const std::string symptom2 = lintel::Upper(s_.InputText);
-  if (symptom2.empty()) return records_.Close();
-
+  // A caller who types a warning sign and no second symptom is still told where to get help.
   WarnBeforeMatches({symptom1, symptom2});
+  if (symptom2.empty()) return records_.Close();
   const SearchTerm term1 = Term(symptom1), term2 = Term(symptom2);
 
   records_.Open();

@@ -110,6 +110,13 @@ std::vector<SourceLine> SourceLinesFor(const SourceIndex& index, const IllnessRe
   return {{label, 11}, {e->source, 15}};
 }
 
+size_t SourceRowsAfter(const IllnessRecord& record, size_t count) {
+  size_t used = 0;
+  for (size_t k = 1; k <= IllnessRecord::kPreventionLines; ++k)
+    if (!lintel::Trim(record.Prevention(k)).empty()) used = k;
+  return used + count <= IllnessRecord::kPreventionLines ? used + 1 : 0;
+}
+
 std::vector<std::string> OverdueReviews(const SourceIndex& index, const std::string& today) {
   // Two years before today, as a date that compares as text; 29 February has no match two
   // years on, and 28 February stands in for it.

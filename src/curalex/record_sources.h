@@ -55,6 +55,9 @@ struct SourceLine {
   int16_t colour;
 };
 std::vector<SourceLine> SourceLinesFor(const SourceIndex& index, const IllnessRecord& record);
+// The prevention line (from 1) after which page two shows the source lines, or 0 when the
+// rows left after the last prevention line that holds text are fewer than count.
+size_t SourceRowsAfter(const IllnessRecord& record, size_t count);
 
 // The entries whose review is older than two years before today (YYYY-MM-DD), or that
 // carry no review date, as "NAME: reviewed DATE" or "NAME: no review date".

@@ -68,13 +68,10 @@ void Application::ShowRecord() {
   // The source takes the blank rows after the last prevention line that holds text, so
   // every row keeps its place; with too few blank rows it is left out.
   const std::vector<SourceLine> source = SourceLinesFor(Sources(), r);
-  size_t used = 0;
-  for (size_t k = 1; k <= IllnessRecord::kPreventionLines; ++k)
-    if (!lintel::Trim(r.Prevention(k)).empty()) used = k;
-  const bool fits = used + source.size() <= IllnessRecord::kPreventionLines;
+  const size_t first = source.empty() ? 0 : SourceRowsAfter(r, source.size());
   for (size_t k = 1; k <= IllnessRecord::kPreventionLines; ++k) {
-    if (fits && k > used && k - used <= source.size()) {
-      Print(source[k - used - 1].text, source[k - used - 1].colour);
+    if (first != 0 && k >= first && k - first < source.size()) {
+      Print(source[k - first].text, source[k - first].colour);
     } else {
       Print(std::string(r.Prevention(k)), 15);
     }

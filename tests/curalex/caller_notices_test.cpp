@@ -31,8 +31,9 @@ TEST(CallerNotices, TheSwitchesAndTheTextsTheyFill) {
                                        "This is not a diagnosis: if you are worried, ask a doctor.",
                                        "In an emergency call 112."}));
   EXPECT_EQ(set.WarningLines(Warning::None), Lines{});
-  EXPECT_EQ(set.WarningLines(Warning::Urgent),
-            (Lines{"Some symptoms need help at once.", "If this may be an emergency, call 112 now."}));
+  EXPECT_EQ(
+      set.WarningLines(Warning::Urgent),
+      (Lines{"Some symptoms need help at once.", "If this may be an emergency, call 112 now."}));
   EXPECT_EQ(set.WarningLines(Warning::SelfHarm),
             (Lines{"Some symptoms need help at once.", "If this may be an emergency, call 112 now.",
                    "You can talk to someone now: Samaritans 116 123."}));
@@ -63,12 +64,13 @@ struct Notices : ::testing::Test {
   void SetUp() override {
     h.ConnectCaller(false, false);
     h.s().ArrowKeyMode = true;
-    fakes::WriteRecords(h.Path("curalex.dat"),
-                        {MakeRecord("HEART ATTACK", {"CHEST PAIN", "SWEATING"}, {"A BLOCKED ARTERY"}),
-                         MakeRecord("COLD", {"SNEEZING", "MILD FEVER"}, {"A VIRAL INFECTION"}),
-                         MakeRecord("FLU", {"HIGH FEVER", "ACHES"}, {"A VIRAL ILLNESS"}),
-                         MakeRecord("HYPOTHERMIA", {"LOW TEMPERATURE", "SHIVERING"}),
-                         MakeRecord("GASTRO", {"DIARRHOEA", "VOMITING"}, {"A TUMMY BUG"})});
+    fakes::WriteRecords(
+        h.Path("curalex.dat"),
+        {MakeRecord("HEART ATTACK", {"CHEST PAIN", "SWEATING"}, {"A BLOCKED ARTERY"}),
+         MakeRecord("COLD", {"SNEEZING", "MILD FEVER"}, {"A VIRAL INFECTION"}),
+         MakeRecord("FLU", {"HIGH FEVER", "ACHES"}, {"A VIRAL ILLNESS"}),
+         MakeRecord("HYPOTHERMIA", {"LOW TEMPERATURE", "SHIVERING"}),
+         MakeRecord("GASTRO", {"DIARRHOEA", "VOMITING"}, {"A TUMMY BUG"})});
   }
   std::vector<std::string> Shown(const std::string& sent) {
     std::vector<std::string> names;
@@ -105,6 +107,13 @@ TEST_F(Notices, AWarningPhraseBringsTheEmergencyNumberBeforeAnyMatch) {
   EXPECT_LT(notice, sent.find("Illness: HEART ATTACK"));
   EXPECT_EQ(sent.find("You can talk to someone"), std::string::npos);
   EXPECT_EQ(Shown(sent), Lines{"HEART ATTACK"});
+
+  // A warning sign and no second symptom: the notice, then back to the menu.
+  h.Caller("stiff neck\r\r\r");
+  app.Diagnose();
+  const std::string alone = h.TakeSent();
+  EXPECT_NE(alone.find("If this may be an emergency, call 999 now.\r\n"), std::string::npos);
+  EXPECT_EQ(alone.find("No illness"), std::string::npos);
 
   // Self-harm also gives the crisis line; the search then goes on (here: nothing found).
   h.Caller("suicidal thoughts\r\r\r");
@@ -164,7 +173,14 @@ TEST(Privacy, NothingACallerLooksUpIsWrittenToAnyFile) {
   h.Write("DOOR.SYS", fakes::CrLf(fakes::DoorSysLines(fakes::UsualCaller())));
   fakes::WriteRecords(h.Path("curalex.dat"), {MakeRecord("COLD", {"COUGH", "FEVER"})});
   h.presenter.shows = false;
-  h.Caller("\r\r" "a" "zebrapox\rchest pain\r\r\r" "d" "quokkaitis\r\r" "e", 20'000);
+  h.Caller(
+      "\r\r"
+      "a"
+      "zebrapox\rchest pain\r\r\r"
+      "d"
+      "quokkaitis\r\r"
+      "e",
+      20'000);
   EXPECT_EQ(fakes::ExitCode([&] { app.Run(); }), 0);
   ASSERT_NE(h.TakeSent().find("quokkaitis"), std::string::npos);  // the caller typed them
   for (const auto& entry : std::filesystem::recursive_directory_iterator(h.dir.path())) {
@@ -182,7 +198,10 @@ TEST(CallerNoticesAtStartUp, TheDisclaimerIsFollowedByTheEmergencyLine) {
   h.Write("door.cfg", fakes::CrLf({"DOOR.SYS", "Test BBS", "Jane", "Sysop"}));
   h.Write("DOOR.SYS", fakes::CrLf(fakes::DoorSysLines(fakes::UsualCaller())));
   h.presenter.shows = false;
-  h.Caller("\r\r" "e", 20'000);
+  h.Caller(
+      "\r\r"
+      "e",
+      20'000);
   EXPECT_EQ(fakes::ExitCode([&] { app.Run(); }), 0);
   const std::string text = fakes::WithoutAnsi(h.TakeSent());
   EXPECT_NE(text.find(" agency.\r\nIn an emergency call 911.\r\n"), std::string::npos) << text;

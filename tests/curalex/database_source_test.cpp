@@ -38,9 +38,10 @@ TEST(DatabaseSource, TheShippedSourceRoundTripsThroughTheTool) {
   const std::string dat2 = (dir.path() / "again.dat").string();
   ASSERT_EQ(Tool("build " + back + " " + dat2), 0);
   EXPECT_EQ(fakes::ReadFile(dat), fakes::ReadFile(dat2));
-  // The source as dumped is the same text once comments and blank lines are set aside.
-  EXPECT_EQ(curalex::FormatSource(curalex::ParseSource(fakes::ReadFile(back)).records),
-            fakes::ReadFile(back));
+  // The source as dumped is the same text once comments and blank lines are set aside, the
+  // records' sources and review dates included.
+  const auto dumped = curalex::ParseSource(fakes::ReadFile(back));
+  EXPECT_EQ(curalex::FormatSource(dumped.records, dumped.origins), fakes::ReadFile(back));
 }
 
 TEST(DatabaseSource, BlankLinesInsideAFieldSurvive) {

@@ -70,14 +70,14 @@ TEST(RecordSources, TheIndexKeepsChecksumsAndSkipsWhatItCannotRead) {
 
   const std::string text = SourceIndex::Format(
       {{"FLU", curalex::RecordChecksum(r), "2026-01-10", "WHO: INFLUENZA (SEASONAL)"}});
-  EXPECT_EQ(text.substr(text.find('\n') + 1),
-            "FLU\t" + [&] {
-              char hex[9];
-              std::snprintf(hex, sizeof hex, "%08x", curalex::RecordChecksum(r));
-              return std::string(hex);
-            }() + "\t2026-01-10\tWHO: INFLUENZA (SEASONAL)\n");
-  const SourceIndex index = SourceIndex::Parse(
-      text + "BROKEN\tLINE\n" + "ODD\tzzzzzzzz\t\tX\n" + "COLD\t00000000\tyesterday\tA^B\x1b\r\n");
+  EXPECT_EQ(
+      text.substr(text.find('\n') + 1), "FLU\t" + [&] {
+        char hex[9];
+        std::snprintf(hex, sizeof hex, "%08x", curalex::RecordChecksum(r));
+        return std::string(hex);
+      }() + "\t2026-01-10\tWHO: INFLUENZA (SEASONAL)\n");
+  const SourceIndex index = SourceIndex::Parse(text + "BROKEN\tLINE\n" + "ODD\tzzzzzzzz\t\tX\n" +
+                                               "COLD\t00000000\tyesterday\tA^B\x1b\r\n");
   ASSERT_EQ(index.entries().size(), 2u);
   EXPECT_EQ(index.entries()[0].source, "WHO: INFLUENZA (SEASONAL)");
   EXPECT_EQ(index.entries()[1].reviewed, "");  // not a date
@@ -89,8 +89,8 @@ TEST(RecordSources, TheIndexKeepsChecksumsAndSkipsWhatItCannotRead) {
     for (const auto& l : curalex::SourceLinesFor(index, record)) out.push_back({l.text, l.colour});
     return out;
   };
-  EXPECT_EQ(lines(r), (Shown{{"Source, reviewed 2026-01-10 :", 11},
-                             {"WHO: INFLUENZA (SEASONAL)", 15}}));
+  EXPECT_EQ(lines(r),
+            (Shown{{"Source, reviewed 2026-01-10 :", 11}, {"WHO: INFLUENZA (SEASONAL)", 15}}));
   EXPECT_EQ(lines(edited), (Shown{{"Source : edited on this BBS", 11}}));
   EXPECT_EQ(lines(fakes::MakeRecord("MEASLES")), Shown{});
 }
@@ -124,7 +124,8 @@ TEST(RecordSources, TheToolBuildsTheSourcesFileListsOverdueAndDumpsThemBack) {
   std::string err, out;
   EXPECT_EQ(Tool("overdue " + dat + " 2026-12-25", &err, &out), 0);
   EXPECT_EQ(out, "STROKE: reviewed 2023-06-01\n");
-  EXPECT_EQ(err, "1 of 2 records are overdue for review (none since two years before 2026-12-25)\n");
+  EXPECT_EQ(err,
+            "1 of 2 records are overdue for review (none since two years before 2026-12-25)\n");
   EXPECT_EQ(Tool("overdue " + dat + " 2026-13-01", &err), 2);
   EXPECT_EQ(Tool("overdue " + (dir.path() / "none.dat").string() + " 2026-12-25", &err), 1);
 
@@ -148,34 +149,40 @@ TEST(SourceChecks, TheBuildReportsEachFaultWithItsLine) {
   const std::string source = (dir.path() / "source.txt").string(),
                     dat = (dir.path() / "curalex.dat").string();
   fakes::WriteFile(source,
-                   "NAME: Caf\xc3\xa9 fever\n"       // 1: lower case and a UTF-8 letter
-                   "SYMPTOM: FEVER\n"                // 2
+                   "NAME: Caf\xc3\xa9 fever\n"        // 1: lower case and a UTF-8 letter
+                   "SYMPTOM: FEVER\n"                 // 2
                    "DEFINITION: AN \x1b[2J ESCAPE\n"  // 3
-                   "DEFINITION: A ^RED^ WORD\n"      // 4
-                   "CAUSE: \xc5\x99 \xff\n"          // 5: no CP437 glyph, no UTF-8
-                   "NAME: CAF\xc3\xa9 FEVER\n"       // 6: the same name again
-                   "NAME: NO SYMPTOMS\n"             // 7
+                   "DEFINITION: A ^RED^ WORD\n"       // 4
+                   "CAUSE: \xc5\x99 \xff\n"           // 5: no CP437 glyph, no UTF-8
+                   "NAME: CAF\xc3\xa9 FEVER\n"        // 6: the same name again
+                   "NAME: NO SYMPTOMS\n"              // 7
                    "CAUSE: X\n");
   std::string err;
   EXPECT_EQ(Tool("build " + source + " " + dat, &err), 1);
   const std::string at = source + ": ";
   EXPECT_EQ(err, at + "line 1: lower case stored as capitals\n" + at +
                      "line 3: holds the control byte 0x1B\n" + at +
-                     "line 4: holds \"^\", which the record display takes as a colour code\n" +
-                     at + "line 4: holds \"^\", which the record display takes as a colour code\n" +
-                     at + "line 5: holds U+0159 (\xc5\x99), which code page 437 callers cannot see\n" +
+                     "line 4: holds \"^\", which the record display takes as a colour code\n" + at +
+                     "line 4: holds \"^\", which the record display takes as a colour code\n" + at +
+                     "line 5: holds U+0159 (\xc5\x99), which code page 437 callers cannot see\n" +
                      at + "line 5: holds the byte 0xFF, which is not UTF-8\n" + at +
                      "line 6: CAF\x82 FEVER is given twice (first on line 1)\n" + at +
                      "line 6: CAF\x82 FEVER has no SYMPTOM line, so diagnose can never find it\n" +
-                     at + "line 7: NO SYMPTOMS has no SYMPTOM line, so diagnose can never find it\n");
+                     at +
+                     "line 7: NO SYMPTOMS has no SYMPTOM line, so diagnose can never find it\n");
   EXPECT_FALSE(std::filesystem::exists(dat));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "curalex.ref"));
 
   // Converted text builds: é is stored as its code page 437 byte, and dumps back as UTF-8.
-  fakes::WriteFile(source, "NAME: Caf\xc3\xa9 fever\nSYMPTOM: fever\n");
+  // A record whose prevention lines leave no room for its source builds, and is named.
+  std::string full = "NAME: FULL\nSYMPTOM: X\nSOURCE: WHO\n";
+  for (int i = 0; i < 7; ++i) full += "PREVENTION: LINE\n";
+  fakes::WriteFile(source, "NAME: Caf\xc3\xa9 fever\nSYMPTOM: fever\n" + full);
   EXPECT_EQ(Tool("build " + source + " " + dat, &err), 0);
   EXPECT_EQ(err, at + "line 1: lower case stored as capitals\n" + at +
-                     "line 2: lower case stored as capitals\n");
+                     "line 2: lower case stored as capitals\n" + at +
+                     "line 3: PREVENTION leaves no two rows free, so page two cannot show the "
+                     "source\n");
   EXPECT_EQ(fakes::ReadRecords(dat)[0].IllnessName().substr(0, 10), "CAF\x82 FEVER");
   const std::string back = (dir.path() / "back.txt").string();
   ASSERT_EQ(Tool("dump " + dat + " " + back), 0);
@@ -214,10 +221,10 @@ TEST_F(PageTwo, TheSourceTakesTheBlankRowsAfterThePreventionLines) {
   h.Write("curalex.ref", SourceIndex::Format({{"FLU", curalex::RecordChecksum(r), "2026-01-10",
                                                "WHO: INFLUENZA (SEASONAL)"}}));
   const std::string blank(80, ' ');
-  EXPECT_EQ(PreventionRows(r),
-            (Lines{"GET THE FLU VACCINE" + std::string(61, ' '), blank,
-                   "STAY AT HOME" + std::string(68, ' '), "Source, reviewed 2026-01-10 :",
-                   "WHO: INFLUENZA (SEASONAL)", blank, blank, blank}));
+  EXPECT_EQ(PreventionRows(r), (Lines{"GET THE FLU VACCINE" + std::string(61, ' '), blank,
+                                      "STAY AT HOME" + std::string(68, ' '),
+                                      "Source, reviewed 2026-01-10 :", "WHO: INFLUENZA (SEASONAL)",
+                                      blank, blank, blank}));
 
   IllnessRecord edited = r;
   edited.SetLine(IllnessRecord::kPrevention, 2, "WASH HANDS");
@@ -226,8 +233,8 @@ TEST_F(PageTwo, TheSourceTakesTheBlankRowsAfterThePreventionLines) {
   // Too few blank rows: the source is left out and every line is shown as it was.
   IllnessRecord full = r;
   for (size_t k = 1; k <= 7; ++k) full.SetLine(IllnessRecord::kPrevention, k, "LINE");
-  h.Write("curalex.ref", SourceIndex::Format({{"FLU", curalex::RecordChecksum(full),
-                                               "2026-01-10", "WHO"}}));
+  h.Write("curalex.ref",
+          SourceIndex::Format({{"FLU", curalex::RecordChecksum(full), "2026-01-10", "WHO"}}));
   EXPECT_EQ(PreventionRows(full)[7], blank);
   std::filesystem::remove(h.Path("curalex.ref"));
   EXPECT_EQ(PreventionRows(r)[3], blank);
