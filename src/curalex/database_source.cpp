@@ -10,7 +10,6 @@
 #include "curalex/record_sources.h"
 #include "curalex/source_checks.h"
 #include "lintel/text.h"
-#include "platform/cp437.h"
 
 namespace curalex {
 
@@ -132,7 +131,7 @@ std::string FormatSource(const std::vector<IllnessRecord>& records,
           last = k + 1;
       if (field.lines == 1) last = 1;
       for (size_t k = 0; k < last; ++k) {
-        std::string value = platform::Cp437TextToUtf8(
+        std::string value = SourceTextFromRecord(
             lintel::TrimRight(r.Field({field.offset + k * field.width, field.width})));
         out += std::string(field.key) + ":" + (value.empty() ? "" : " " + value) + "\n";
       }
@@ -140,7 +139,7 @@ std::string FormatSource(const std::vector<IllnessRecord>& records,
     if (i < origins.size()) {
       const RecordOrigin& o = origins[i];
       if (!o.source.empty())
-        out += std::string(kSourceKey) + ": " + platform::Cp437TextToUtf8(o.source) + "\n";
+        out += std::string(kSourceKey) + ": " + SourceTextFromRecord(o.source) + "\n";
       if (!o.reviewed.empty()) out += std::string(kReviewedKey) + ": " + o.reviewed + "\n";
     }
   }

@@ -14,9 +14,13 @@
 namespace curalex {
 
 namespace {
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+constexpr char kCp437NoBreakSpace = '\xFF';
+
 // The code page 437 byte whose glyph is the UTF-8 character, if there is one.
 std::optional<char> Cp437Byte(std::string_view utf8) {
-  for (int b = 0x80; b <= 0xFF; ++b)
+  if (utf8 == kNoBreakSpace) return kCp437NoBreakSpace;
+  for (int b = 0x80; b < 0xFF; ++b)
     if (platform::Cp437ToUtf8(static_cast<uint8_t>(b)) == utf8) return static_cast<char>(b);
   return std::nullopt;
 }
@@ -47,6 +51,20 @@ uint32_t CodePoint(std::string_view seq) {
   return cp;
 }
 }  // namespace
+
+std::string SourceTextFromRecord(std::string_view cp437) {
+  std::string out;
+  for (char c : cp437) {
+    if (c == kCp437NoBreakSpace) {
+      out += kNoBreakSpace;
+    } else if (static_cast<uint8_t>(c) >= 0x80) {
+      out += platform::Cp437ToUtf8(static_cast<uint8_t>(c));
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 CheckedText CheckSourceText(std::string_view value) {
   CheckedText out;

@@ -20,6 +20,9 @@ struct CheckedText {
   std::vector<std::string> faults;
 };
 CheckedText CheckSourceText(std::string_view value);
+// Record text as the source writes it: code page 437 bytes from 0x80 up as UTF-8, 0xFF as the
+// no-break space it is (the screen shows it as a blank), so that the build takes it back.
+std::string SourceTextFromRecord(std::string_view cp437);
 
 // "line N: ..." for each record whose name is empty or given before, and each record
 // without a symptom line; name_lines holds the line number of each record's NAME line.

@@ -8,6 +8,8 @@
 
 #include "curalex/application.h"
 #include "curalex/database_source.h"
+#include "curalex/source_checks.h"
+#include "lintel/display/colour_codes.h"
 #include "support/door_harness.h"
 #include "support/records.h"
 
@@ -187,6 +189,12 @@ TEST(SourceChecks, TheBuildReportsEachFaultWithItsLine) {
   const std::string back = (dir.path() / "back.txt").string();
   ASSERT_EQ(Tool("dump " + dat + " " + back), 0);
   EXPECT_EQ(fakes::ReadFile(back).substr(0, 18), "NAME: CAF\xc3\xa9 FEVER\n");
+  // Every byte a record may hold comes back, 0xFF (shown as a blank) included.
+  std::string all;
+  for (int b = 0x20; b <= 0xFF; ++b)
+    if (b != 127 && !(b >= 'a' && b <= 'z') && lintel::CodeColour(static_cast<char>(b)) < 0)
+      all += static_cast<char>(b);
+  EXPECT_EQ(curalex::CheckSourceText(curalex::SourceTextFromRecord(all)).text, all);
 }
 
 // Page two: the source after the prevention lines, on rows the page leaves blank.
