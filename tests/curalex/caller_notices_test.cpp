@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "curalex/application.h"
+#include "curalex/database_source.h"
 #include "lintel/door/command_line.h"
 #include "lintel/text.h"
 #include "support/door_harness.h"
@@ -162,6 +165,40 @@ TEST_F(Notices, TheSynonymTableAddsRecordsAndKeepsThePlainOnesInOrder) {
   h.Caller("temperature\raches\r\r");
   app.Diagnose();
   EXPECT_EQ(Shown(h.TakeSent()), Lines{});
+}
+
+// The shipped database and table: a plural and a British spelling find records, and every
+// record the plain rule finds is still found, in the same order.
+TEST_F(Notices, TheShippedTableFindsWhatCallersTypeOnTopOfThePlainRule) {
+  const std::string data = std::string(CURALEX_SOURCE_DIR) + "/data/";
+  fakes::WriteRecords(h.Path("curalex.dat"),
+                      curalex::ParseSource(fakes::ReadFile(data + "illnesses.txt")).records);
+  auto diagnose = [&](const std::string& one, const std::string& two) {
+    h.Caller(one + "\r" + two + "\r");
+    for (int i = 0; i < 60; ++i) h.Caller(Seen());
+    app.Diagnose();
+    const Lines shown = Shown(h.TakeSent());
+    h.transports.line().incoming.clear();
+    return shown;
+  };
+  const std::pair<std::string, std::string> pairs[] = {
+      {"headache", "fever"}, {"diarrhea", "vomiting"}, {"stomach pain", "vomiting"},
+      {"fever", "rash"},     {"cough", "fever"},       {"itch", "rash"}};
+  std::vector<Lines> plain;
+  for (const auto& [one, two] : pairs) plain.push_back(diagnose(one, two));
+  h.Write("synonyms.txt", fakes::ReadFile(data + "synonyms.txt"));
+  for (size_t i = 0; i < std::size(pairs); ++i) {
+    const Lines more = diagnose(pairs[i].first, pairs[i].second);
+    auto at = more.begin();
+    for (const std::string& name : plain[i]) {
+      at = std::find(at, more.end(), name);
+      ASSERT_NE(at, more.end()) << name << " lost for " << pairs[i].first;
+    }
+  }
+  EXPECT_FALSE(plain[0].empty());
+  EXPECT_EQ(diagnose("headaches", "fever"), plain[0]);
+  EXPECT_FALSE(plain[1].empty());
+  EXPECT_EQ(diagnose("diarrhoea", "vomiting"), plain[1]);
 }
 
 // The sysop may watch the screen, but what a caller looks up is written to no file: not the
