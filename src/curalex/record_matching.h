@@ -1,5 +1,6 @@
-// The symptom and keyword matching: the joined, upper-cased text of a record and a plain
-// substring test, built into a reused buffer so a scan allocates nothing per record.
+// The texts the symptom and keyword scans search: the joined, upper-cased text of a record,
+// built into a reused buffer so a scan allocates nothing per record (the test itself is
+// SearchTerm's, synonyms.h).
 #pragma once
 
 #include <string>
@@ -13,8 +14,5 @@ namespace curalex {
 void BuildSymptomText(const IllnessRecord& r, std::string& out);
 // The name and the 12 definition lines, upper-cased and joined: 1010 characters.
 void BuildSearchText(const IllnessRecord& r, std::string& out);
-inline bool Contains(std::string_view haystack, std::string_view needle) {
-  return haystack.find(needle) != std::string_view::npos;
-}
 
 }  // namespace curalex
