@@ -44,6 +44,8 @@ ParsedSource ParseSource(const std::string& text) {
   std::array<size_t, kFields.size()> used{};
   bool in_record = false, have_source = false, have_reviewed = false;
   size_t number = 0, start = 0;
+  // The mark some editors put at the start of a UTF-8 file is no text.
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) start = 3;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();

@@ -45,6 +45,8 @@ std::vector<std::string> SynonymTable::Alternatives(const std::string& entry) co
   const std::string upper = lintel::Upper(entry);
   std::vector<std::string> out;
   auto add = [&](std::string form) {
+    // A bound on what a table of very short members could make of a long entry.
+    if (out.size() >= kMostAlternatives) return;
     if (form != upper && std::find(out.begin(), out.end(), form) == out.end())
       out.push_back(std::move(form));
   };

@@ -25,6 +25,7 @@ class SynonymTable {
   // upper-cased), the entry with it replaced by each other member of its group. One
   // replacement at a time, no chains; the entry itself and repeats are left out.
   std::vector<std::string> Alternatives(const std::string& entry) const;
+  static constexpr size_t kMostAlternatives = 256;
 
   size_t GroupCount() const { return groups_.size(); }
 

@@ -52,6 +52,9 @@ TEST(RecordSources, TheSourceFieldsAreReadAndCheckedButStayOutOfTheRecord) {
   EXPECT_EQ(parsed.origins[1].source, "");
   EXPECT_EQ(std::string(parsed.records[0].Prevention(1)).substr(0, 9), "CALL THE ");
 
+  // A UTF-8 file's leading mark is no text.
+  EXPECT_EQ(curalex::ParseSource("\xEF\xBB\xBF" + kTwoRecords).problems, Lines{});
+
   const auto bad = curalex::ParseSource(
       "NAME: X\nSYMPTOM: A\nSOURCE: ONE\nSOURCE: TWO\nREVIEWED: 2026-02-30\nREVIEWED: 10/01/2026\n"
       "NAME: Y\nSYMPTOM: B\nSOURCE: " +

@@ -40,6 +40,11 @@ TEST(Synonyms, GroupsStandForEachOtherAndOneWayLinesOnlyForTheirWord) {
   for (const Case& c : cases) EXPECT_EQ(table.Alternatives(c.entry), c.forms) << c.entry;
 }
 
+TEST(Synonyms, AShortMemberInALongEntryMakesABoundedList) {
+  const SynonymTable table = SynonymTable::Parse("A, B, C, D, E, F\n");
+  EXPECT_EQ(table.Alternatives(std::string(80, 'A')).size(), SynonymTable::kMostAlternatives);
+}
+
 TEST(Synonyms, ATermIsFoundAsTypedOrInAnyOtherForm) {
   const SearchTerm term{"FEVER ", {"TEMPERATURE"}};
   EXPECT_TRUE(term.FoundIn("MILD FEVER "));
