@@ -50,7 +50,7 @@ WarningPhrases WarningPhrases::Parse(std::string_view text) {
 
 WarningPhrases WarningPhrases::Fallback() {
   return Parse(
-      "CHEST PAIN\nBREATH\nSTIFF NECK\nUNCONSCIOUS\nSEIZURE\nBLEEDING\nSTROKE\n"
+      "CHEST PAIN\nBREATH\nSTIFF NECK\nUNCONSCIOUS\nSEIZURE\nHEAVY BLEEDING\nSTROKE\n"
       "SELF-HARM: SUICID\nSELF-HARM: KILL MYSELF\nSELF-HARM: SELF-HARM\n");
 }
 

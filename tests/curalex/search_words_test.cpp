@@ -111,9 +111,10 @@ TEST(ShippedWordLists, TheSynonymTableTakesCallersWordsToTheRecords) {
 
 TEST(ShippedWordLists, TheWarningListHoldsTheEmergenciesAndSelfHarm) {
   const WarningPhrases list = WarningPhrases::Parse(fakes::ReadFile(kData + "warnings.txt"));
-  for (const char* entry : {"CHEST PAIN", "STIFF NECK", "SHORT OF BREATH", "UNCONSCIOUS", "SEIZURE",
-                            "SLURRED SPEECH", "RASH THAT DOES NOT FADE", "CONFUSED",
-                            "SWOLLEN THROAT", "VOMITING BLOOD", "WORST HEADACHE EVER"})
+  for (const char* entry :
+       {"CHEST PAIN", "STIFF NECK", "SHORT OF BREATH", "UNCONSCIOUS", "SEIZURE", "SLURRED SPEECH",
+        "RASH THAT DOES NOT FADE", "CONFUSED", "SWOLLEN THROAT", "VOMITING BLOOD",
+        "WORST HEADACHE EVER", "HEART ATTACK", "STROKE"})
     EXPECT_EQ(list.Find({entry}), Warning::Urgent) << entry;
   for (const char* entry : {"SUICIDAL", "I WANT TO KILL MYSELF", "SELF HARM"})
     EXPECT_EQ(list.Find({entry}), Warning::SelfHarm) << entry;
