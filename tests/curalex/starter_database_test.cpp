@@ -27,12 +27,9 @@ TEST(StarterDatabase, CallersPairsFindTheRecordsTheyShould) {
   struct Pair {
     std::string first, second, record;
   } pairs[] = {
-      {"CHEST PAIN", "SWEATING", "HEART ATTACK"},
-      {"CHEST PAIN", "NAUSEA", "HEART ATTACK"},
-      {"HEADACHE", "STIFF NECK", "MENINGITIS"},
-      {"WEAKNESS", "NUMBNESS", "STROKE"},
-      {"THIRST", "URINATION", "TYPE 1 DIABETES"},
-      {"ABDOMINAL PAIN", "VOMITING", "APPENDICITIS"},
+      {"CHEST PAIN", "SWEATING", "HEART ATTACK"}, {"CHEST PAIN", "NAUSEA", "HEART ATTACK"},
+      {"HEADACHE", "STIFF NECK", "MENINGITIS"},   {"WEAKNESS", "NUMBNESS", "STROKE"},
+      {"THIRST", "URINATION", "TYPE 1 DIABETES"}, {"ABDOMINAL PAIN", "VOMITING", "APPENDICITIS"},
       {"SNEEZING", "RUNNY NOSE", "COMMON COLD"},
   };
   std::string text;
