@@ -34,7 +34,8 @@ std::string TrimRight(std::string_view s) {
 std::string Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
 
 std::string NumericText(int64_t n) {
-  return n < 0 ? "-" + std::to_string(-n) : " " + std::to_string(n);
+  // Negated as unsigned, so the most negative number has its digits too.
+  return n < 0 ? "-" + std::to_string(0 - static_cast<uint64_t>(n)) : " " + std::to_string(n);
 }
 
 std::string PrintForm(int64_t n) { return NumericText(n) + " "; }

@@ -357,4 +357,16 @@ TEST_F(Format, TribbsDteRateOfLocalBesideAnotherRateIsWrittenBackAsRead) {
   EXPECT_EQ(fakes::Format(again, lintel::FormatTribbs), first);
 }
 
+// Found by fuzzing: a line read with LF ends that itself ends in CR would be written back as a
+// CR LF line end and read back one CR shorter; such a file is written with CR LF, and the
+// second write-back equals the first.
+TEST_F(Format, ALineEndingInCrKeepsTheWriteBackStable) {
+  const std::string file = "16\r1?\n\r\r\r\r";  // the fuzzer's input
+  fakes::Parse(h, "TRIBBS.SYS", file, lintel::ParseTribbs);
+  const std::string first = fakes::Format(h, lintel::FormatTribbs);
+  DoorHarness again;
+  fakes::Parse(again, "TRIBBS.SYS", first, lintel::ParseTribbs);
+  EXPECT_EQ(fakes::Format(again, lintel::FormatTribbs), first);
+}
+
 }  // namespace

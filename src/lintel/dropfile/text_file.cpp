@@ -27,6 +27,9 @@ std::vector<std::string> ReadTextLines(platform::FileSystem& files,
 std::string JoinCrLf(const std::vector<std::string>& lines) { return JoinLines(lines, false); }
 
 std::string JoinLines(const std::vector<std::string>& lines, bool lf) {
+  // A line that ends in CR would read back as a CR LF line end: such a file gets CR LF.
+  for (const std::string& line : lines)
+    if (!line.empty() && line.back() == '\r') lf = false;
   const char* end = lf ? "\n" : "\r\n";
   std::string bytes;
   for (const std::string& line : lines) bytes += line + end;

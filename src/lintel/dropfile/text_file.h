@@ -18,7 +18,8 @@ std::vector<std::string> ReadTextLines(platform::FileSystem& files,
                                        const std::filesystem::path& path);
 // The lines, each ended by CR LF.
 std::string JoinCrLf(const std::vector<std::string>& lines);
-// The lines, each ended by LF alone when lf, else by CR LF.
+// The lines, each ended by LF alone when lf (and no line ends in CR, which would read back as
+// a CR LF line end), else by CR LF.
 std::string JoinLines(const std::vector<std::string>& lines, bool lf);
 // Whether the text's lines end in LF alone: it has a line end, and no CR comes before an LF
 // (up to a ^Z, which ends the text).
