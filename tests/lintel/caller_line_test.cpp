@@ -192,6 +192,21 @@ TEST(CallerLine, TheBbsGoneEndsTheCallAsALostCarrier) {
   EXPECT_NE(h.Read("DOOR.SYS"), as_written);  // written back (the logon time filled in)
 }
 
+// The same while the sysop types into a field of the editor during a call: the BBS's going
+// ends the call, where the wait would otherwise wake at once for good and never end.
+TEST(CallerLine, TheBbsGoneEndsTheSysopsFieldInput) {
+  DoorHarness h("door.cfg /FD");
+  h.Write("door.cfg", CrLf({"door.sys", "Test BBS", "Jane", "Sysop"}));
+  const std::string as_written = CrLf(fakes::DoorSysLines({}, fakes::UsualCaller()));
+  h.Write("DOOR.SYS", as_written);
+  h.door.StartDoor();
+  const int64_t gone_at = h.clock.ms() + 5000;
+  h.platform.parent_gone = [&] { return h.clock.ms() >= gone_at; };
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.LocalLineInput("?", 5); }), 0);
+  EXPECT_LT(h.clock.ms(), gone_at + 1000);
+  EXPECT_NE(h.Read("DOOR.SYS"), as_written);
+}
+
 // A failure screen's pause ends at once when the BBS says stop.
 TEST(CallerLine, AFailurePauseEndsOnASignal) {
   DoorHarness h("door.cfg /FD");
