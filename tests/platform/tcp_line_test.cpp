@@ -1,5 +1,6 @@
 // The caller's TCP line: keep-alive set while the door holds it and the BBS's options put
-// back after; a /CONNECT= that fails says which address and why.
+// back after; LINTEL_COMM_FD opened as the start-up's check accepts it; a /CONNECT= that
+// fails says which address and why.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -49,6 +50,28 @@ TEST(TcpLine, KeepAliveWhileHeldAndTheBbssOptionsAfter) {
   ASSERT_EQ(setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &off, sizeof off), 0);
   { EXPECT_TRUE(factory.Open(platform::LineKind::Descriptor, fd)); }
   EXPECT_EQ(Option(fd, SOL_SOCKET, SO_KEEPALIVE), 0);
+  close(pair[0]);
+  close(pair[1]);
+}
+
+// LINTEL_COMM_FD as the start-up's check takes it: blanks after the number are no reason for
+// the line to fail to open, and a number past int's range names no descriptor.
+TEST(TcpLine, TheCommFdSettingOpensAsTheCheckAcceptsIt) {
+  int pair[2];
+  ASSERT_TRUE(e2e::TcpPair(pair));
+  struct Case {
+    std::string setting;
+    bool opens;
+  } cases[] = {{std::to_string(pair[0]), true},
+               {std::to_string(pair[0]) + "  ", true},
+               {std::to_string(4294967296LL + pair[0]), false}};
+  for (const Case& c : cases) {
+    fakes::FakeEnvironment env;
+    env.vars["LINTEL_COMM_FD"] = c.setting;
+    platform::RealTransportFactory factory(env, nullptr);
+    EXPECT_EQ(factory.Open(platform::LineKind::HandedOver, 0) != nullptr, c.opens)
+        << '"' << c.setting << '"';
+  }
   close(pair[0]);
   close(pair[1]);
 }
