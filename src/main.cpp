@@ -68,6 +68,8 @@ platform::LineOptions LineOptionsOf(const lintel::CommandLine& cl) {
 int main(int argc, char** argv) {
   // Before the door opens anything of its own: only these can have been handed over.
   const std::vector<int> inherited = platform::OpenDescriptors();
+  // Asked at once: a BBS that dies while the door starts has reparented it by the watch.
+  const pid_t started_by = getppid();
   const std::vector<std::string> args(argv + 1, argv + argc);
   // --help, --version and /CHECK answer on the standard streams and start no call.
   if (std::optional<int> code = curalex::RunWithoutCall(args, inherited)) return *code;
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
   p.describe_descriptor = platform::DescribeDescriptor;
   // A BBS that is killed or crashes may never close the caller's line: the door outlives
   // nobody. A local call has the sysop at the terminal instead.
-  const platform::UniqueFd parent(local ? -1 : platform::WatchParent());
+  const platform::UniqueFd parent(local ? -1 : platform::WatchParent(started_by));
   p.parent_gone_fd = parent.Get();
   p.parent_gone = [fd = parent.Get()] { return platform::ParentGone(fd); };
   p.open_monitor = [&](int node, std::string& why) {

@@ -65,13 +65,13 @@ std::string DescribeDescriptor(int fd) {
   return "another kind of file";
 }
 
-int WatchParent() {
-  const pid_t parent = getppid();
-  if (parent <= 1) return -1;  // started by init, or orphaned already: nobody to outlive
-  const int fd = static_cast<int>(syscall(SYS_pidfd_open, parent, 0));
+int WatchParent(pid_t started_by) {
+  if (started_by <= 1) return -1;  // started by init: nobody to outlive
+  const int fd = static_cast<int>(syscall(SYS_pidfd_open, started_by, 0));
   if (fd < 0) return errno == ESRCH ? AlwaysReadable() : -1;
   fcntl(fd, F_SETFD, FD_CLOEXEC);
-  if (getppid() != parent) {  // it went between the two calls
+  // Reparented: it went before the watch (and its number may be another process's by now).
+  if (getppid() != started_by) {
     close(fd);
     return AlwaysReadable();
   }

@@ -2,6 +2,8 @@
 // started the door.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -14,10 +16,11 @@ std::vector<int> OpenDescriptors();
 // "a terminal", "a pipe", "a file", "/dev/null", or "not open".
 std::string DescribeDescriptor(int fd);
 
-// A descriptor that turns readable (for good) once the process that started this one has
-// gone, waited on with no polling; -1 when there is none to watch (started by init).
-// A parent that is gone already gives a descriptor that is readable at once.
-int WatchParent();
+// A descriptor that turns readable (for good) once started_by, the process that started this
+// one (getppid() asked first thing, before the parent can have gone unseen), has gone, waited
+// on with no polling; -1 when there is none to watch (started by init). A parent that is gone
+// already gives a descriptor that is readable at once.
+int WatchParent(pid_t started_by);
 // Whether a descriptor of WatchParent is readable: the parent has gone.
 bool ParentGone(int fd);
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -71,7 +72,8 @@ int HandedOverFd(const Environment& env) {
   if (named && !named->empty()) {
     char* end = nullptr;
     long fd = std::strtol(named->c_str(), &end, 10);
-    if (*end != '\0' || fd < 0) return -1;
+    while (*end == ' ') ++end;  // blanks after the number, as the start-up's check allows
+    if (end == named->c_str() || *end != '\0' || fd < 0 || fd > INT_MAX) return -1;
     return static_cast<int>(fd);
   }
   return -2;  // standard input and output

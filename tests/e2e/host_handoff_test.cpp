@@ -159,11 +159,7 @@ TEST(HostHandOff, SynchronetStdioDoorWithAnLfDoorSys) {
   e2e::Configure(d, "door.sys");
   d.Write("door.sys", Lf(e2e::DoorSysLines()));
   const Entry e = Parse(HostEntry("synchronet-stdio"), {{"%f", d.Path("door.sys")}, {"%#", "2"}});
-  // Without /FD the drop file's COM1 would name a serial device: Synchronet's DOOR.SYS entry
-  // is the stdio door's, so the test adds what its I/O method means.
-  std::vector<std::string> args = Built(e.args);
-  args.push_back("/FD");
-  Child door(Child::Kind::Pty, d.dir.path().string(), args, e.env, 24, 80);
+  Child door(Child::Kind::Pty, d.dir.path().string(), Built(e.args), e.env, 24, 80);
   e2e::ToTheMenu(door);
   ASSERT_FALSE(testing::Test::HasFatalFailure());
   door.Signal(SIGHUP);
@@ -227,6 +223,23 @@ TEST(HostHandOff, EnigmaSocketEntrySeesOneSighup) {
   ExpectEnds(door);
   EXPECT_NE(d.Read("door.sys"), file);  // written back (CR LF, every line)
   EXPECT_EQ(fakes::SplitCrLf(d.Read("door.sys")).size(), 52u);
+}
+
+// ENiGMA's stdio entry: DOOR32.SYS type 2 with handle -1 (CR LF) is the pty on standard I/O;
+// one SIGHUP, and the pty stays open.
+TEST(HostHandOff, EnigmaStdioEntryWithDoor32HandleMinusOne) {
+  DoorDirectory d;
+  e2e::Configure(d, "door32.sys");
+  const std::string file = fakes::CrLf(Door32("2", "-1"));
+  d.Write("door32.sys", file);
+  const Entry e =
+      Parse(HostEntry("enigma-stdio"), {{"{dropFilePath}", d.Path("door32.sys")}, {"{node}", "2"}});
+  Child door(Child::Kind::Pty, d.dir.path().string(), Built(e.args), e.env, 24, 80);
+  e2e::ToTheMenu(door);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  door.Signal(SIGHUP);
+  ExpectEnds(door);
+  EXPECT_EQ(d.Read("door32.sys"), file);
 }
 
 TEST(HostHandOff, WwivStdioDoorWithComZeroClosesThePty) {

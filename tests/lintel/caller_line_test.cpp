@@ -67,6 +67,24 @@ TEST(CallerLine, WhatNamesTheLineAndWhatIsRefused) {
        Where::Descriptor,
        -1,
        "not a descriptor number"},
+      {"LINTEL_COMM_FD past int's range, narrowed would be 2",
+       {"door.cfg", "/FD"},
+       "4294967298",
+       -1,
+       "",
+       {0, 1, 2},
+       Where::Descriptor,
+       -1,
+       "not a descriptor number"},
+      {"DOOR32 handle past int's range, narrowed would be 0",
+       {"door.cfg"},
+       {},
+       2,
+       "4294967296",
+       {0, 1, 2},
+       Where::Descriptor,
+       -1,
+       "not a descriptor number"},
       {"/CONNECT=",
        {"door.cfg", "/CONNECT=127.0.0.1:7000"},
        {},
@@ -172,6 +190,21 @@ TEST(CallerLine, TheBbsGoneEndsTheCallAsALostCarrier) {
   EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput(fakes::kLineInput); }), 0);
   EXPECT_LT(h.clock.ms(), 16'000);            // within one of the wait's longest sleeps
   EXPECT_NE(h.Read("DOOR.SYS"), as_written);  // written back (the logon time filled in)
+}
+
+// The same while the sysop types into a field of the editor during a call: the BBS's going
+// ends the call, where the wait would otherwise wake at once for good and never end.
+TEST(CallerLine, TheBbsGoneEndsTheSysopsFieldInput) {
+  DoorHarness h("door.cfg /FD");
+  h.Write("door.cfg", CrLf({"door.sys", "Test BBS", "Jane", "Sysop"}));
+  const std::string as_written = CrLf(fakes::DoorSysLines({}, fakes::UsualCaller()));
+  h.Write("DOOR.SYS", as_written);
+  h.door.StartDoor();
+  const int64_t gone_at = h.clock.ms() + 5000;
+  h.platform.parent_gone = [&] { return h.clock.ms() >= gone_at; };
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.LocalLineInput("?", 5); }), 0);
+  EXPECT_LT(h.clock.ms(), gone_at + 1000);
+  EXPECT_NE(h.Read("DOOR.SYS"), as_written);
 }
 
 // A failure screen's pause ends at once when the BBS says stop.

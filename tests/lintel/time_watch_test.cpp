@@ -63,6 +63,17 @@ TEST_F(Watch, IdleTimeCountsAcrossMidnight) {
   EXPECT_NE(h.TakeSent().find("Keyboard timeout after 2.0 minutes . . ."), std::string::npos);
 }
 
+// A clock set back (summer time's end, a time server's step) is not a day of silence: the
+// caller who typed a moment "later" stays, whatever the limit.
+TEST_F(Watch, AClockSetBackIsNoMidnight) {
+  h.s().InactivityLimit = 120;
+  for (int32_t back : {1, 3600}) {
+    int32_t last = Now() + back;
+    h.door.CheckTimeLimits(last);
+    EXPECT_EQ(h.TakeSent().find("Keyboard timeout"), std::string::npos) << back;
+  }
+}
+
 TEST_F(Watch, SerialLineIsReopenedInsideTheQuietWindows) {
   DoorHarness d;
   auto& s = d.s();

@@ -2,6 +2,7 @@
 #include "lintel/door/caller_line.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "lintel/text.h"
 
@@ -29,7 +30,8 @@ CallerLine Descriptor(const std::string& source, const std::string& text,
   line.source = source;
   const std::optional<long> fd = DescriptorNumber(text);
   line.named_as = source + " is \"" + text + "\"";
-  if (!fd || *fd < 0) {
+  // A number past int's range would name another descriptor once narrowed (2^32 + 2 is 2).
+  if (!fd || *fd < 0 || *fd > std::numeric_limits<int>::max()) {
     line.problem = "not a descriptor number";
   } else if (*fd == 2) {
     line.problem = "that is standard error, the BBS's log, not the caller's connection";

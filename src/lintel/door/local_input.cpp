@@ -12,6 +12,8 @@ std::string Door::LocalLineInput(const std::string& prompt, size_t width) {
   for (;;) {
     WaitForKeys(40, false);
     if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();
+    // The wait wakes at once and for good once the BBS has gone: the call ends, as in GetInput.
+    if (!s_.LocalMode && p_.parent_gone && p_.parent_gone()) HandleCarrierLoss();
     const std::string key = ReadLocalKey();
     if (key == "\r") {
       sc.WriteConsole("\r\n");

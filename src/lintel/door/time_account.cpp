@@ -58,9 +58,11 @@ void TimeAccount::Update() {
 int32_t TimeAccount::IdleSeconds(int32_t& last_key_time) const {
   if (last_key_time < 1) last_key_time = SecondsSinceMidnight();
   const int32_t idle = SecondsSinceMidnight() - last_key_time;
+  if (idle >= 0) return idle;
   // Across midnight the clock starts again from 0: a caller silent since before midnight has
-  // been idle since then, and is timed out as at any other hour.
-  return idle < 0 ? idle + kSecondsPerDay : idle;
+  // been idle since then, and is timed out as at any other hour. A clock set back a little
+  // (the end of summer time, a time server's step) is no midnight: that caller is not idle.
+  return idle < -kSecondsPerDay / 2 ? idle + kSecondsPerDay : 0;
 }
 
 int16_t TimeAccount::InactivityLimitSeconds() const {
