@@ -30,6 +30,37 @@ bool IsTcpSocket(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &type_length) == 0 && type == SOCK_STREAM;
 }
 
+namespace {
+// A host that drops packets must not hold the node for the kernel's two minutes.
+constexpr int kConnectDeadlineMs = 10'000;
+
+// connect() with a deadline: non-blocking, then a wait for the outcome.
+bool ConnectWithin(int fd, const struct sockaddr* address, socklen_t length, std::string& why) {
+  const int flags = fcntl(fd, F_GETFL);
+  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  int error = connect(fd, address, length) == 0 ? 0 : errno;
+  if (error == EINPROGRESS) {
+    struct pollfd p {
+      fd, POLLOUT, 0
+    };
+    int ready;
+    do {
+      ready = poll(&p, 1, kConnectDeadlineMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready == 0) {
+      why = "no answer within " + std::to_string(kConnectDeadlineMs / 1000) + " seconds";
+      return false;
+    }
+    socklen_t size = sizeof error;
+    if (ready < 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
+  }
+  fcntl(fd, F_SETFL, flags);
+  if (error == 0) return true;
+  why = error == ECONNREFUSED ? std::string("connection refused") : std::strerror(error);
+  return false;
+}
+}  // namespace
+
 int ConnectTo(const std::string& host_port, std::string& why) {
   const size_t colon = host_port.rfind(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == host_port.size()) {
@@ -56,8 +87,7 @@ int ConnectTo(const std::string& host_port, std::string& why) {
       why = std::strerror(errno);
       continue;
     }
-    if (connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
-      why = errno == ECONNREFUSED ? std::string("connection refused") : std::strerror(errno);
+    if (!ConnectWithin(fd, a->ai_addr, a->ai_addrlen, why)) {
       close(fd);
       fd = -1;
     }
