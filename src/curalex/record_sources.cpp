@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "lintel/display/colour_codes.h"
+#include "lintel/dropfile/text_file.h"
 #include "lintel/text.h"
 
 namespace curalex {
@@ -62,13 +63,7 @@ bool ParseHex(const std::string& text, uint32_t& value) {
 
 SourceIndex SourceIndex::Parse(std::string_view text) {
   SourceIndex index;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(start, end - start));
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : lintel::SplitTextLines(std::string(text))) {
     if (line.empty() || line[0] == '#') continue;
     const std::vector<std::string> parts = Split(line, '\t');
     RecordSource entry;

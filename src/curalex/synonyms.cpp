@@ -3,20 +3,15 @@
 
 #include <algorithm>
 
+#include "lintel/dropfile/text_file.h"
 #include "lintel/text.h"
 
 namespace curalex {
 
 SynonymTable SynonymTable::Parse(std::string_view text) {
   SynonymTable table;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view raw = text.substr(start, end - start);
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+  for (const std::string& raw : lintel::SplitTextLines(std::string(text))) {
     const std::string line = lintel::Trim(raw);
-    start = end + 1;
     if (line.empty() || line[0] == '#') continue;
     Group group{{}, false};
     size_t from = 0;

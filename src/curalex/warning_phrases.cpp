@@ -1,6 +1,7 @@
 // Parsing the warning phrases and finding them in a caller's entries.
 #include "curalex/warning_phrases.h"
 
+#include "lintel/dropfile/text_file.h"
 #include "lintel/text.h"
 
 namespace curalex {
@@ -31,12 +32,8 @@ bool StartsAWord(const std::string& text, const std::string& stem) {
 
 WarningPhrases WarningPhrases::Parse(std::string_view text) {
   WarningPhrases list;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line = Normal(text.substr(start, end - start));
-    start = end + 1;
+  for (const std::string& raw : lintel::SplitTextLines(std::string(text))) {
+    std::string line = Normal(raw);
     if (line.empty() || line[0] == '#') continue;
     Warning kind = Warning::Urgent;
     if (line.compare(0, kSelfHarm.size(), kSelfHarm) == 0) {
