@@ -209,6 +209,8 @@ class Door {
   // Delay that a key ends): the sysop's screen brought up to date, then at most timeout_ms
   // until the keyboard, or with caller_too the caller's line, has something.
   void WaitForKeys(int timeout_ms, bool caller_too);
+  // After a wait, which the BBS's pidfd ends: whether the process that started the door has gone.
+  void NoteParentGone();
   // The sysop's next key: the local keyboard's, else the monitor's that holds the keys.
   std::string ReadLocalKey();
 
@@ -235,6 +237,7 @@ class Door {
   std::string farewell_;
   CallPhase phase_;
   bool last_input_local_ = false;
+  bool parent_gone_ = false;  // the process that started the door has gone (seen after a wait)
   bool notice_sent_ = false;
   // LINTEL.ERR, standard error and /CHECK's report; under /CHECK it creates no file.
   SysopLog log_{p_.files, p_.work_dir, p_.setup, time_, !command_line_.check};

@@ -118,7 +118,7 @@ void Door::GetInput(const InputOptions& o) {
         status_latch = false;
       }
       if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();
-      if (p_.parent_gone && p_.parent_gone()) HandleCarrierLoss();  // the BBS has gone
+      if (parent_gone_) HandleCarrierLoss();  // the BBS has gone
       if (!s_.LocalMode && port_.CarrierLost()) HandleCarrierLoss();
       TakeCarrierNotification();
 

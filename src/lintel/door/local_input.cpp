@@ -13,7 +13,7 @@ std::string Door::LocalLineInput(const std::string& prompt, size_t width) {
     WaitForKeys(40, false);
     if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();
     // The wait wakes at once and for good once the BBS has gone: the call ends, as in GetInput.
-    if (!s_.LocalMode && p_.parent_gone && p_.parent_gone()) HandleCarrierLoss();
+    if (parent_gone_) HandleCarrierLoss();
     const std::string key = ReadLocalKey();
     if (key == "\r") {
       sc.WriteConsole("\r\n");

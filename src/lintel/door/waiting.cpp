@@ -24,15 +24,16 @@ void Door::WaitForKeys(int timeout_ms, bool caller_too) {
     const int own[4] = {caller, p_.keyboard.Fd(), p_.signal_fd, parent};
     p_.clock.WaitReadable(own, timeout_ms);
     if (p_.signal_fd >= 0) platform::DrainSignalWake();
+    NoteParentGone();
     return;
   }
   if (monitor_.Attached() > 0) monitor_.Publish();
   // The monitor's socket and connections are more descriptors of the same wait: no timer.
-  std::vector<int> fds = monitor_.WaitFds(caller, p_.keyboard.Fd(), p_.signal_fd);
-  if (parent >= 0) fds.push_back(parent);
+  const std::vector<int>& fds = monitor_.WaitFds(caller, p_.keyboard.Fd(), p_.signal_fd, parent);
   const int64_t start = p_.clock.MonotonicMs();
   p_.clock.WaitReadable(fds, timeout_ms);
   if (p_.signal_fd >= 0) platform::DrainSignalWake();
+  NoteParentGone();
   // A wait that ran its full time found nothing readable, so an idle node does nothing for
   // its monitor. A connection that came just then keeps its descriptor readable: the next
   // wait ends at once and takes it.
@@ -46,6 +47,12 @@ constexpr double kTickMs = 1000.0 / 18.2065;
 
 int64_t Door::DelayMs(int seconds) { return static_cast<int64_t>(seconds * 18 * kTickMs + 0.5); }
 
+void Door::NoteParentGone() {
+  // Asked only after a wait, which its descriptor ends: the input loop's passes that do not
+  // wait look at a flag, not at the BBS.
+  if (!s_.LocalMode && !parent_gone_ && p_.parent_gone) parent_gone_ = p_.parent_gone();
+}
+
 void Door::FailurePause(int seconds, bool local_key_ends) {
   if (seconds <= 0 || command_line_.check) return;
   port_.Flush();
@@ -54,7 +61,7 @@ void Door::FailurePause(int seconds, bool local_key_ends) {
   // Nobody is left to read the screen once the line is gone or the BBS says stop.
   auto gone = [&] {
     return (p_.pending_signal && p_.pending_signal() != 0) ||
-           (port_.IsOpen() && port_.CarrierLost()) || (p_.parent_gone && p_.parent_gone());
+           (port_.IsOpen() && port_.CarrierLost()) || parent_gone_;
   };
   const int64_t end = p_.clock.MonotonicMs() + DelayMs(seconds);
   const int64_t chunk = local_key_ends ? 50 : 1000;  // the monitor's keys are looked for too
@@ -67,6 +74,7 @@ void Door::FailurePause(int seconds, bool local_key_ends) {
     const int64_t before = p_.clock.MonotonicMs();
     p_.clock.WaitReadable(fds, static_cast<int>(std::min(left, chunk)));
     if (p_.signal_fd >= 0) platform::DrainSignalWake();
+    NoteParentGone();
     if (local_key_ends && !ReadLocalKey().empty()) return;
     if (caller >= 0 && p_.clock.MonotonicMs() - before < std::min(left, chunk))
       caller_quiet = !port_.CarrierLost();
