@@ -173,8 +173,6 @@ class Door {
   [[noreturn]] void CallerLineFailed(const std::string& named_as, const std::string& why);
   // "Fossil driver not initialized!", its pause, and the end of the call with the goodbye.
   [[noreturn]] void FossilMissing();
-  // The caller's line as /CHECK shows it, with what its descriptor is.
-  std::string DescribeCallerLine() const;
   // LINTEL_COMM_FD when it is set and not empty.
   std::optional<std::string> CommFdSetting() const;
   // The caller's keys and the line in this character set from now on.

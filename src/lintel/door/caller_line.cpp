@@ -23,10 +23,10 @@ std::optional<long> DescriptorNumber(const std::string& text) {
   return std::stol(t);
 }
 
-CallerLine Descriptor(const std::string& source, const std::string& text,
+CallerLine Descriptor(CallerLine::Where where, const std::string& source, const std::string& text,
                       const std::vector<int>& inherited) {
   CallerLine line;
-  line.where = CallerLine::Where::Descriptor;
+  line.where = where;
   line.source = source;
   const std::optional<long> fd = DescriptorNumber(text);
   line.named_as = source + " is \"" + text + "\"";
@@ -51,7 +51,7 @@ CallerLine HandedOver(const CommandLine& cl, const std::optional<std::string>& c
     line.address = cl.connect;
     return line;
   }
-  if (comm_fd) return Descriptor("LINTEL_COMM_FD", *comm_fd, inherited);
+  if (comm_fd) return Descriptor(CallerLine::Where::CommFd, "LINTEL_COMM_FD", *comm_fd, inherited);
   line.where = CallerLine::Where::StandardIo;
   for (int fd : {0, 1})
     if (!Inherited(inherited, fd)) {
@@ -66,11 +66,14 @@ CallerLine HandedOver(const CommandLine& cl, const std::optional<std::string>& c
 std::string CallerLine::Describe() const {
   switch (where) {
     case Where::StandardIo:
-      return "standard input and output";
-    case Where::Descriptor:
-      return "descriptor " + std::to_string(fd) + " (" + source + ")";
+      return "the connection the BBS hands over: standard input and output";
+    case Where::CommFd:
+      return "the connection the BBS hands over: descriptor " + std::to_string(fd) + " (" + source +
+             ")";
+    case Where::Handle:
+      return "descriptor " + std::to_string(fd) + " from " + source;
     case Where::Connect:
-      return "a connection to " + address + " (/CONNECT=)";
+      return "a connection the door makes to " + address + " (/CONNECT=)";
     case Where::DropFile:
       break;
   }
@@ -88,7 +91,9 @@ CallerLine FindCallerLine(const CommandLine& cl, const std::optional<std::string
   if (s.DropFileKind == DropFileKind::Door32) {
     const bool handle =
         s.ConnectionType >= 1 && Trim(s.CommHandleText) != "-1" && !Trim(s.CommHandleText).empty();
-    if (handle) return Descriptor(drop_file_name + " line 2", s.CommHandleText, inherited);
+    if (handle)
+      return Descriptor(CallerLine::Where::Handle, drop_file_name + " line 2", s.CommHandleText,
+                        inherited);
     return HandedOver(cl, comm_fd, inherited);
   }
   if (!CommandLineNamesLine(cl, comm_fd)) return {};

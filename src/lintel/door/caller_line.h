@@ -15,12 +15,13 @@ struct CallerLine {
   enum class Where {
     DropFile,    // nothing names the connection: the drop file's port (or a local call)
     StandardIo,  // standard input and output, as the BBS hands them over
-    Descriptor,  // a descriptor that LINTEL_COMM_FD or DOOR32.SYS line 2 names
+    CommFd,      // the descriptor LINTEL_COMM_FD names, handed over as standard I/O would be
+    Handle,      // the descriptor DOOR32.SYS line 2 names: the BBS's own connection
     Connect,     // a socket the door connects to (/CONNECT=host:port)
   };
   Where where = Where::DropFile;
-  int fd = -1;          // Descriptor: the descriptor
-  std::string source;   // Descriptor: "LINTEL_COMM_FD" or the drop file's "... line 2"
+  int fd = -1;          // CommFd, Handle: the descriptor
+  std::string source;   // CommFd, Handle: "LINTEL_COMM_FD", or the drop file's "... line 2"
   std::string address;  // Connect: host:port
   // When it cannot carry the call: what names it (`/BBS/DOOR32.SYS line 2 is "abc"`,
   // "standard input") and why not; problem is empty when it can.
@@ -32,6 +33,8 @@ struct CallerLine {
   bool Named() const { return where != Where::DropFile; }
   // The connection as /CHECK and the set-up's messages name it.
   std::string Describe() const;
+  // The descriptor the BBS handed over, to say what it is (-1: none, as for /CONNECT=).
+  int HandedOverFd() const { return where == Where::StandardIo ? 0 : fd; }
 };
 
 // What the start-up knows before the drop file is read: whether the command line or the

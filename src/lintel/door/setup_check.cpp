@@ -13,27 +13,6 @@ namespace {
 std::string OnOff(int16_t flag) { return flag != 0 ? "on" : "off"; }
 }  // namespace
 
-std::string Door::DescribeCallerLine() const {
-  auto what = [&](int fd) {
-    const std::string kind = p_.describe_descriptor ? p_.describe_descriptor(fd) : "";
-    return kind.empty() ? std::string() : " (" + kind + ")";
-  };
-  switch (line_.where) {
-    case CallerLine::Where::StandardIo:
-      return "the connection the BBS hands over: standard input and output" + what(0);
-    case CallerLine::Where::Descriptor:
-      if (line_.source == "LINTEL_COMM_FD")
-        return "the connection the BBS hands over: descriptor " + std::to_string(line_.fd) +
-               " (LINTEL_COMM_FD)" + what(line_.fd);
-      return "descriptor " + std::to_string(line_.fd) + " from " + line_.source + what(line_.fd);
-    case CallerLine::Where::Connect:
-      return "a connection the door makes to " + line_.address + " (/CONNECT=; not tried here)";
-    case CallerLine::Where::DropFile:
-      break;
-  }
-  return "";
-}
-
 void Door::CheckSetUp(const SetUpChecks& application_checks) {
   ReadSetUp();
   auto say = [&](const std::string& label, const std::string& value) {
@@ -66,7 +45,12 @@ void Door::CheckSetUp(const SetUpChecks& application_checks) {
     port += ", on " + line_.named_as + ": not usable";
     problems.push_back(line_.named_as + ": " + line_.problem);
   } else if (line_.Named()) {
-    port += ", on " + DescribeCallerLine();
+    port += ", on " + line_.Describe();
+    const std::string kind = p_.describe_descriptor && line_.HandedOverFd() >= 0
+                                 ? p_.describe_descriptor(line_.HandedOverFd())
+                                 : "";
+    if (!kind.empty()) port += " (" + kind + ")";
+    if (line_.where == CallerLine::Where::Connect) port += ", not tried here";
   } else if (s_.ComPort > 0) {
     port += ", on the serial device " + platform::SerialDevicePath(p_.env, s_.ComPort);
   } else {

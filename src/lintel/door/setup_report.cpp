@@ -43,11 +43,10 @@ void Door::NoticeToCaller() {
   }
   if (!line.Named() || !line.problem.empty()) return;
   notice_sent_ = true;
-  const bool handle =
-      line.where == CallerLine::Where::Descriptor && line.source != "LINTEL_COMM_FD";
   std::unique_ptr<platform::Transport> open =
-      handle ? p_.transports.Open(platform::LineKind::Descriptor, line.fd)
-             : p_.transports.Open(platform::LineKind::HandedOver, 0);
+      line.where == CallerLine::Where::Handle
+          ? p_.transports.Open(platform::LineKind::Descriptor, line.fd)
+          : p_.transports.Open(platform::LineKind::HandedOver, 0);
   if (open) open->Send(kNotice);
 }
 

@@ -124,9 +124,7 @@ std::optional<std::string> Door::CommFdSetting() const {
 
 void Door::OpenPort() {
   if (s_.FossilMode) {
-    const bool drop_file_handle =
-        line_.where == CallerLine::Where::Descriptor && line_.source != "LINTEL_COMM_FD";
-    port_.SetHandle(drop_file_handle ? line_.fd : -1);
+    port_.SetHandle(line_.where == CallerLine::Where::Handle ? line_.fd : -1);
     port_.Open(s_.ComPort, s_.FossilStatus, PortMode::HandedOver);
     if (s_.FossilStatus != kFossilPresent) {
       const std::string why = p_.transports.LastError();
