@@ -53,10 +53,10 @@ const LineTable& Table() {
          s.LogonMinute = MinuteFromHhMm(s.LogonTime);
        })},
       {12, Kept()},
-      {13, KeptNumber32()},
-      {14, KeptNumber32()},
-      {15, KeptNumber32()},
-      {16, KeptNumber32()},
+      {13, KeptNumber()},
+      {14, KeptNumber()},
+      {15, KeptNumber()},
+      {16, KeptNumber()},
       {17, Text(&CallState::HomePhone)},
       {18, ReadThenKept([](CallState& s, const std::string& l) {
          std::string d = l.substr(0, 8);

@@ -35,7 +35,7 @@ const LineTable& Table() {
       {2, ReadThenKept([](CallState& s, const std::string& l) {
          s.BaudRate = s.ComPort == 0 ? "LOCAL" : l;
        })},
-      {3, KeptNumber16()},
+      {3, KeptNumber()},
       {4, Number(&CallState::NodeNumber)},
       {5, Text(&CallState::DteRate)},
       {6, YesNo(&CallState::LocalDisplay)},
@@ -71,8 +71,8 @@ const LineTable& Table() {
       {27, Text(&CallState::Protocol)},
       {28, Number(&CallState::Uploads)},
       {29, Number(&CallState::Downloads)},
-      {30, KeptNumber32()},
-      {31, KeptNumber32()},
+      {30, KeptNumber()},
+      {31, KeptNumber()},
       {32, Text(&CallState::BirthDate)},
       {33, Kept()},
       {34, Kept()},
@@ -82,8 +82,8 @@ const LineTable& Table() {
       {38, YesNo(&CallState::ErrorCorrected)},
       {39, Kept()},
       {40, Kept()},
-      {41, KeptNumber16()},
-      {42, KeptNumber16()},
+      {41, KeptNumber()},
+      {42, KeptNumber()},
       {43, Text(&CallState::LastDirScanDate)},
       {44,
        {[](CallState& s, const std::string& l) {
@@ -92,12 +92,12 @@ const LineTable& Table() {
         },
         [](const CallState& s, const std::string&) { return s.LogonTime; }}},
       {45, Kept()},
-      {46, KeptNumber32()},
-      {47, KeptNumber32()},
-      {48, KeptNumber32()},
-      {49, KeptNumber32()},
+      {46, KeptNumber()},
+      {47, KeptNumber()},
+      {48, KeptNumber()},
+      {49, KeptNumber()},
       {50, Text(&CallState::UserComment)},
-      {51, KeptNumber16()},
+      {51, KeptNumber()},
       {52, Number(&CallState::MessagesLeft)},
   };
   return table;

@@ -80,13 +80,10 @@ LineCodec Kept() {
   return {nullptr, [](const CallState&, const std::string& as_read) { return as_read; }};
 }
 
-// The door never changes these, so the whole number goes back, however large.
-LineCodec KeptNumber16() {
+LineCodec KeptNumber() {
   return {nullptr,
           [](const CallState&, const std::string& l) { return std::to_string(WholeValue(l)); }};
 }
-
-LineCodec KeptNumber32() { return KeptNumber16(); }
 
 LineCodec ReadThenKept(std::function<void(CallState&, const std::string&)> read) {
   return {std::move(read), [](const CallState&, const std::string& as_read) { return as_read; }};

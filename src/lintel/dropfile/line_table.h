@@ -35,9 +35,9 @@ LineCodec NumberOut(int16_t CallState::*in, int16_t CallState::*out);
 LineCodec YesNo(int16_t CallState::*field);
 // "kept": written back as read.
 LineCodec Kept();
-// "number, kept": written back as the number it holds.
-LineCodec KeptNumber16();
-LineCodec KeptNumber32();
+// "number, kept": written back as the whole number it holds (the door never changes it, so
+// no field's range cuts it).
+LineCodec KeptNumber();
 // A line read by its own rule and written back as read.
 LineCodec ReadThenKept(std::function<void(CallState&, const std::string&)> read);
 

@@ -24,7 +24,7 @@ const LineTable& Table() {
         }}},
       {6, Number(&CallState::ComPort)},
       {7, NumberOut(&CallState::TimeLeftAtEntry, &CallState::TimeLeft)},
-      {8, KeptNumber32()},
+      {8, KeptNumber()},
       {9, Kept()},
       {10, ReadThenKept([](CallState& s, const std::string& l) {
          if (IsTrue(l)) s.AnsiEnabled = s.ColourEnabled = true;
@@ -39,9 +39,9 @@ const LineTable& Table() {
           s.LogonTime =
               std::to_string(seconds / 3600) + ":" + std::to_string((seconds % 3600) / 60);
         },
-        KeptNumber32().write}},
+        KeptNumber().write}},
       // Held as minutes times 60 by the reader; written back as the number the BBS wrote.
-      {16, KeptNumber32()},
+      {16, KeptNumber()},
       {17, Kept()},
       {18, Kept()},
       {19, Kept()},
@@ -56,12 +56,12 @@ const LineTable& Table() {
       {22, Kept()},
       {23, Kept()},
       {24, Number(&CallState::NodeNumber)},
-      {25, KeptNumber32()},
-      {26, KeptNumber32()},
-      {27, KeptNumber32()},
-      {28, KeptNumber32()},
-      {29, KeptNumber32()},
-      {30, KeptNumber32()},
+      {25, KeptNumber()},
+      {26, KeptNumber()},
+      {27, KeptNumber()},
+      {28, KeptNumber()},
+      {29, KeptNumber()},
+      {30, KeptNumber()},
       {31, Text(&CallState::HomePhone)},
       {32, Text(&CallState::City)},
       {33, Kept()},

@@ -24,8 +24,6 @@ std::vector<std::string> ReadTextLines(platform::FileSystem& files,
   return SplitTextLines(files.ReadWhole(path));
 }
 
-std::string JoinCrLf(const std::vector<std::string>& lines) { return JoinLines(lines, false); }
-
 std::string JoinLines(const std::vector<std::string>& lines, bool lf) {
   // A line that ends in CR would read back as a CR LF line end: such a file gets CR LF.
   for (const std::string& line : lines)

@@ -16,8 +16,6 @@ std::vector<std::string> SplitTextLines(std::string data);
 // The lines of a file; a failure to read it is the file system's.
 std::vector<std::string> ReadTextLines(platform::FileSystem& files,
                                        const std::filesystem::path& path);
-// The lines, each ended by CR LF.
-std::string JoinCrLf(const std::vector<std::string>& lines);
 // The lines, each ended by LF alone when lf (and no line ends in CR, which would read back as
 // a CR LF line end), else by CR LF.
 std::string JoinLines(const std::vector<std::string>& lines, bool lf);
