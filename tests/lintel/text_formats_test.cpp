@@ -73,6 +73,25 @@ TEST_F(Format, DorinfoRateWithoutABlankAndTwelveLines) {
   }
 }
 
+// COM0 beside a connection the command line names keeps line 5's rate for the status line;
+// without one, or with no rate on line 5, the call is LOCAL as the port check says.
+TEST_F(Format, DorinfoComZeroBesideANamedLineKeepsItsRate) {
+  struct Case {
+    bool named;
+    std::string line5, rate;
+  } cases[] = {{true, "38400 BAUD,N,8,1", "38400"},
+               {false, "38400 BAUD,N,8,1", "LOCAL"},
+               {true, "0 BAUD,N,8,1", "LOCAL"},
+               {true, "FAST", "LOCAL"}};
+  for (const Case& c : cases) {
+    DoorHarness d;
+    lintel::CodecSettings settings{"DORINFO1.DEF", d.clock.Now(), {}, c.named};
+    lintel::ParseDorinfo(CrLf(Dorinfo("COM0", c.line5)), settings, d.s(), d.door.drop());
+    EXPECT_EQ(d.s().BaudRate, c.rate) << c.line5 << (c.named ? " named" : "");
+    EXPECT_EQ(d.s().ComPort, 0);
+  }
+}
+
 // Any name that begins with DORINFO and ends with .DEF is a DORINFO file: node 10 and up, and
 // the letter names some BBSes use, in any case.
 TEST_F(Format, DorinfoNamesOfEveryNode) {

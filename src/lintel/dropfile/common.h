@@ -19,6 +19,9 @@ std::string TextWithExtra(std::vector<std::string> lines, const DropFileMemory& 
 // How many of a table's lines to write back: the format's own count, or every line of the
 // table that the file held when it held more, so nothing the BBS wrote is lost.
 int WrittenLineCount(int format_count, int table_lines, const DropFileMemory& kept);
+// COM0 beside a connection the command line names (a telnet caller of a Linux BBS): the call
+// is remote, at the rate the file gives, where it gives one (not empty, 0 or LOCAL).
+void KeepRateOfANamedLine(const CodecSettings& settings, const std::string& rate, CallState& s);
 // LogonTime = the time as hh:mm, LogonMinute from it.
 void SetLogonTo(const platform::LocalTime& now, CallState& s);
 

@@ -115,11 +115,7 @@ void ParseDoorSys(std::string_view bytes, const CodecSettings& settings, CallSta
     throw;
   }
   if (lines[44].empty()) SetLogonTo(settings.now, s);
-  // COM0 with a connection the command line names (a telnet caller of a Linux BBS): the
-  // call is remote, at the rate line 2 gives.
-  if (settings.caller_line_named && s.ComPort == 0 && !lines[2].empty() &&
-      Upper(lines[2]) != "LOCAL")
-    s.BaudRate = lines[2];
+  KeepRateOfANamedLine(settings, lines[2], s);
 }
 
 std::string FormatDoorSys(const CallState& s, const DropFileMemory& kept, const CodecSettings&) {

@@ -9,14 +9,13 @@ namespace lintel {
 namespace {
 constexpr int kLines = 13;
 
-// Line 5: "rate BAUD,parity..." or a bare rate ("57600"), as some BBSes write it.
-void SetRateOfLine5(CallState& s, const std::string& l) {
-  size_t blank = l.find(' ');
-  if (blank != std::string::npos) {
-    s.BaudRate = l.substr(0, blank);
-  } else if (!l.empty() && l.find_first_not_of("0123456789") == std::string::npos) {
-    s.BaudRate = l;
-  }
+// Line 5's rate: of "rate BAUD,parity...", or a bare rate ("57600") as some BBSes write it;
+// empty for anything else.
+std::string RateOfLine5(const std::string& l) {
+  const size_t blank = l.find(' ');
+  if (blank != std::string::npos) return l.substr(0, blank);
+  if (!l.empty() && l.find_first_not_of("0123456789") == std::string::npos) return l;
+  return {};
 }
 
 const LineTable& Table() {
@@ -34,7 +33,7 @@ const LineTable& Table() {
         }}},
       // The port check runs once line 5 has given the rate, so a bad port makes it LOCAL.
       {5, ReadThenKept([](CallState& s, const std::string& l) {
-         SetRateOfLine5(s, l);
+         if (const std::string rate = RateOfLine5(l); !rate.empty()) s.BaudRate = rate;
          ApplyPortCheck(s);
        })},
       {6, Kept()},
@@ -65,8 +64,8 @@ const LineTable& Table() {
   return table;
 }
 
-// The node the file's name gives: DORINFO10.DEF is node 10; a name whose eighth character
-// from the end-12 is no digit from 1 to 9, and no number follows DORINFO, is node 1.
+// The node the file's name gives: the number between DORINFO and .DEF (DORINFO10.DEF is node
+// 10), else the digit after DORINFO in the last 12 characters, else node 1.
 int16_t NodeFromName(const std::string& p) {
   const std::string part = DorinfoNodePart(p);
   if (!part.empty() && part.size() <= 4 &&
@@ -94,12 +93,7 @@ void ParseDorinfo(std::string_view bytes, const CodecSettings& settings, CallSta
   s.DropFileKind = DropFileKind::Dorinfo;
   ReadLineTable(Table(), s, TextTable(bytes, kLines, true, kept));
   s.NodeNumber = NodeFromName(settings.path);
-  // COM0 with a connection the command line names: a remote call at line 5's rate.
-  if (settings.caller_line_named && s.ComPort == 0) {
-    s.BaudRate.clear();
-    SetRateOfLine5(s, kept.lines[5]);
-    if (s.BaudRate.empty() || s.BaudRate == "0") s.BaudRate = "LOCAL";
-  }
+  KeepRateOfANamedLine(settings, RateOfLine5(kept.lines[5]), s);
   s.LocalDisplay = kTrue;
   s.DteRate = s.BaudRate;
   SetLogonTo(settings.now, s);
