@@ -4,11 +4,17 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
+// A descriptor as LINTEL_COMM_FD or DOOR32.SYS line 2 gives it: the whole text (blanks
+// around it aside) one number of int's range, of 0 or more; nothing otherwise ("abc",
+// "5 junk", "-3", 2^32 + 2, which narrowed would name standard error).
+std::optional<int> DescriptorNumber(std::string_view text);
 // The descriptors open now, in order. Asked before the program opens any of its own, these
 // are the ones its starter handed over.
 std::vector<int> OpenDescriptors();

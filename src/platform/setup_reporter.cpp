@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
+
+#include "platform/descriptors.h"
 
 namespace platform {
 
@@ -34,10 +37,8 @@ void StandardStreamsReporter::Result(const std::string& line) { WriteAll(1, line
 std::vector<int> HandedOverDescriptors(const Environment& env) {
   auto named = env.Get("LINTEL_COMM_FD");
   if (named && !named->empty()) {
-    char* end = nullptr;
-    const long fd = std::strtol(named->c_str(), &end, 10);
-    if (*end != '\0' || fd < 0) return {};
-    return {static_cast<int>(fd)};
+    const std::optional<int> fd = DescriptorNumber(*named);
+    return fd ? std::vector<int>{*fd} : std::vector<int>{};
   }
   return {0, 1};
 }

@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/descriptors.h"
 #include "platform/serial_device.h"
 #include "platform/tcp_keepalive.h"
 #include "platform/telnet_transport.h"
@@ -99,13 +99,7 @@ int ConnectTo(const std::string& host_port, std::string& why) {
 namespace {
 int HandedOverFd(const Environment& env) {
   auto named = env.Get("LINTEL_COMM_FD");
-  if (named && !named->empty()) {
-    char* end = nullptr;
-    long fd = std::strtol(named->c_str(), &end, 10);
-    while (*end == ' ') ++end;  // blanks after the number, as the start-up's check allows
-    if (end == named->c_str() || *end != '\0' || fd < 0 || fd > INT_MAX) return -1;
-    return static_cast<int>(fd);
-  }
+  if (named && !named->empty()) return DescriptorNumber(*named).value_or(-1);
   return -2;  // standard input and output
 }
 

@@ -2,9 +2,9 @@
 #include "lintel/door/caller_line.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "lintel/text.h"
+#include "platform/descriptors.h"
 
 namespace lintel {
 
@@ -13,32 +13,21 @@ bool Inherited(const std::vector<int>& inherited, int fd) {
   return std::find(inherited.begin(), inherited.end(), fd) != inherited.end();
 }
 
-// A descriptor as LINTEL_COMM_FD or DOOR32.SYS line 2 gives it: the whole text a number.
-std::optional<long> DescriptorNumber(const std::string& text) {
-  const std::string t = Trim(text);
-  size_t i = t.size() > 1 && (t[0] == '-' || t[0] == '+') ? 1 : 0;
-  if (i == t.size() || t.size() > 10) return std::nullopt;
-  for (size_t k = i; k < t.size(); ++k)
-    if (t[k] < '0' || t[k] > '9') return std::nullopt;
-  return std::stol(t);
-}
-
 CallerLine Descriptor(CallerLine::Where where, const std::string& source, const std::string& text,
                       const std::vector<int>& inherited) {
   CallerLine line;
   line.where = where;
   line.source = source;
-  const std::optional<long> fd = DescriptorNumber(text);
+  const std::optional<int> fd = platform::DescriptorNumber(text);
   line.named_as = source + " is \"" + text + "\"";
-  // A number past int's range would name another descriptor once narrowed (2^32 + 2 is 2).
-  if (!fd || *fd < 0 || *fd > std::numeric_limits<int>::max()) {
+  if (!fd) {
     line.problem = "not a descriptor number";
   } else if (*fd == 2) {
     line.problem = "that is standard error, the BBS's log, not the caller's connection";
-  } else if (!Inherited(inherited, static_cast<int>(*fd))) {
+  } else if (!Inherited(inherited, *fd)) {
     line.problem = "no descriptor of that number was open when the door started";
   } else {
-    line.fd = static_cast<int>(*fd);
+    line.fd = *fd;
   }
   return line;
 }
