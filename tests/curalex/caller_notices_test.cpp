@@ -75,15 +75,7 @@ struct Notices : ::testing::Test {
          MakeRecord("HYPOTHERMIA", {"LOW TEMPERATURE", "SHIVERING"}),
          MakeRecord("GASTRO", {"DIARRHOEA", "VOMITING"}, {"A TUMMY BUG"})});
   }
-  std::vector<std::string> Shown(const std::string& sent) {
-    std::vector<std::string> names;
-    for (size_t at = sent.find("Illness: "); at != std::string::npos;
-         at = sent.find("Illness: ", at + 1)) {
-      std::string name = sent.substr(at + 9, 50);
-      names.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
-    }
-    return names;
-  }
+  std::vector<std::string> Shown(const std::string& sent) { return fakes::ShownIllnesses(sent); }
   static std::string Seen() { return "xx\r\r"; }
 };
 

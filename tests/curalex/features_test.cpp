@@ -22,15 +22,7 @@ struct Feature : ::testing::Test {
     fakes::WriteRecords(h.Path("curalex.dat"), records);
   }
   // The names of the records shown, in order.
-  std::vector<std::string> Shown(const std::string& sent) {
-    std::vector<std::string> names;
-    for (size_t at = sent.find("Illness: "); at != std::string::npos;
-         at = sent.find("Illness: ", at + 1)) {
-      std::string name = sent.substr(at + 9, 50);
-      names.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
-    }
-    return names;
-  }
+  std::vector<std::string> Shown(const std::string& sent) { return fakes::ShownIllnesses(sent); }
   // Keys for one shown record: the two page waits, the Enter prompt and the MORE answer.
   static std::string Seen(const std::string& more) { return "xx\r" + more + "\r"; }
 };

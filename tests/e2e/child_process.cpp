@@ -40,19 +40,38 @@ struct Pipes {
 
 }  // namespace
 
-bool TcpPair(int pair[2]) {
-  int listener = socket(AF_INET, SOCK_STREAM, 0);
+LoopbackListener::LoopbackListener() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
   struct sockaddr_in a {};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof a;
-  bool ok = listener >= 0 && bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-            listen(listener, 1) == 0 &&
-            getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length) == 0;
-  pair[1] = ok ? socket(AF_INET, SOCK_STREAM, 0) : -1;
-  ok = ok && pair[1] >= 0 && connect(pair[1], reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  pair[0] = ok ? accept(listener, nullptr, nullptr) : -1;
-  if (listener >= 0) close(listener);
+  if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd_, 1) != 0 ||
+      getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length) != 0)
+    return;
+  port_ = ntohs(a.sin_port);
+}
+
+LoopbackListener::~LoopbackListener() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int LoopbackListener::Accept(int limit_ms) {
+  struct pollfd p {
+    fd_, POLLIN, 0
+  };
+  if (port_ == 0 || poll(&p, 1, limit_ms) <= 0) return -1;
+  return accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+bool TcpPair(int pair[2]) {
+  LoopbackListener listener;
+  struct sockaddr_in a {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(listener.port()));
+  pair[1] = listener.port() != 0 ? socket(AF_INET, SOCK_STREAM, 0) : -1;
+  const bool ok = pair[1] >= 0 && connect(pair[1], reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  pair[0] = ok ? listener.Accept() : -1;
   return ok && pair[0] >= 0;
 }
 

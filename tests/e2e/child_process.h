@@ -15,6 +15,22 @@ struct RunAs {
   int uid = -1, gid = -1;
 };
 
+// A TCP listener on a free loopback port, as a BBS that waits for its door listens.
+class LoopbackListener {
+ public:
+  LoopbackListener();
+  ~LoopbackListener();
+  LoopbackListener(const LoopbackListener&) = delete;
+  LoopbackListener& operator=(const LoopbackListener&) = delete;
+  int port() const { return port_; }  // 0 when it could not listen
+  // The next connection (close-on-exec), or -1 when none came within limit_ms.
+  int Accept(int limit_ms = 10'000);
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
 // A connected pair of TCP sockets over loopback: [0] the door's end, [1] the caller's.
 bool TcpPair(int pair[2]);
 

@@ -158,23 +158,13 @@ TEST(ConnectBinary, TheDoorConnectsToTheBbsThatWaitsForIt) {
   DoorDirectory d;
   e2e::Configure(d, "DOOR.SYS");
   d.Write("DOOR.SYS", fakes::CrLf(DoorSysLines()));
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  struct sockaddr_in a {};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof a;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  ASSERT_EQ(listen(listener, 1), 0);
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length), 0);
-  const std::string where = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  e2e::LoopbackListener listener;
+  const std::string where = "127.0.0.1:" + std::to_string(listener.port());
   Child door(Child::Kind::Pipes, d.dir.path().string(),
              {CURALEX_BINARY, "door.cfg", "/CONNECT=" + where});
-  struct pollfd p {
-    listener, POLLIN, 0
-  };
-  ASSERT_EQ(poll(&p, 1, 20000), 1) << "the door never connected";
-  SocketCaller caller{accept(listener, nullptr, nullptr), {}};
-  close(listener);
+  const int connected = listener.Accept(20'000);
+  ASSERT_GE(connected, 0) << "the door never connected";
+  SocketCaller caller{connected, {}};
   ASSERT_TRUE(caller.WaitFor("\x1b[6n"));
   caller.Send("\x1b[1;1R");
   ASSERT_TRUE(caller.WaitFor(e2e::kCharsetProbe));

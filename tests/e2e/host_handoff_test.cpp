@@ -90,29 +90,6 @@ std::vector<std::string> Built(std::vector<std::string> args) {
   return args;
 }
 
-// A loopback listener such as ENiGMA's {srvPort} and WWIV's %Z.
-struct Listener {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  int port = 0;
-  Listener() {
-    struct sockaddr_in a {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof a;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, 1) != 0) return;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-    port = ntohs(a.sin_port);
-  }
-  ~Listener() { close(fd); }
-  int Accept() {
-    struct pollfd p {
-      fd, POLLIN, 0
-    };
-    if (poll(&p, 1, 10'000) <= 0) return -1;
-    return accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-  }
-};
-
 std::string Lf(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& l : lines) text += l + "\n";
@@ -209,10 +186,10 @@ TEST(HostHandOff, EnigmaSocketEntrySeesOneSighup) {
   e2e::Configure(d, "door.sys");
   const std::string file = e2e::DoorSysLines().empty() ? "" : fakes::CrLf(e2e::DoorSysLines());
   d.Write("door.sys", file);
-  Listener server;
+  e2e::LoopbackListener server;
   const Entry e = Parse(HostEntry("enigma-socket"), {{"{dropFilePath}", d.Path("door.sys")},
                                                      {"{node}", "2"},
-                                                     {"{srvPort}", std::to_string(server.port)}});
+                                                     {"{srvPort}", std::to_string(server.port())}});
   Child door(Child::Kind::Pty, d.dir.path().string(), Built(e.args), e.env, 24, 80);
   const int line = server.Accept();
   ASSERT_GE(line, 0) << door.output();
@@ -273,10 +250,10 @@ TEST(HostHandOff, WwivSocketDoorLeftOrKilled) {
     lines[0] = "COM0:";
     const std::string file = Lf(lines);
     d.Write("door.sys", file);
-    Listener server;
+    e2e::LoopbackListener server;
     const Entry e =
         Parse(HostEntry("wwiv-socket"),
-              {{"%D", d.Path("door.sys")}, {"%N", "2"}, {"%Z", std::to_string(server.port)}});
+              {{"%D", d.Path("door.sys")}, {"%N", "2"}, {"%Z", std::to_string(server.port())}});
     Child door(Child::Kind::Pipes, d.dir.path().string(), Built(e.args), e.env);
     const int line = server.Accept();
     ASSERT_GE(line, 0) << door.output();

@@ -100,23 +100,12 @@ TEST(RealTerminals, TmuxKeysMoveTheBarAndAReportStartsNothing) {
 // one key and each is echoed once.
 TEST(RealTerminals, DebiansTelnetOnABareConnection) {
   Door door;
-  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  struct sockaddr_in a {};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof a;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  ASSERT_EQ(listen(listener, 1), 0);
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length), 0);
+  e2e::LoopbackListener listener;
+  ASSERT_NE(listener.port(), 0);
   Session tmux(Session::Emulator::Tmux, door.d.dir.path(),
-               "telnet 127.0.0.1 " + std::to_string(ntohs(a.sin_port)));
-  struct pollfd p {
-    listener, POLLIN, 0
-  };
-  ASSERT_EQ(poll(&p, 1, 10'000), 1) << tmux.Output();
-  const int line = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-  close(listener);
-  ASSERT_GE(line, 0);
+               "telnet 127.0.0.1 " + std::to_string(listener.port()));
+  const int line = listener.Accept();
+  ASSERT_GE(line, 0) << tmux.Output();
   Child c(Child::Kind::Pipes, door.d.dir.path().string(), {CURALEX_BINARY, "door.cfg", "/FD"}, {},
           25, 80, [line] { return dup2(line, 0) == 0 && dup2(line, 1) == 1; });
   close(line);

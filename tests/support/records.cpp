@@ -36,4 +36,14 @@ std::vector<curalex::IllnessRecord> ReadRecords(const std::filesystem::path& pat
   return out;
 }
 
+std::vector<std::string> ShownIllnesses(const std::string& sent) {
+  std::vector<std::string> names;
+  for (size_t at = sent.find("Illness: "); at != std::string::npos;
+       at = sent.find("Illness: ", at + 1)) {
+    std::string name = sent.substr(at + 9, 50);
+    names.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
+  }
+  return names;
+}
+
 }  // namespace fakes
