@@ -72,8 +72,8 @@ class Application {
   SourceIndex Sources();
   // The emergency number and crisis line of the command line, and their notices.
   CallerNotices Notices() const;
-  // A caller's entry with its other forms from the synonym table.
-  SearchTerm Term(const std::string& entry);
+  // The caller's entries, each with its other forms from the synonym table (read once).
+  std::vector<SearchTerm> Terms(const std::vector<std::string>& entries);
   // The warning notice, and a pause to read it, when an entry holds a warning phrase.
   void WarnBeforeMatches(const std::vector<std::string>& entries);
 

@@ -29,7 +29,7 @@ void Application::Diagnose() {
   // A caller who types a warning sign and no second symptom is still told where to get help.
   WarnBeforeMatches({symptom1, symptom2});
   if (symptom2.empty()) return records_.Close();
-  const SearchTerm term1 = Term(symptom1), term2 = Term(symptom2);
+  const std::vector<SearchTerm> terms = Terms({symptom1, symptom2});
 
   records_.Open();
   bool found = false;
@@ -38,8 +38,8 @@ void Application::Diagnose() {
   for (int32_t n = 1;; ++n) {
     if (!records_.ReadRecord(n, record_)) break;
     BuildSymptomText(record_, symptom_text);
-    int hits = term1.FoundIn(symptom_text) ? 1 : 0;
-    if (term2.FoundIn(symptom_text)) ++hits;
+    int hits = terms[0].FoundIn(symptom_text) ? 1 : 0;
+    if (terms[1].FoundIn(symptom_text)) ++hits;
     if (hits != 2) continue;
     found = true;
     if (!ShowMatch()) break;

@@ -19,7 +19,7 @@ void Application::KeywordSearch() {
   if (word == "Q") return records_.Close();
 
   WarnBeforeMatches({word});
-  const SearchTerm term = Term(word);
+  const SearchTerm term = Terms({word})[0];
 
   records_.Open();
   std::string search_text;

@@ -32,10 +32,12 @@ CallerNotices Application::Notices() const {
   return CallerNotices(cl.emergency_number, cl.crisis_line);
 }
 
-SearchTerm Application::Term(const std::string& entry) {
+std::vector<SearchTerm> Application::Terms(const std::vector<std::string>& entries) {
   const std::optional<std::string> text = ReadIfThere(door_, "synonyms.txt");
-  if (!text) return {entry, {}};
-  return {entry, SynonymTable::Parse(*text).Alternatives(entry)};
+  const SynonymTable table = text ? SynonymTable::Parse(*text) : SynonymTable();
+  std::vector<SearchTerm> terms;
+  for (const std::string& entry : entries) terms.push_back({entry, table.Alternatives(entry)});
+  return terms;
 }
 
 void Application::WarnBeforeMatches(const std::vector<std::string>& entries) {
