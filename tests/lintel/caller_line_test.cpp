@@ -216,4 +216,30 @@ TEST(CallerLine, AFailurePauseEndsOnASignal) {
   EXPECT_LT(h.clock.ms(), 100);
 }
 
+// ... and on a hang-up: the error trap's pause during a call whose caller has gone.
+TEST(CallerLine, AFailurePauseEndsOnAHangUp) {
+  DoorHarness h("door.cfg /FD");
+  h.ConnectCaller();
+  h.transports.line().carrier_drop_at = 1;
+  h.clock.Advance(2);
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.ErrorTrap(lintel::failure::kFileNotFound, 10); }),
+            lintel::exit_code::kRunTimeFailure);
+  EXPECT_LT(h.clock.ms(), 100);  // the pause is about 2 s when somebody reads it
+}
+
+// The set-up's one-line notice to the caller never goes to a descriptor that did not check
+// out: LINTEL_COMM_FD=2 is the BBS's log.
+TEST(CallerLine, TheSetUpNoticeNeverGoesToStandardError) {
+  DoorHarness h("door.cfg /FD");
+  h.env.vars["LINTEL_COMM_FD"] = "2";
+  h.Write("door.cfg", CrLf({"door.ini", "Test BBS", "Jane", "Sysop"}));
+  EXPECT_EQ(fakes::ExitCode([&] { h.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
+  EXPECT_EQ(h.transports.opens, 0);
+
+  DoorHarness stdio("door.cfg /FD");  // where the line checks out, the notice is sent
+  stdio.Write("door.cfg", CrLf({"door.ini", "Test BBS", "Jane", "Sysop"}));
+  EXPECT_EQ(fakes::ExitCode([&] { stdio.door.StartDoor(); }), lintel::exit_code::kSetupFailed);
+  EXPECT_EQ(stdio.transports.opens, 1);
+}
+
 }  // namespace
