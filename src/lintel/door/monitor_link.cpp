@@ -43,18 +43,23 @@ void MonitorLink::Service() {
 }
 
 void MonitorLink::TakeFds() {
-  wait_fds_.resize(4);
+  wait_fds_.resize(3);
+  if (also_ >= 0) wait_fds_.push_back(also_);
   if (!server_) return;
   for (int fd : server_->Fds()) wait_fds_.push_back(fd);
   fds_changes_ = server_->Changes();
 }
 
-const std::vector<int>& MonitorLink::WaitFds(int caller, int keyboard, int signals, int parent) {
+void MonitorLink::WatchAlso(int fd) {
+  also_ = fd;
+  TakeFds();
+}
+
+const std::vector<int>& MonitorLink::WaitFds(int caller, int keyboard, int signals) {
   if (server_ && server_->Changes() != fds_changes_) TakeFds();
   wait_fds_[0] = caller;
   wait_fds_[1] = keyboard;
   wait_fds_[2] = signals;
-  wait_fds_[3] = parent;
   return wait_fds_;
 }
 

@@ -51,7 +51,9 @@ class MonitorLink {
   // The descriptors of a wait: the caller's line, the keyboard and the signals', then the
   // server's, taken again when it has changed since (wherever it was serviced: a monitor's
   // shell waited on, a send the line was slow to take).
-  const std::vector<int>& WaitFds(int caller, int keyboard, int signals, int parent = -1);
+  const std::vector<int>& WaitFds(int caller, int keyboard, int signals);
+  // One more descriptor of every wait after the first three (the BBS's pidfd); -1: none.
+  void WatchAlso(int fd);
   // The server's count of changes (0 without one): a wait that sees it move since before a
   // send has keys and connections read already.
   uint64_t Changes() const { return server_ ? server_->Changes() : 0; }
@@ -69,8 +71,9 @@ class MonitorLink {
   const platform::LocalScreen& caller_;
   platform::monitor::Endpoint* server_ = nullptr;
   platform::LocalScreen view_;  // View's picture, kept between waits: only changes are copied
-  // the caller, the keyboard, the signals, the BBS's pidfd, the server's
-  std::vector<int> wait_fds_ = {-1, -1, -1, -1};
+  // the caller, the keyboard, the signals, WatchAlso's, the server's
+  std::vector<int> wait_fds_ = {-1, -1, -1};
+  int also_ = -1;
   uint64_t fds_changes_ = 0;  // the server's Changes() when its descriptors were taken
   std::string activity_;
 };

@@ -8,6 +8,7 @@ void Door::OpenMonitor() {
   if (command_line_.check) return;  // /CHECK opens nothing
   if (const auto why = monitor_.Open(p_.open_monitor, s_.NodeNumber))
     SetUpWarning("THE SYSOP'S MONITOR IS OFF: " + *why);
+  monitor_.WatchAlso(s_.LocalMode ? -1 : p_.parent_gone_fd);  // the BBS's end wakes its waits
 }
 
 std::string Door::ReadLocalKey() {

@@ -19,8 +19,8 @@ void Door::WaitForKeys(int timeout_ms, bool caller_too) {
   p_.presenter.Present(p_.screen);
   const int caller = caller_too && !s_.LocalMode ? port_.Fd() : -1;
   // The signals' descriptor closes the race of a signal that comes just before the wait.
-  const int parent = s_.LocalMode ? -1 : p_.parent_gone_fd;
   if (!monitor_.IsOpen()) {
+    const int parent = s_.LocalMode ? -1 : p_.parent_gone_fd;  // the BBS's end
     const int own[4] = {caller, p_.keyboard.Fd(), p_.signal_fd, parent};
     p_.clock.WaitReadable(own, timeout_ms);
     if (p_.signal_fd >= 0) platform::DrainSignalWake();
@@ -28,8 +28,9 @@ void Door::WaitForKeys(int timeout_ms, bool caller_too) {
     return;
   }
   if (monitor_.Attached() > 0) monitor_.Publish();
-  // The monitor's socket and connections are more descriptors of the same wait: no timer.
-  const std::vector<int>& fds = monitor_.WaitFds(caller, p_.keyboard.Fd(), p_.signal_fd, parent);
+  // The monitor's socket and connections (and the BBS's end) are more descriptors of the same
+  // wait: no timer.
+  const std::vector<int>& fds = monitor_.WaitFds(caller, p_.keyboard.Fd(), p_.signal_fd);
   const int64_t start = p_.clock.MonotonicMs();
   p_.clock.WaitReadable(fds, timeout_ms);
   if (p_.signal_fd >= 0) platform::DrainSignalWake();
