@@ -12,8 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/monitor_server.h"
-#include "platform/monitor_socket.h"
+#include "lintel/monitor/publish.h"
+#include "platform/monitor/server.h"
+#include "platform/monitor/socket.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ void Drain(int fd) {
 
 // Microseconds per pass of Service and Publish while the caller types one key a pass.
 // server nullptr: the door's pass as it is without a monitor server, for comparison.
-double PerPass(pm::Server* server, platform::LocalScreen& screen, int reader, int passes) {
+double PerPass(lintel::MonitorPublisher* server, platform::LocalScreen& screen, int reader,
+               int passes) {
   const pm::Status status{"BENCH CALLER", 60, 1, "main menu", 0, false};
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < passes; ++i) {
@@ -65,24 +67,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", why.c_str());
     return 1;
   }
+  lintel::MonitorPublisher publisher(*server);
   platform::LocalScreen screen;
   std::printf("without a server: %.2f us a pass\n", PerPass(nullptr, screen, -1, passes));
   std::printf("nobody attached: %.2f us a pass, %zu descriptor(s) to wait on\n",
-              PerPass(server.get(), screen, -1, passes), server->Fds().size());
+              PerPass(&publisher, screen, -1, passes), server->Fds().size());
 
   const std::string attach = pm::Encode(pm::Attach{});
   const int reader = Connect(dir, server->SocketName());
   send(reader, attach.data(), attach.size(), 0);
   server->Service();
-  std::printf("one monitor reading: %.2f us a pass\n",
-              PerPass(server.get(), screen, reader, passes));
+  std::printf("one monitor reading: %.2f us a pass\n", PerPass(&publisher, screen, reader, passes));
 
   const int stalled = Connect(dir, server->SocketName());
   send(stalled, attach.data(), attach.size(), 0);
   server->Service();
   std::printf(
       "and one that has stopped reading: %.2f us a pass (the caller's echo waits on none of it)\n",
-      PerPass(server.get(), screen, reader, passes));
+      PerPass(&publisher, screen, reader, passes));
   close(reader);
   close(stalled);
   server.reset();

@@ -1,8 +1,8 @@
 // ANSI art and any other bytes through the local screen's console device, written in pieces
 // as a file display writes them: the cursor stays in the text window. Input: one byte (the
 // piece size, and bit 6: the file display's window of all 25 rows), then the bytes.
+#include "codec/local_screen.h"
 #include "fuzz_input.h"
-#include "platform/local_screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

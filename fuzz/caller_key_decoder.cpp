@@ -1,6 +1,6 @@
 // The caller's bytes through the caller's key decoder, in CP437 and in UTF-8: each key takes
 // bytes from the front, an unfinished sequence is retried after the escape time.
-#include "platform/caller_key_decoder.h"
+#include "codec/caller_key_decoder.h"
 
 #include "fuzz_input.h"
 

@@ -1,6 +1,6 @@
 // The sysop's terminal bytes through the local key decoder, as the keyboard reads them: each
 // key takes bytes from the front, an unfinished sequence is retried after the escape time.
-#include "platform/key_decoder.h"
+#include "codec/key_decoder.h"
 
 #include "fuzz_input.h"
 

@@ -1,8 +1,7 @@
 // A peer's bytes through the monitor protocol's decoder, either way: it never reads past
 // what it was given, a message it takes encodes back to the bytes it came from, and the
 // result does not depend on how the bytes were split into reads.
-#include "platform/monitor_protocol.h"
-
+#include "codec/monitor/protocol.h"
 #include "fuzz_input.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The client's bytes through the telnet layer: what the caller typed and the answers do not
 // depend on how the bytes were split into reads, and the door's own bytes, encoded, read back
 // as they were (without a CR, which telnet's line ends change).
+#include "codec/telnet_codec.h"
 #include "fuzz_input.h"
-#include "platform/telnet_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -11,10 +11,11 @@
 #include "curalex/application.h"
 #include "curalex/program_info.h"
 #include "lintel/door.h"
+#include "lintel/monitor/publish.h"
 #include "platform/descriptors.h"
 #include "platform/interactive_shell.h"
-#include "platform/monitor_server.h"
-#include "platform/monitor_shell.h"
+#include "platform/monitor/server.h"
+#include "platform/monitor/shell.h"
 #include "platform/screen_renderer.h"
 #include "platform/signals.h"
 #include "platform/sysop_interrupt.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
   // F5 runs the shell of a monitor that asks for it, else the local one.
   platform::monitor::SysopShell sysop_shell(shell, nullptr);
   std::unique_ptr<platform::monitor::Server> monitor;
+  std::unique_ptr<lintel::MonitorPublisher> publisher;  // what the monitors are shown
 
   platform::Platform p{clock,
                        screen,
@@ -140,7 +142,8 @@ int main(int argc, char** argv) {
     monitor = platform::monitor::Server::Open(options, why);
     sysop_shell.SetServer(monitor.get());
     interrupt.SetServer(monitor.get());
-    return monitor.get();
+    publisher = monitor ? std::make_unique<lintel::MonitorPublisher>(*monitor) : nullptr;
+    return publisher.get();
   };
   int code = lintel::exit_code::kCallEnded;
   std::string farewell;

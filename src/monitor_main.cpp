@@ -11,7 +11,7 @@
 #include "monitor/nodes.h"
 #include "monitor/session.h"
 #include "monitor/visible_text.h"
-#include "platform/monitor_socket.h"
+#include "platform/monitor/socket.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/monitor_protocol.h"
+#include "codec/monitor/protocol.h"
 #include "support/door_harness.h"
 #include "support/door_sys_fixture.h"
 #include "support/pcboard_fixtures.h"

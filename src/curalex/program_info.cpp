@@ -8,11 +8,11 @@
 #include <functional>
 #include <iostream>
 
+#include "codec/local_screen.h"
 #include "curalex/record_file.h"
 #include "lintel/door.h"
 #include "platform/descriptors.h"
 #include "platform/file_system.h"
-#include "platform/local_screen.h"
 #include "platform/system_services.h"
 #include "platform/terminal_keyboard.h"
 

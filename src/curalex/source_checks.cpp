@@ -7,9 +7,9 @@
 #include <map>
 #include <optional>
 
+#include "codec/cp437.h"
 #include "lintel/display/colour_codes.h"
 #include "lintel/text.h"
-#include "platform/cp437.h"
 
 namespace curalex {
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "codec/key.h"
 #include "lintel/callstate.h"
 #include "lintel/display/caller_output.h"
 #include "lintel/display/options.h"
@@ -32,7 +33,6 @@
 #include "lintel/serial/caller_keys.h"
 #include "lintel/serial/serial_port.h"
 #include "lintel/trap.h"
-#include "platform/key.h"
 #include "platform/platform.h"
 
 namespace lintel {

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "monitor/visible_text.h"
-#include "platform/monitor_socket.h"
+#include "platform/monitor/socket.h"
 
 namespace sysmon {
 

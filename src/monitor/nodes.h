@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/monitor_protocol.h"
+#include "codec/monitor/protocol.h"
 
 namespace sysmon {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "codec/local_screen.h"
+#include "codec/monitor/protocol.h"
 #include "monitor/nodes.h"
-#include "platform/local_screen.h"
-#include "platform/monitor_protocol.h"
 
 namespace sysmon {
 

@@ -1,7 +1,7 @@
 // Control bytes made visible.
 #include "monitor/visible_text.h"
 
-#include "platform/cp437.h"
+#include "codec/cp437.h"
 
 namespace sysmon {
 

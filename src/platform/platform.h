@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "codec/local_screen.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"
-#include "platform/local_screen.h"
-#include "platform/monitor_endpoint.h"
+#include "platform/monitor/endpoint.h"
 #include "platform/setup_reporter.h"
 #include "platform/shell.h"
 #include "platform/transport.h"

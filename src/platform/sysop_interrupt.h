@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/monitor_server.h"
+#include "platform/monitor/server.h"
 #include "platform/transport.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/telnet_codec.h"
+#include "codec/telnet_codec.h"
 #include "platform/transport.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "platform/key_decoder.h"
+#include "codec/key_decoder.h"
 
 namespace platform {
 

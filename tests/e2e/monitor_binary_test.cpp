@@ -16,7 +16,8 @@
 #include <thread>
 
 #include "e2e/child_process.h"
-#include "platform/monitor_server.h"
+#include "lintel/monitor/publish.h"
+#include "platform/monitor/server.h"
 #include "support/door_harness.h"
 #include "support/stale_socket.h"
 
@@ -38,10 +39,11 @@ class Node {
     std::string why;
     server_ = pm::Server::Open(options, why);
     EXPECT_TRUE(server_) << why;
+    if (server_) publisher_ = std::make_unique<lintel::MonitorPublisher>(*server_);
     screen_.WriteConsole("\x1b[1;1HHello from node one");
     screen_.PutCell(25, 1, 'J', 0x70);
     status_ = std::move(status);
-    if (server_) server_->Publish(screen_, status_);
+    if (publisher_) publisher_->Publish(screen_, status_);
     thread_ = std::thread([this] { Run(); });
   }
   ~Node() { Stop(); }
@@ -49,6 +51,7 @@ class Node {
   void Stop() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
+    publisher_.reset();
     server_.reset();
   }
   template <class F>
@@ -108,10 +111,11 @@ class Node {
         keys_.push_back(k);
         if (k == kF5) server_->JoinShell();  // as the door's F5 waits for the monitor's shell
       }
-      server_->Publish(screen_, status_);
+      publisher_->Publish(screen_, status_);
     }
   }
   std::unique_ptr<pm::Server> server_;
+  std::unique_ptr<lintel::MonitorPublisher> publisher_;  // what the monitors are shown
   std::mutex mutex_;
   platform::LocalScreen screen_;
   pm::Status status_;

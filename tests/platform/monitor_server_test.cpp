@@ -1,6 +1,4 @@
 // The door's monitor server over real sockets in a temporary folder.
-#include "platform/monitor_server.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,8 +10,10 @@
 
 #include <cstring>
 
-#include "platform/monitor_shell.h"
-#include "platform/monitor_socket.h"
+#include "lintel/monitor/publish.h"
+#include "platform/monitor/server.h"
+#include "platform/monitor/shell.h"
+#include "platform/monitor/socket.h"
 #include "support/door_harness.h"
 #include "support/fakes.h"
 #include "support/stale_socket.h"
@@ -85,6 +85,13 @@ struct MonitorServer : ::testing::Test {
   std::unique_ptr<pm::Server> server;
   platform::LocalScreen screen;
   pm::Status status{"JANE CALLER", 42, 8, "main menu", 3, false};
+  std::optional<lintel::MonitorPublisher> publisher;  // what the monitors are shown
+
+  // The screen and status to the monitors, through the door's publisher over `server`.
+  void Publish() {
+    if (!publisher) publisher.emplace(*server);
+    publisher->Publish(screen, status);
+  }
 
   std::unique_ptr<pm::Server> Open(pm::ServerOptions options = {}) {
     if (options.work_dir.empty()) options.work_dir = dir.path();
@@ -224,7 +231,7 @@ TEST_F(MonitorServer, NoDescriptorsLeftDoesNotKeepWakingTheDoor) {
 
 TEST_F(MonitorServer, GreetsThenSendsAFullFrameThenOnlyChanges) {
   server = Open();
-  server->Publish(screen, status);
+  Publish();
   auto c = Connect();
   const std::vector<pm::Hello> hello = Only<pm::Hello>(c->Read());
   ASSERT_EQ(hello.size(), 1u);
@@ -232,13 +239,13 @@ TEST_F(MonitorServer, GreetsThenSendsAFullFrameThenOnlyChanges) {
   EXPECT_EQ(hello[0].pid, static_cast<uint32_t>(getpid()));
   EXPECT_EQ(hello[0].status, status);  // holds_keyboard false: a lister holds nothing
 
-  server->Publish(screen, status);
+  Publish();
   EXPECT_TRUE(c->Read(20).empty());  // not attached: no frames
   c->Send(pm::Attach{});
   server->Service();
   screen.PutCell(2, 3, 'Q', 0x1E);
   screen.Locate(5, 6);
-  server->Publish(screen, status);
+  Publish();
   std::vector<pm::Message> got = c->Read();
   ASSERT_EQ(got.size(), 2u);
   const pm::FullFrame* full = std::get_if<pm::FullFrame>(&got[0]);
@@ -252,17 +259,17 @@ TEST_F(MonitorServer, GreetsThenSendsAFullFrameThenOnlyChanges) {
   screen.PutCell(25, 79, 'x', 0x70);
   screen.PutCell(25, 80, 'y', 0x70);
   screen.Beep();
-  server->Publish(screen, status);
+  Publish();
   got = c->Read();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0],
             pm::Message(pm::CellRuns{{5, 6, true}, 1, {{25, 79, {{'x', 0x70}, {'y', 0x70}}}}}));
 
-  server->Publish(screen, status);
+  Publish();
   EXPECT_TRUE(c->Read(20).empty());  // nothing changed, nothing sent
   status.idle_seconds = 4;
   holding.idle_seconds = 4;
-  server->Publish(screen, status);
+  Publish();
   EXPECT_EQ(c->Read(), std::vector<pm::Message>{holding});
 }
 
@@ -270,7 +277,7 @@ TEST_F(MonitorServer, TheFirstToAttachHoldsTheKeysAndTheNextTakesThemOver) {
   server = Open();
   auto first = Attached();
   auto second = Attached();
-  server->Publish(screen, status);
+  Publish();
   auto holds = [](TestClient& c) {
     std::vector<pm::Status> s = Only<pm::Status>(c.Read());
     return s.empty() ? -1 : s.back().holds_keyboard ? 1 : 0;
@@ -292,7 +299,7 @@ TEST_F(MonitorServer, TheFirstToAttachHoldsTheKeysAndTheNextTakesThemOver) {
   server->Service();
   EXPECT_EQ(server->TakeKey(), "");  // the leaver's keys go with it
   EXPECT_EQ(server->Attached(), 1u);
-  server->Publish(screen, status);
+  Publish();
   EXPECT_EQ(holds(*second), 1);
   second->Send(pm::Key{"b"});
   server->Service();
@@ -359,7 +366,7 @@ TEST_F(MonitorServer, AMonitorThatStopsReadingIsDroppedBehindThenGetsTheWholeScr
   for (int i = 0; i < kScreens; ++i) {
     for (int r = 1; r <= 25; ++r)
       for (int c = 1; c <= 80; ++c) screen.PutCell(r, c, static_cast<uint8_t>('A' + i % 26), 7);
-    server->Publish(screen, status);
+    Publish();
     for (const pm::Message& m : reader->Read(0)) sent_to_reader += m.index() == 1 || m.index() == 2;
   }
   EXPECT_EQ(sent_to_reader, static_cast<size_t>(kScreens));  // the other monitor misses nothing
@@ -386,7 +393,7 @@ TEST_F(MonitorServer, AMonitorThatStopsReadingIsDroppedBehindThenGetsTheWholeScr
   size_t received = apply(stalled->Read());
   EXPECT_LT(received, static_cast<size_t>(kScreens));  // updates were dropped
   for (int i = 0; i < 3; ++i) {
-    server->Publish(screen, status);
+    Publish();
     received += apply(stalled->Read());
   }
   EXPECT_FALSE(stalled->decoder.Failed());

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/monitor_socket.h"
+#include "platform/monitor/socket.h"
 #include "support/door_harness.h"
 
 namespace {

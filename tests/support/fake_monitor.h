@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/monitor_endpoint.h"
+#include "platform/monitor/endpoint.h"
 
 namespace fakes {
 

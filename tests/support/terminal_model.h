@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "codec/cp437.h"
 
 namespace fakes {
 

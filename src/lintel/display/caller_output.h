@@ -6,9 +6,9 @@
 
 #include <string_view>
 
+#include "codec/local_screen.h"
 #include "lintel/callstate.h"
 #include "lintel/serial/serial_port.h"
-#include "platform/local_screen.h"
 
 namespace lintel {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/colour.h"
+#include "codec/colour.h"
 
 namespace lintel {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "codec/local_screen.h"
 #include "lintel/callstate.h"
 #include "lintel/door/time_account.h"
-#include "platform/local_screen.h"
 
 namespace lintel {
 

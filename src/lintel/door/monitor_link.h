@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "codec/local_screen.h"
 #include "lintel/callstate.h"
 #include "lintel/display/status_line.h"
 #include "lintel/door/time_account.h"
-#include "platform/local_screen.h"
-#include "platform/monitor_endpoint.h"
+#include "platform/monitor/endpoint.h"
 
 namespace lintel {
 

@@ -4,7 +4,7 @@
 #include "lintel/door.h"
 #include "lintel/dropfile/registry.h"
 #include "lintel/text.h"
-#include "platform/monitor_socket.h"
+#include "platform/monitor/socket.h"
 #include "platform/serial_device.h"
 
 namespace lintel {

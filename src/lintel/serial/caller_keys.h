@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "codec/caller_key_decoder.h"
 #include "lintel/serial/serial_port.h"
-#include "platform/caller_key_decoder.h"
 
 namespace lintel {
 

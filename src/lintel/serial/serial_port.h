@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "codec/cp437.h"
 #include "platform/transport.h"
 
 namespace lintel {

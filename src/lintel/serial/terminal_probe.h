@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "codec/cp437.h"
 #include "lintel/serial/serial_port.h"
 #include "platform/clock.h"
-#include "platform/cp437.h"
 
 namespace lintel {
 

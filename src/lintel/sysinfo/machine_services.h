@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "codec/local_screen.h"
 #include "platform/environment.h"
-#include "platform/local_screen.h"
 
 namespace lintel {
 

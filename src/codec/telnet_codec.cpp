@@ -1,5 +1,5 @@
 // The telnet codec over libtelnet's option table.
-#include "platform/telnet_codec.h"
+#include "codec/telnet_codec.h"
 
 #include <libtelnet.h>
 

@@ -1,7 +1,7 @@
 // Decoding the monitor protocol's messages: frames cut from a byte stream, each payload read
 // field by field and refused whole when its shape is wrong.
-#include "platform/monitor_protocol.h"
-#include "platform/monitor_wire.h"
+#include "codec/monitor/protocol.h"
+#include "codec/monitor/wire.h"
 
 namespace platform::monitor {
 

@@ -1,5 +1,5 @@
 // Monitor socket names, folder listing and connecting.
-#include "platform/monitor_socket.h"
+#include "platform/monitor/socket.h"
 
 #include <dirent.h>
 #include <fcntl.h>

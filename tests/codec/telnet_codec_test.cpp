@@ -1,5 +1,5 @@
 // The telnet codec: the client's negotiations answered and removed, 0xFF escaped, line ends.
-#include "platform/telnet_codec.h"
+#include "codec/telnet_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -35,7 +35,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/local_screen.h"
+#include "codec/local_screen.h"
 
 namespace platform::monitor {
 

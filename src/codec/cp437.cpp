@@ -1,5 +1,5 @@
 // The 256 glyphs of code page 437, the PC's own character set, as UTF-8.
-#include "platform/cp437.h"
+#include "codec/cp437.h"
 
 #include <array>
 

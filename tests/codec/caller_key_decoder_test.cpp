@@ -1,5 +1,5 @@
 // The caller's keys: cursor keys whole, other sequences swallowed, DEL as Backspace, UTF-8 whole.
-#include "platform/caller_key_decoder.h"
+#include "codec/caller_key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The monitor protocol: exact bytes, messages split anywhere, and refusal of bad input.
-#include "platform/monitor_protocol.h"
-
 #include <gtest/gtest.h>
+
+#include "codec/monitor/protocol.h"
 
 namespace {
 

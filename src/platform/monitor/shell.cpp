@@ -1,5 +1,5 @@
 // Choosing between the local shell and a monitor's, and waiting for the monitor's.
-#include "platform/monitor_shell.h"
+#include "platform/monitor/shell.h"
 
 namespace platform::monitor {
 

@@ -1,6 +1,6 @@
-// The monitor server: the socket, its connections, their messages and the keyboard queue
-// (what they are shown is monitor_publish.cpp).
-#include "platform/monitor_server.h"
+// The monitor server: the socket, its connections, their messages, what they are sent and the
+// keyboard queue (what they are shown is lintel's MonitorPublisher).
+#include "platform/monitor/server.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,8 +13,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/monitor_client.h"
-#include "platform/monitor_socket.h"
+#include "platform/monitor/client.h"
+#include "platform/monitor/socket.h"
 
 namespace platform::monitor {
 
@@ -216,6 +216,43 @@ void Server::Drop(size_t index) {
   close(c.fd);
   clients_.erase(clients_.begin() + static_cast<long>(index));
   accept_paused_ = false;
+}
+
+void Server::Send(Client& client, const std::string& bytes) {
+  client.out += bytes;
+  Flush(client);
+}
+
+bool Server::Backlogged() const {
+  for (const auto& client : clients_)
+    if (!client->out.empty()) return true;
+  return false;
+}
+
+void Server::Flush(Client& client) {
+  while (!client.out.empty()) {
+    const ssize_t n = send(client.fd, client.out.data(), client.out.size(), MSG_NOSIGNAL);
+    if (n <= 0) return;  // EAGAIN: later; a broken connection shows as its end on reading
+    client.out.erase(0, static_cast<size_t>(n));
+  }
+}
+
+std::vector<Server::Viewer> Server::Viewers() {
+  std::vector<Viewer> viewers;
+  if (clients_.empty()) return viewers;
+  const Client* holder = Holder();
+  for (auto& c : clients_) {
+    if (c->seq == 0) continue;
+    Flush(*c);
+    viewers.push_back(
+        {c->seq, c.get() == holder, c->out.size(), c->out.size() > options_.send_limit});
+  }
+  return viewers;
+}
+
+void Server::Send(uint64_t seq, const std::string& bytes) {
+  for (auto& c : clients_)
+    if (c->seq == seq && seq != 0) return Send(*c, bytes);
 }
 
 bool Server::Holds(std::string_view key) const {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/local_screen.h"
-#include "platform/monitor_protocol.h"
+#include "codec/local_screen.h"
+#include "codec/monitor/protocol.h"
 
 namespace platform::monitor {
 

@@ -1,5 +1,5 @@
 // The local screen model and its console-device interpreter.
-#include "platform/local_screen.h"
+#include "codec/local_screen.h"
 
 #include <algorithm>
 #include <vector>

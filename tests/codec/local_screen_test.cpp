@@ -1,5 +1,5 @@
 // The console device: ANSI art and text on the local screen model.
-#include "platform/local_screen.h"
+#include "codec/local_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The caller's key decoder.
-#include "platform/caller_key_decoder.h"
+#include "codec/caller_key_decoder.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/key_decoder.h"
+#include "codec/cp437.h"
+#include "codec/key_decoder.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // The screen as the monitor protocol carries it: all its cells, and the runs that changed.
-#include "platform/monitor_protocol.h"
+#include "codec/monitor/protocol.h"
 
 namespace platform::monitor {
 

@@ -1,8 +1,8 @@
 // Encoding the monitor protocol's messages: a payload written field by field, then framed.
 #include <type_traits>
 
-#include "platform/monitor_protocol.h"
-#include "platform/monitor_wire.h"
+#include "codec/monitor/protocol.h"
+#include "codec/monitor/wire.h"
 
 namespace platform::monitor {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/monitor_protocol.h"
+#include "codec/monitor/protocol.h"
 
 namespace platform::monitor::wire {
 

@@ -1,10 +1,10 @@
 // The key decoder: the common xterm, VT220, linux-console and tmux/screen sequences.
-#include "platform/key_decoder.h"
+#include "codec/key_decoder.h"
 
 #include <array>
 #include <optional>
 
-#include "platform/key.h"
+#include "codec/key.h"
 
 namespace platform {
 

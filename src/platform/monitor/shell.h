@@ -2,7 +2,7 @@
 // runs it in its own terminal while the door waits for it.
 #pragma once
 
-#include "platform/monitor_server.h"
+#include "platform/monitor/server.h"
 #include "platform/shell.h"
 
 namespace platform::monitor {

@@ -13,9 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/local_screen.h"
-#include "platform/monitor_endpoint.h"
-#include "platform/monitor_protocol.h"
+#include "codec/monitor/protocol.h"
 
 namespace platform::monitor {
 
@@ -31,42 +29,53 @@ struct ServerOptions {
   size_t max_clients = 8;
 };
 
-// Costs nothing while nobody is attached: no timers, one listening descriptor to wait on,
-// and Publish returns at once. Never waits, never blocks on a monitor.
-class Server : public Endpoint {
+// Costs nothing while nobody is attached: no timers, one listening descriptor to wait on.
+// Never waits, never blocks on a monitor. What the monitors are shown is the door's to say
+// (lintel's MonitorPublisher); the server carries it.
+class Server {
  public:
   // The server, or nullptr with the reason in `why` (the folder cannot be made or used, or a
   // live socket already has this node's name).
   static std::unique_ptr<Server> Open(const ServerOptions& options, std::string& why);
-  ~Server() override;
+  ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
   // The descriptors to add to the door's wait: the listening socket and each connection.
   // Ask again after every Service: connections come and go.
-  std::vector<int> Fds() const override;
+  std::vector<int> Fds() const;
   // Accepts and reads whatever is waiting; call it after a wait that included Fds().
-  void Service() override;
-  uint64_t Changes() const override { return changes_; }
-  // Sends each attached monitor what changed on `screen` since its last update, and the
-  // status; status.holds_keyboard is set per monitor. Returns at once with nobody attached.
-  void Publish(const LocalScreen& screen, const Status& status) override;
+  void Service();
+  uint64_t Changes() const { return changes_; }
+  // The status a monitor is told on connecting, holds_keyboard aside; kept until the next.
+  void SetStatus(const Status& status) { status_ = status; }
+  // An attached monitor as a publisher sees it, after what it had queued was written.
+  struct Viewer {
+    uint64_t seq;         // order of attaching: a new seq is a monitor that has seen nothing
+    bool holds_keyboard;  // the first attached
+    size_t queued;        // bytes it has not taken yet
+    bool behind;          // queued past send_limit: what it would get now is to be dropped
+  };
+  // The attached monitors, in the order they connected.
+  std::vector<Viewer> Viewers();
+  // Queues whole messages for the attached monitor `seq` and writes what it takes now.
+  void Send(uint64_t seq, const std::string& bytes);
   // The next key from the monitor that holds the keyboard, or "". A shell the monitor
   // started comes as F5 ("\0" + 0x3F), for the door's F5 to wait on (ShellRunning). It comes
   // again at every call, after the keys queued, until the door's F5 has joined the shell
   // (JoinShell): the monitor's shell already runs, and the door may pass over a key it reads
   // (a caller's Enter read in the same pass ends an input before its sysop key is handled).
-  std::string TakeKey() override;
+  std::string TakeKey();
   // Whether `key` is among the keys the holder has queued; they stay queued, in order.
   bool Holds(std::string_view key) const;
-  bool Backlogged() const override;
+  bool Backlogged() const;
   // True from the holder's ShellStarted until its ShellEnded or its leaving.
   bool ShellRunning() const { return shell_owner_ != 0; }
   // The door waits for the monitor's shell now: its F5 is not given again.
   void JoinShell() { shell_joined_ = ShellRunning(); }
   // A descriptor that is readable when the shell's monitor sends something, or -1.
   int ShellFd() const;
-  size_t Attached() const override;
+  size_t Attached() const;
   const std::string& SocketName() const { return name_; }
 
  private:
@@ -79,7 +88,6 @@ class Server : public Endpoint {
   void Drop(size_t index);
   void Send(Client& client, const std::string& bytes);
   void Flush(Client& client);
-  void Update(Client& client, const LocalScreen& screen, const Cells& cells, bool holder);
   Client* Holder();
   bool PeerAllowed(int fd) const;
 

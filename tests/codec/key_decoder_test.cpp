@@ -1,5 +1,5 @@
 // The key decoder: terminal sequences to PC keys.
-#include "platform/key_decoder.h"
+#include "codec/key_decoder.h"
 
 #include <gtest/gtest.h>
 
