@@ -14,18 +14,7 @@ namespace {
 // A remote caller on the fakes, as a BBS hands one over.
 struct Bench : bench::FakeDoor {
   explicit Bench(const std::filesystem::path& dir) : FakeDoor(dir, {"DOOR.CFG", "/FD"}) {
-    auto& s = door.state();
-    s.LocalMode = false;
-    s.FossilMode = true;
-    s.AnsiEnabled = true;
-    s.ColourEnabled = true;
-    s.DoorStarted = true;
-    s.TimeLeftAtEntry = 999;
-    s.TimeLeft = 999;
-    s.InactivityLimit = 15000;
-    s.DoorStartMinute = door.time().MinuteOfDay();
-    s.LogonMinute = s.DoorStartMinute;
-    door.port().Open(1, s.FossilStatus, lintel::PortMode::HandedOver);
+    fakes::ConnectCall(door, {.minutes = 999});
   }
   void Caller(const std::string& bytes, int64_t at) {
     for (char c : bytes) transports.line().incoming.push_back({at, static_cast<unsigned char>(c)});

@@ -33,13 +33,7 @@ double Seconds(const std::function<void()>& run) {
 struct Bench : bench::FakeDoor {
   curalex::Application app;
   explicit Bench(const std::filesystem::path& dir) : FakeDoor(dir, {"LOCAL"}), app(door) {
-    auto& s = door.state();
-    s.LocalMode = true;
-    s.LocalDisplay = 0;
-    s.DoorStarted = true;
-    s.TimeLeftAtEntry = 999;
-    s.TimeLeft = 999;
-    s.InactivityLimit = 15000;
+    fakes::ConnectCall(door, {.local = true, .minutes = 999, .local_display = false});
   }
 };
 

@@ -19,7 +19,7 @@ inline lintel::CodecSettings DropSettings(std::string path) {
 // What the door writes back after reading these bytes.
 inline std::string WriteBack(lintel::ParseFn parse, lintel::FormatFn format,
                              const lintel::CodecSettings& settings, std::string_view bytes) {
-  lintel::CallState s;
+  lintel::Caller s;
   lintel::DropFileMemory kept;
   parse(bytes, settings, s, kept);
   return format(s, kept, settings);

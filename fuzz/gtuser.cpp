@@ -3,7 +3,7 @@
 #include "lintel/dropfile/formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  lintel::CallState s;
+  lintel::Caller s;
   lintel::DropFileMemory kept;
   try {
     lintel::ParseGtuser(fuzz::Bytes(data, size), fuzz::DropSettings("GTUSER.BBS"), s, kept);

@@ -18,7 +18,7 @@ inline std::vector<std::string> PcboardWriteBack(const std::vector<std::string>&
                                                  bool users_sys) {
   const lintel::PcboardKind kind =
       users_sys ? lintel::PcboardKind::UsersSys : lintel::PcboardKind::PcboardSys;
-  lintel::CallState s;
+  lintel::Caller s;
   lintel::DropFileMemory kept;
   // A USERS.SYS call has PCBOARD.SYS checked for its whole record first.
   if (users_sys && files[0].size() < lintel::kPcboardSysSize) return {};

@@ -6,7 +6,7 @@
 namespace {
 std::string WriteBack(const std::string& door_sys, const std::string& userinfo) {
   const lintel::CodecSettings settings = fuzz::DropSettings("USERINFO.DAT");
-  lintel::CallState s;
+  lintel::Caller s;
   lintel::DropFileMemory kept;
   lintel::ParseDoorSys(door_sys, settings, s, kept);
   lintel::ParseUserinfo(userinfo, settings, s, kept);

@@ -8,6 +8,7 @@
 
 #include "lintel/door.h"
 #include "platform/file_system.h"
+#include "support/connected_call.h"
 #include "support/fakes.h"
 
 namespace bench {

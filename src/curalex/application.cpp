@@ -23,7 +23,7 @@ const char* const kDisclaimer[] = {
 
 Application::Application(lintel::Door& door)
     : door_(door),
-      s_(door.state()),
+      s_(door.caller()),
       records_(door.platform().files, door.ResolvePath("curalex.dat"),
                door.ResolvePath("cur.$$$")) {
   records_.SetOnCreated([this](const std::filesystem::path& path) {
@@ -35,7 +35,7 @@ Application::Application(lintel::Door& door)
 void Application::PrintInColour(int16_t colour) {
   const int16_t new_line = StayOnLine ? 0 : 1;
   StayOnLine = 0;
-  door_.DisplayText(
+  door_.output().DisplayText(
       PrintText,
       {.fg = static_cast<Colour>(colour), .new_line = new_line != 0, .colour_codes = true});
 }
@@ -55,9 +55,10 @@ void Application::LocalReport(const std::vector<std::string>& lines) {
 }
 
 void Application::StartUp() {
-  s_.DoorName = "Tarnwick's Curalex ";
-  s_.DoorVersion = kVersion;
-  s_.InactivityLimit = kInactivityLimitSeconds;
+  lintel::DoorSettings& settings = door_.settings();
+  settings.DoorName = "Tarnwick's Curalex ";
+  settings.DoorVersion = kVersion;
+  settings.InactivityLimit = kInactivityLimitSeconds;
 
   auto& sc = door_.screen();
   sc.SetAttribute(0x07);
@@ -69,7 +70,7 @@ void Application::StartUp() {
     sc.WriteConsole(" Initializing System Set-Up For Debug Operations....\r\n\r\n");
     LocalReport(door_.SystemReport());
   }
-  door_.NewLines(1);
+  door_.output().NewLines(1);
   sc.Colour(12, 0);
   sc.WriteConsole("Sysop press   !    at main menu for Editor.");
   // A pause for the sysop to read the report; where no screen shows it, there is no one to.
@@ -77,26 +78,27 @@ void Application::StartUp() {
 
   door_.StartDoor();
   records_.Close();
-  door_.ClearScreen(0);
+  door_.output().ClearScreen(0);
   PrintStaying(std::string(1, static_cast<char>(254)), 8);
   Print("Detecting Graphics..", 3);
   door_.DetectTerminal();
   if (s_.AnsiEnabled) s_.ColourEnabled = true;
 
   handler_installed_ = true;
-  door_.ClearScreen(0);
+  door_.output().ClearScreen(0);
   Print(std::string(77, '='), 8);
-  Print("          Curalex " + s_.DoorVersion + " - a medical reference for your BBS", 12);
+  Print("          Curalex " + door_.settings().DoorVersion + " - a medical reference for your BBS",
+        12);
   Print("          Support: ask your sysop, or the Curalex project's issue tracker", 15);
   Print(std::string(77, '='), 8);
-  door_.NewLines(3);
+  door_.output().NewLines(3);
   for (const char* line : kDisclaimer) Print(line, 14);
   Print(Notices().EmergencyLine(), 12);
   door_.PressEnter();
-  door_.ClearScreen(0);
+  door_.output().ClearScreen(0);
   door_.ShowFile(s_.AnsiEnabled ? "cur.ans" : "cur.asc");
   door_.PressEnter();
-  door_.ClearScreen(0);
+  door_.output().ClearScreen(0);
   records_.Close();
 
   MenuItems = {"[@A@] Diagnose Illness", "[@B@] Browse Medical Records Forward",
@@ -131,7 +133,7 @@ void Application::ErrorHandler(const lintel::RuntimeFailure& f) {
 }
 
 void Application::ReturnToBbs() {
-  door_.ClearScreen(0);
+  door_.output().ClearScreen(0);
   s_.AnsiEnabled = false;
   door_.EndDoor("Y");
 }

@@ -87,7 +87,7 @@ class Application {
   void DeleteRecord();
 
   lintel::Door& door_;
-  lintel::CallState& s_;
+  lintel::Caller& s_;
   RecordFile records_;
   IllnessRecord record_;
   bool handler_installed_ = false;

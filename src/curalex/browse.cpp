@@ -7,19 +7,19 @@ namespace curalex {
 void Application::Browse(int direction) {
   const bool forward = direction > 0;
   records_.Close();
-  door_.ClearScreen(0);
-  door_.DisplayText(
+  door_.output().ClearScreen(0);
+  door_.output().DisplayText(
       forward ? "Reading / Scanning Medical Database in Forward Order"
               : "Reading / Scanning Medical Records in Reverse Order",
       {.fg = Colour::LightRed, .bg = Colour::Blue, .centre = true, .colour_codes = true});
   records_.Open();
   const int32_t last = records_.RecordCount();
   records_.Close();
-  door_.DisplayText(
+  door_.output().DisplayText(
       std::string(forward ? "Records range from ^1^ to ^" : "Medical Records range from ^1^ to ^") +
           lintel::NumericText(last) + "^",
       {.fg = Colour::Cyan, .row = 12, .column = 2, .colour_codes = true});
-  door_.NewLines(1);
+  door_.output().NewLines(1);
   PrintStaying(forward ? " Input Medical Record Number To Start Reading in ^FORWARD^ Order : "
                        : " Input Record Number To Start Reading in ^REVERSE^ Order : ",
                11);
@@ -32,7 +32,7 @@ void Application::Browse(int direction) {
   }
   records_.Open();
   for (int64_t n = start;;) {
-    door_.ClearScreen(0);
+    door_.output().ClearScreen(0);
     records_.ReadRecord(static_cast<int32_t>(n), record_);
     ShowRecord();
     PrintStaying("MORE : [^Y^/^N^] : ", 11);

@@ -8,17 +8,17 @@ namespace curalex {
 
 void Application::Diagnose() {
   records_.Close();
-  door_.ClearScreen(0);
-  door_.DisplayText(
+  door_.output().ClearScreen(0);
+  door_.output().DisplayText(
       "Diagnosing Illness",
       {.fg = Colour::LightRed, .bg = Colour::Blue, .centre = true, .colour_codes = true});
-  door_.NewLines(1);
+  door_.output().NewLines(1);
   Print("Here you will be asked to enter 2 symptoms and Curalex will", 3);
   Print("attempt to match your 2 symptoms with the illnesses in the database.", 3);
   Print("While case is not important please be aware that Spelling is!", 3);
   Print(kDiagnoseNotDiagnosis, 3);
   Print(kDiagnosePrivacy, 3);
-  door_.NewLines(1);
+  door_.output().NewLines(1);
   PrintStaying("Enter Symptom #1 : ", 15);
   ReadLine();
   const std::string symptom1 = lintel::Upper(s_.InputText);
@@ -45,7 +45,7 @@ void Application::Diagnose() {
     if (!ShowMatch()) break;
   }
   if (!found) {
-    door_.NewLines(1);
+    door_.output().NewLines(1);
     for (const std::string& line : Notices().NoMatchLines()) Print(line, 12);
   }
   door_.PressEnter();

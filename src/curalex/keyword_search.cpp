@@ -8,11 +8,11 @@ namespace curalex {
 
 void Application::KeywordSearch() {
   records_.Close();
-  door_.ClearScreen(0);
-  door_.DisplayText(
+  door_.output().ClearScreen(0);
+  door_.output().DisplayText(
       "Reading / Scanning Medical Records by Global Search Word",
       {.fg = Colour::LightRed, .bg = Colour::Blue, .centre = true, .colour_codes = true});
-  door_.NewLines(1);
+  door_.output().NewLines(1);
   PrintStaying("Enter SearchWord to Find in Definition or Name  : ", 15);
   ReadLine();
   const std::string word = lintel::Upper(s_.InputText);

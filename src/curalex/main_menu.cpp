@@ -15,51 +15,52 @@ std::string Centred(const std::string& text, size_t width) {
 }  // namespace
 
 void Application::DrawItem(int item, bool selected) {
-  door_.DisplayText(MenuItems[static_cast<size_t>(item - 1)],
-                    {.fg = selected ? Colour::White : Colour::Red,
-                     .bg = selected ? Colour::Red : Colour::Black,
-                     .row = item + 9,
-                     .column = 22,
-                     .new_line = true,
-                     .colour_codes = true});
+  door_.output().DisplayText(MenuItems[static_cast<size_t>(item - 1)],
+                             {.fg = selected ? Colour::White : Colour::Red,
+                              .bg = selected ? Colour::Red : Colour::Black,
+                              .row = item + 9,
+                              .column = 22,
+                              .new_line = true,
+                              .colour_codes = true});
 }
 
 void Application::DrawMenu() {
   door_.SetActivity("main menu");
   records_.Close();
-  door_.ClearScreen(0);
-  door_.DrawBox({.top = 10,
-                 .left = 1,
-                 .bottom = 13,
-                 .right = 79,
-                 .style = lintel::BoxStyle::Blank,
-                 .frame_fg = Colour::LightRed,
-                 .fill_fg = Colour::LightRed,
-                 .fill_char = 219});
-  door_.DrawBox({.top = 1,
-                 .left = 36,
-                 .bottom = 23,
-                 .right = 42,
-                 .style = lintel::BoxStyle::Blank,
-                 .frame_fg = Colour::LightRed,
-                 .fill_fg = Colour::LightRed,
-                 .fill_char = 219});
+  door_.output().ClearScreen(0);
+  door_.output().DrawBox({.top = 10,
+                          .left = 1,
+                          .bottom = 13,
+                          .right = 79,
+                          .style = lintel::BoxStyle::Blank,
+                          .frame_fg = Colour::LightRed,
+                          .fill_fg = Colour::LightRed,
+                          .fill_char = 219});
+  door_.output().DrawBox({.top = 1,
+                          .left = 36,
+                          .bottom = 23,
+                          .right = 42,
+                          .style = lintel::BoxStyle::Blank,
+                          .frame_fg = Colour::LightRed,
+                          .fill_fg = Colour::LightRed,
+                          .fill_char = 219});
   const std::string title = Centred("Tarnwick's Curalex", 76);
   for (int row : {1, 23})
-    door_.DisplayText(title, {.bg = Colour::Red, .row = row, .centre = true, .colour_codes = true});
+    door_.output().DisplayText(
+        title, {.bg = Colour::Red, .row = row, .centre = true, .colour_codes = true});
   s_.ArrowKeyMode = true;
   MenuSelection = 1;
   std::string box_title = "Main Menu";
-  door_.DrawBox({.top = 9,
-                 .left = 15,
-                 .bottom = 15,
-                 .right = 65,
-                 .style = lintel::BoxStyle::Double,
-                 .frame_fg = Colour::White,
-                 .fill_fg = Colour::DarkGrey,
-                 .shadow = Colour::Black,
-                 .title = box_title,
-                 .title_fg = Colour::LightRed});
+  door_.output().DrawBox({.top = 9,
+                          .left = 15,
+                          .bottom = 15,
+                          .right = 65,
+                          .style = lintel::BoxStyle::Double,
+                          .frame_fg = Colour::White,
+                          .fill_fg = Colour::DarkGrey,
+                          .shadow = Colour::Black,
+                          .title = box_title,
+                          .title_fg = Colour::LightRed});
   for (int item = 1; item <= 5; ++item) DrawItem(item, false);
   DrawItem(MenuSelection, true);
 }

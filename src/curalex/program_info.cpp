@@ -104,7 +104,7 @@ std::optional<int> BareStart(const std::vector<std::string>& args, bool at_termi
 
 int CheckSetUp(platform::Platform& platform, const std::vector<std::string>& args) {
   lintel::Door door(platform, args);
-  door.state().InactivityLimit = kInactivityLimitSeconds;
+  door.settings().InactivityLimit = kInactivityLimitSeconds;
   try {
     door.CheckSetUp([&](const auto& say, std::vector<std::string>& problems) {
       CheckDoorFiles(door, say, problems);

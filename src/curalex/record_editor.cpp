@@ -80,7 +80,7 @@ void Application::RecordEditor() {
 
 void Application::EditorMenu() {
   for (;;) {
-    door_.ClearScreen(0);
+    door_.output().ClearScreen(0);
     records_.Close();
     records_.Open();
     if (!records_.CanWrite()) {
@@ -93,11 +93,11 @@ void Application::EditorMenu() {
     Print(
         "There are " + lintel::NumericText(records_.RecordCount()) + " Medical records in DataBase",
         12);
-    door_.NewLines(1);
+    door_.output().NewLines(1);
     for (const char* line : {"[1] Add New Illness", "[2] Edit a Record Number",
                              "[3] List Medical Records", "[4] Delete Medical Record", "[5] Quit"})
       Print(line, 3);
-    door_.NewLines(1);
+    door_.output().NewLines(1);
     const std::string choice = door_.LocalLineInput("? ", kChoiceWidth);
     if (choice == "1") {
       while (AddRecord()) {
@@ -118,12 +118,12 @@ void Application::EditorMenu() {
 }
 
 bool Application::AddRecord() {
-  door_.ClearScreen(0);
+  door_.output().ClearScreen(0);
   records_.Close();
   records_.Open();
   record_.Blank();
   EnterFields(true);
-  door_.ClearScreen(0);
+  door_.output().ClearScreen(0);
   // Appended at the end of the file as it is now, so a record another node added while
   // these fields were typed is kept too.
   records_.AppendRecord(record_);
@@ -135,7 +135,7 @@ bool Application::AddRecord() {
 
 void Application::EditRecord() {
   records_.Close();
-  door_.ClearScreen(0);
+  door_.output().ClearScreen(0);
   auto& sc = door_.screen();
   int32_t n = 0;
   for (;;) {
@@ -168,7 +168,7 @@ void Application::EditRecord() {
   ShowRecord();
   record_.Blank();
   EnterFields(false);
-  door_.ClearScreen(0);
+  door_.output().ClearScreen(0);
   const RecordFile::Saved saved = records_.SaveEdit(n, as_read, record_);
   sc.WriteConsole("\r\nSaving...");
   records_.Close();
@@ -183,7 +183,7 @@ void Application::EditRecord() {
 void Application::EnterFields(bool add) {
   bool first = true;
   for (const FieldPlan& field : Plan()) {
-    if (!first) door_.ClearScreen(0);
+    if (!first) door_.output().ClearScreen(0);
     first = false;
     const std::vector<std::string>& texts =
         !add && !field.edit_texts.empty() ? field.edit_texts : field.add_texts;

@@ -7,7 +7,7 @@
 namespace curalex {
 
 void Application::ListRecords() {
-  door_.ClearScreen(0);
+  door_.output().ClearScreen(0);
   records_.Close();
   records_.Open();
   auto& sc = door_.screen();

@@ -7,7 +7,7 @@ namespace curalex {
 
 bool Application::ShowMatch() {
   ShowRecord();
-  door_.NewLines(1);
+  door_.output().NewLines(1);
   door_.PressEnter();
   PrintStaying("MORE : [^Y^/^N^] : ", 11);
   ReadLine();
@@ -32,16 +32,16 @@ void Application::ShowRecord() {
   };
   auto page_top = [&](const char* title) {
     int16_t row = 1, column = 1, length = 80;
-    door_.DrawLine(row, column, length, "H", {.line_style = 2});
-    door_.DisplayText(title, {.bg = Colour::Red,
-                              .row = 1,
-                              .column = 1,
-                              .new_line = true,
-                              .centre = true,
-                              .colour_codes = true});
+    door_.output().DrawLine(row, column, length, "H", {.line_style = 2});
+    door_.output().DisplayText(title, {.bg = Colour::Red,
+                                       .row = 1,
+                                       .column = 1,
+                                       .new_line = true,
+                                       .centre = true,
+                                       .colour_codes = true});
   };
 
-  door_.ClearScreen(0);
+  door_.output().ClearScreen(0);
   page_top(" Curalex    Page One ");
   PrintStaying("Illness: ", 11);
   Print(std::string(r.IllnessName()), 12);
@@ -53,11 +53,11 @@ void Application::ShowRecord() {
   Print(std::string(r.RiskGroup()), 15);
   Print("Cause :", 11);
   Print(std::string(r.Cause()), 15);
-  door_.DisplayText(
+  door_.output().DisplayText(
       " Press Any Key for Next Page ",
       {.bg = Colour::Red, .row = 23, .column = 1, .centre = true, .colour_codes = true});
   WaitAnyKey();
-  door_.ClearScreen(0);
+  door_.output().ClearScreen(0);
 
   page_top(" Curalex    Page Two ");
   PrintStaying("Illness :", 11);
@@ -76,11 +76,11 @@ void Application::ShowRecord() {
       Print(std::string(r.Prevention(k)), 15);
     }
   }
-  door_.DisplayText(
+  door_.output().DisplayText(
       " Press Any Key to Continue ",
       {.bg = Colour::Red, .row = 23, .column = 1, .centre = true, .colour_codes = true});
   WaitAnyKey();
-  door_.ClearScreen(0);
+  door_.output().ClearScreen(0);
 }
 
 }  // namespace curalex

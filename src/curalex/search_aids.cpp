@@ -45,7 +45,7 @@ void Application::WarnBeforeMatches(const std::vector<std::string>& entries) {
   const WarningPhrases phrases = text ? WarningPhrases::Parse(*text) : WarningPhrases::Fallback();
   const std::vector<std::string> lines = Notices().WarningLines(phrases.Find(entries));
   if (lines.empty()) return;
-  door_.NewLines(1);
+  door_.output().NewLines(1);
   for (const std::string& line : lines) Print(line, 12);
   door_.PressEnter();
 }

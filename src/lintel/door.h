@@ -1,8 +1,8 @@
-// The door framework object: the operations the application calls (output, input, prompts,
+// The door framework object: the entry points the application calls (start-up, input, prompts,
 // the drop file, the exit), and the call's life from start-up to exit, wired over the
-// components it owns: the command line, the call's phase, the time account, the caller's
-// output, the status line, the sysop console, the drop file's store, the log, the
-// configuration and the monitor link.
+// components it owns: the caller's record, the door's settings, the command line, the call's
+// phase, the time account, the output (with the status line), the sysop console, the drop
+// file's store, the log, the configuration and the monitor link.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "codec/key.h"
-#include "lintel/callstate.h"
-#include "lintel/display/caller_output.h"
+#include "lintel/call/call_phase.h"
+#include "lintel/call/door_settings.h"
+#include "lintel/call/time_account.h"
+#include "lintel/caller.h"
+#include "lintel/display/door_output.h"
 #include "lintel/display/options.h"
-#include "lintel/display/screen_layout.h"
-#include "lintel/display/status_line.h"
-#include "lintel/door/call_phase.h"
 #include "lintel/door/caller_line.h"
 #include "lintel/door/command_line.h"
 #include "lintel/door/configuration.h"
@@ -27,7 +26,6 @@
 #include "lintel/door/monitor_link.h"
 #include "lintel/door/sysop_console.h"
 #include "lintel/door/sysop_log.h"
-#include "lintel/door/time_account.h"
 #include "lintel/dropfile/memory.h"
 #include "lintel/failure.h"
 #include "lintel/serial/caller_keys.h"
@@ -40,47 +38,30 @@ namespace lintel {
 using platform::Key;
 using platform::KeyCodeOf;
 
-class Door {
+class Door final : private FailureTrap, private ConsoleHost {
  public:
   // args: the program's arguments after its name.
   Door(platform::Platform& platform, std::vector<std::string> args);
 
-  CallState& state() { return s_; }
-  const CallState& state() const { return s_; }
+  // The caller as the drop file tells of them (or a local call's values).
+  Caller& caller() { return s_; }
+  const Caller& caller() const { return s_; }
+  // What the application says of itself (name, version, inactivity limit) and the command
+  // line's settings.
+  DoorSettings& settings() { return settings_; }
+  // Text, boxes, lines, screens and the status line.
+  DoorOutput& output() { return output_; }
   platform::Platform& platform() { return p_; }
   platform::LocalScreen& screen() { return p_.screen; }
   // The model of the caller's screen: everything the caller has been shown, kept whether or
   // not the local display is on. Screen saves, and so the repaint after a chat or a shell,
   // read it.
-  const platform::LocalScreen& caller_screen() const { return out_.caller_screen(); }
+  const platform::LocalScreen& caller_screen() const { return output_.caller_screen(); }
   SerialPort& port() { return port_; }
   DropFileMemory& drop() { return drop_; }
   const CommandLine& command_line() const { return command_line_; }
   // What the sysop's terminal shows once the door has let go of it ("Returning you to DOS").
   const std::string& Farewell() const { return farewell_; }
-
-  // Colour-coded output.
-  // The text is changed to the letter case asked for.
-  void DisplayText(std::string& text, const TextOptions& o);
-  void DisplayText(const std::string& text, const TextOptions& o);
-  void ClearScreen(int16_t& background);
-  void ClearScreen(int16_t&& background) { ClearScreen(background); }
-  void NewLines(int16_t count);
-  void ClearToEol(ScreenPosition at, Colour background);
-
-  // Boxes, lines and screen save.
-  // A title that does not fit is cleared in box.title.
-  void DrawBox(BoxOptions& box);
-  void DrawBox(BoxOptions&& box) { DrawBox(box); }
-  // row, column and length come back as the line was drawn (clamped to the screen).
-  void DrawLine(int16_t& row, int16_t& column, int16_t& length, std::string direction,
-                const LineOptions& o);
-  void SaveScreen(SavedScreen& cells);
-  void ScreenCopy(SavedScreen& cells);
-
-  // Sysop status line.
-  void UpdateStatusLine();
-  void ToggleHelpLine();
 
   // Error trap.
   [[noreturn]] void ErrorTrap(int16_t number, int16_t checkpoint);
@@ -104,9 +85,6 @@ class Door {
   void FailurePause(int seconds, bool local_key_ends = false);
   std::pair<int, int> LocalBackspace();
   bool FileCanBeOpened(const std::string& name);
-  // The text in 8 x 8 letters of `fill` (a full block when empty), its top left at `at`.
-  void BigText(const std::string& text, const std::string& fill, ScreenPosition at,
-               uint8_t attribute);
 
   // Door start-up, input, time watch, sysop keys, exit, prompts.
   void StartDoor();
@@ -121,14 +99,13 @@ class Door {
   // Start-up is over: a failure from here on belongs to the call, not to the set-up.
   void StartUpDone() { phase_.StartUpDone(); }
   void DetectTerminal();
-  void GetInput(const InputOptions& o);
+  void GetInput(const InputOptions& o) override;
   void CheckTimeLimits(int32_t& last_key_time);
-  void HandleCarrierLoss();
+  void HandleCarrierLoss() override;
   // A sysop key (the sysop console's).
   void HandleSysopKey(int code) { console_.HandleKey(code); }
-  void RepaintScreen(const SavedScreen& cells);
-  [[noreturn]] void EndDoor(std::string choice);
-  void PressEnter();
+  [[noreturn]] void EndDoor(std::string choice) override;
+  void PressEnter() override;
   void ShowFile(std::string& name);
   void ShowFile(const std::string& name) {
     std::string n = name;
@@ -154,6 +131,12 @@ class Door {
   void AppendToErrorLog(const std::vector<std::string>& lines);
   // The caller's time: the clock as the door counts it, minutes used and time left.
   TimeAccount& time() { return time_; }
+  // Where the call is in its life (started, carrier lost, ending).
+  CallPhase& phase() { return phase_; }
+  // The BBS's driver's answer when the caller's line was opened (kFossilPresent: it is there).
+  int16_t FossilStatus() const { return fossil_status_; }
+  // A sysop's chat is under way.
+  bool ChatActive() const { return console_.ChatActive(); }
   // What the door is showing, for the sysop's monitor ("main menu", a feature's name ...).
   void SetActivity(std::string activity) { monitor_.SetActivity(std::move(activity)); }
   const std::string& Activity() const { return monitor_.Activity(); }
@@ -198,9 +181,6 @@ class Door {
   [[noreturn]] void ShortPcboardSysFailed(const ShortPcboardSys& short_file);
 
   // Output and waiting.
-  // After a status or help block is drawn: the door's text back in rows 1 to 23, the cursor
-  // where the caller's is.
-  void EndBlock();
   // GetInput's wait: longer after a quiet spell.
   void WaitForInput(int32_t now, int32_t input_deadline);
   // The one wait of every loop that waits for a key (GetInput, the sysop's line input, a
@@ -217,16 +197,19 @@ class Door {
   // carrier path or the exit is under way.
   void TakeCarrierNotification();
   // What a module's trap does with a failure caught in its operations.
-  [[noreturn]] void TrapFailure(Module module, const RuntimeFailure& failure);
+  [[noreturn]] void TrapFailure(Module module, const RuntimeFailure& failure) override;
   void WriteDropFile();
   [[noreturn]] void EndProgram();
 
   platform::Platform& p_;
-  CallState s_;
-  TimeAccount time_{p_.clock, s_};
-  StatusLine status_line_{s_, time_};
+  Caller s_;
+  DoorSettings settings_;
+  TimeAccount time_{p_.clock, s_, settings_};
   SerialPort port_;
-  CallerOutput out_{p_.screen, port_, s_};
+  DoorOutput output_{p_.screen, port_, s_, settings_, time_, s_.InputText, *this};
+  CallerOutput& out_ = output_.line();
+  DoorCursor& cursor_ = output_.cursor();
+  int16_t fossil_status_ = 0;  // the BBS's driver's answer when the line was opened
   CallerKeys caller_keys_;
   DropFileMemory drop_;
   DropFileStore drop_store_{p_.files, p_.work_dir, p_.env, p_.clock, s_, drop_};
@@ -241,19 +224,13 @@ class Door {
   SysopLog log_{p_.files, p_.work_dir, p_.setup, time_, !command_line_.check};
   // The configuration file, the placeholders left empty, a local call's values.
   Configuration config_{p_.files, p_.work_dir, p_.env, command_line_, s_};
-  MonitorLink monitor_{s_, time_, status_line_, p_.screen, out_.caller_screen()};
-  SysopConsole console_{*this, out_, caller_keys_, monitor_};
+  MonitorLink monitor_{s_, time_, output_.status_line(), p_.screen, output_.caller_screen()};
+  SysopConsole console_{*this, output_, p_, port_, s_, settings_, time_, caller_keys_, monitor_};
 };
 
 template <class F>
 decltype(auto) Door::Trap(Module module, F&& body) {
-  try {
-    return body();
-  } catch (const RuntimeFailure& f) {
-    TrapFailure(module, f);
-  } catch (const platform::FileError& e) {
-    TrapFailure(module, FailureFromFileError(e));
-  }
+  return Trapped(*this, module, std::forward<F>(body));
 }
 
 // Key codes as KeyCode gives them: first character plus 256 times the second.

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+
+#include "lintel/failure.h"
+#include "platform/file_system.h"
 
 namespace lintel {
 
@@ -40,6 +44,28 @@ constexpr int16_t DefaultCheckpoint(Module m) {
       return checkpoint::kApplication;
   }
   return checkpoint::kApplication;
+}
+
+// Where a module's trap sends a failure caught in its operations: the door's error trap.
+class FailureTrap {
+ public:
+  [[noreturn]] virtual void TrapFailure(Module module, const RuntimeFailure& failure) = 0;
+
+ protected:
+  ~FailureTrap() = default;
+};
+
+// Runs body under a module's trap: a run-time failure inside goes to the trap.
+template <class F>
+decltype(auto) Trapped(FailureTrap& trap, Module module, F&& body) {
+  try {
+    return body();
+  } catch (const RuntimeFailure& f) {
+    trap.TrapFailure(module, f);
+  } catch (const platform::FileError& e) {
+    trap.TrapFailure(module, FailureFromFileError(e));
+  }
+  std::abort();  // not reached: the trap ends the program
 }
 
 }  // namespace lintel

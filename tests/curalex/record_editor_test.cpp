@@ -177,7 +177,7 @@ TEST_F(Editor, TwoNodesAddingAtOnceKeepBothRecords) {
   other.LocalCaller();
   other.platform.work_dir = h.dir.path();
   lintel::Door other_door(other.platform, {});
-  other_door.state() = other.s();
+  fakes::ConnectCall(other_door, {.local = true, .minutes = 999});
   curalex::Application other_app(other_door);
   // This node begins an add; while its sysop types the fields, the other node adds one.
   Keys("1\rfirst node\r");

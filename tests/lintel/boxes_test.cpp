@@ -11,14 +11,14 @@ using platform::Cell;
 TEST(DrawBox, SingleFrameFilledWithoutShadow) {
   DoorHarness h;
   h.ConnectCaller();
-  h.door.DrawBox({.top = 7,
-                  .left = 7,
-                  .bottom = 16,
-                  .right = 67,
-                  .style = lintel::BoxStyle::Single,
-                  .frame_fg = lintel::Colour::LightRed,
-                  .fill_fg = lintel::Colour::DarkGrey,
-                  .title_fg = lintel::Colour::Black});
+  h.door.output().DrawBox({.top = 7,
+                           .left = 7,
+                           .bottom = 16,
+                           .right = 67,
+                           .style = lintel::BoxStyle::Single,
+                           .frame_fg = lintel::Colour::LightRed,
+                           .fill_fg = lintel::Colour::DarkGrey,
+                           .title_fg = lintel::Colour::Black});
   EXPECT_EQ(h.screen.At(7, 7), (Cell{218, 0x0C}));
   EXPECT_EQ(h.screen.At(7, 8), (Cell{196, 0x0C}));
   EXPECT_EQ(h.screen.At(7, 67), (Cell{191, 0x0C}));
@@ -35,15 +35,15 @@ TEST(DrawBox, SingleFrameFilledWithoutShadow) {
 TEST(DrawBox, BlankFrameWithSolidFill) {
   DoorHarness h;
   h.ConnectCaller();
-  h.door.DrawBox({.top = 10,
-                  .left = 1,
-                  .bottom = 13,
-                  .right = 79,
-                  .style = lintel::BoxStyle::Blank,
-                  .frame_fg = lintel::Colour::LightRed,
-                  .fill_fg = lintel::Colour::LightRed,
-                  .fill_char = 219,
-                  .title_fg = lintel::Colour::Black});
+  h.door.output().DrawBox({.top = 10,
+                           .left = 1,
+                           .bottom = 13,
+                           .right = 79,
+                           .style = lintel::BoxStyle::Blank,
+                           .frame_fg = lintel::Colour::LightRed,
+                           .fill_fg = lintel::Colour::LightRed,
+                           .fill_char = 219,
+                           .title_fg = lintel::Colour::Black});
   EXPECT_EQ(h.screen.At(10, 1), (Cell{' ', 0x0C}));
   EXPECT_EQ(h.screen.At(11, 1), (Cell{' ', 0x0C}));
   EXPECT_EQ(h.screen.At(11, 2), (Cell{219, 0x0C}));
@@ -72,7 +72,7 @@ TEST(DrawBox, TitleWidths) {
                            .title = std::string(c.length, 'T'),
                            .title_fg = lintel::Colour::Yellow,
                            .title_bg = lintel::Colour::Blue};
-    h.door.DrawBox(box);
+    h.door.output().DrawBox(box);
     EXPECT_EQ(h.Row(2).substr(0, 22), c.top) << c.length;
     if (c.length == 17) {
       EXPECT_EQ(box.title, "");
@@ -87,18 +87,18 @@ TEST(DrawBox, ShadowRedrawsWhatTheScreenHolds) {
   DoorHarness h;
   h.ConnectCaller();
   for (int16_t r = 1; r <= 10; ++r)
-    h.door.DisplayText(
+    h.door.output().DisplayText(
         std::string(30, 'a'),
         {.fg = lintel::Colour::Yellow, .bg = lintel::Colour::Blue, .row = r, .column = 1});
-  h.door.DisplayText("Q", {.fg = lintel::Colour::LightGrey, .row = 3, .column = 12});
-  h.door.DrawBox({.top = 2,
-                  .left = 2,
-                  .bottom = 5,
-                  .right = 10,
-                  .style = lintel::BoxStyle::Double,
-                  .frame_fg = lintel::Colour::White,
-                  .shadow = lintel::Colour::Black,
-                  .title_fg = lintel::Colour::Black});
+  h.door.output().DisplayText("Q", {.fg = lintel::Colour::LightGrey, .row = 3, .column = 12});
+  h.door.output().DrawBox({.top = 2,
+                           .left = 2,
+                           .bottom = 5,
+                           .right = 10,
+                           .style = lintel::BoxStyle::Double,
+                           .frame_fg = lintel::Colour::White,
+                           .shadow = lintel::Colour::Black,
+                           .title_fg = lintel::Colour::Black});
   EXPECT_EQ(h.screen.At(2, 11), (Cell{'a', 0x1E}));  // the top row has no shadow
   EXPECT_EQ(h.screen.At(3, 11), (Cell{'a', 0x08}));  // last cell read is light grey: dark grey
   EXPECT_EQ(h.screen.At(3, 12), (Cell{'Q', 0x08}));
@@ -115,9 +115,10 @@ TEST(DrawBox, WithTheLocalDisplayOffTheShadowStillRedrawsTheCallersScreen) {
   DoorHarness h;
   h.ConnectCaller();
   h.s().LocalDisplay = 0;
-  h.door.DisplayText("under the shadow", {.row = 6, .column = 1});
+  h.door.output().DisplayText("under the shadow", {.row = 6, .column = 1});
   h.TakeSent();
-  h.door.DrawBox({.top = 2, .left = 2, .bottom = 5, .right = 10, .shadow = lintel::Colour::Black});
+  h.door.output().DrawBox(
+      {.top = 2, .left = 2, .bottom = 5, .right = 10, .shadow = lintel::Colour::Black});
   EXPECT_NE(h.TakeSent().find("\x1b[6;4f\x1b[0;37;40mer the sh\x1b[0m"), std::string::npos);
   EXPECT_EQ(h.door.caller_screen().RowText(6).substr(0, 16), "under the shadow");
 }
@@ -127,7 +128,7 @@ TEST(DrawLine, HorizontalDoubleLineAndJoins) {
   h.ConnectCaller();
   h.screen.PutCell(1, 10, 186, 0x07);
   int16_t row = 1, column = 1, length = 80;
-  h.door.DrawLine(row, column, length, "H", {.line_style = 2});
+  h.door.output().DrawLine(row, column, length, "H", {.line_style = 2});
   EXPECT_EQ(length, 79);
   EXPECT_EQ(h.screen.At(1, 1), (Cell{205, 0x0F}));
   EXPECT_EQ(h.screen.At(1, 10).ch, 206);
@@ -153,24 +154,24 @@ TEST(DrawLine, JoinTableCapsAndClamps) {
     } else {
       column = 5;
     }
-    h.door.DrawLine(row, column, length, c.direction,
-                    {.line_style = c.line_style, .fg = lintel::Colour::LightGrey});
+    h.door.output().DrawLine(row, column, length, c.direction,
+                             {.line_style = c.line_style, .fg = lintel::Colour::LightGrey});
     EXPECT_EQ(h.screen.At(5, 5).ch, c.drawn) << c.direction << int(c.existing);
   }
   DoorHarness caps;
   int16_t row = 2, column = 2, length = 5;
-  caps.door.DrawLine(row, column, length, "H",
-                     {.cap_style = 2, .line_style = 2, .fg = lintel::Colour::LightGrey});
+  caps.door.output().DrawLine(row, column, length, "H",
+                              {.cap_style = 2, .line_style = 2, .fg = lintel::Colour::LightGrey});
   EXPECT_EQ(caps.Row(2).substr(1, 5), "\xcc\xcd\xcd\xcd\xb9");
   row = 20, column = 40, length = 10;
-  caps.door.DrawLine(row, column, length, "V",
-                     {.cap_style = 1, .line_style = 2, .fg = lintel::Colour::LightGrey});
+  caps.door.output().DrawLine(row, column, length, "V",
+                              {.cap_style = 1, .line_style = 2, .fg = lintel::Colour::LightGrey});
   EXPECT_EQ(length, 3);
   EXPECT_EQ(caps.screen.At(20, 40).ch, 210);
   EXPECT_EQ(caps.screen.At(22, 40).ch, 208);
   EXPECT_EQ(caps.screen.At(23, 40).ch, ' ');
   row = 25, column = 0, length = 1;
-  caps.door.DrawLine(row, column, length, "H", {.fg = lintel::Colour::LightGrey});
+  caps.door.output().DrawLine(row, column, length, "H", {.fg = lintel::Colour::LightGrey});
   EXPECT_EQ(row, 22);
   EXPECT_EQ(column, 1);
   EXPECT_EQ(length, 2);
@@ -180,7 +181,7 @@ TEST(DrawLine, WrongDirectionIsReported) {
   DoorHarness h;
   h.ConnectCaller();
   int16_t row = 5, column = 5, length = 5;
-  h.door.DrawLine(row, column, length, "X", {.fg = lintel::Colour::LightGrey});
+  h.door.output().DrawLine(row, column, length, "X", {.fg = lintel::Colour::LightGrey});
   EXPECT_NE(h.TakeSent().find("Invalid Direction! Must be H or V string variable."),
             std::string::npos);
   EXPECT_EQ(h.screen.At(5, 5).ch, ' ');

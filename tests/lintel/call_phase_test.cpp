@@ -1,6 +1,6 @@
 // The call's phase on its own: which exit code a failure gets, and the exit and the carrier
 // path each taken once.
-#include "lintel/door/call_phase.h"
+#include "lintel/call/call_phase.h"
 
 #include <gtest/gtest.h>
 

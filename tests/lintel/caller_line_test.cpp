@@ -118,7 +118,7 @@ TEST(CallerLine, WhatNamesTheLineAndWhatIsRefused) {
       {"LOCAL", {"LOCAL", "/FD"}, "3", 0, "-1", {0, 1, 2, 3}, Where::DropFile, -1, ""},
   };
   for (const Case& c : cases) {
-    lintel::CallState s;
+    lintel::Caller s;
     if (c.door32_type >= 0) {
       s.DropFileKind = lintel::DropFileKind::Door32;
       s.ConnectionType = c.door32_type;
@@ -167,9 +167,9 @@ TEST(CallerLine, IdleSwitchSetsTheInactivityLimit) {
   DoorHarness h("door.cfg /FD /IDLE=1");
   h.Write("door.cfg", CrLf({"door.sys", "Test BBS", "Jane", "Sysop"}));
   h.Write("DOOR.SYS", CrLf(fakes::DoorSysLines({}, fakes::UsualCaller())));
-  h.s().InactivityLimit = 15000;  // the application's own, before start-up
+  h.settings().InactivityLimit = 15000;  // the application's own, before start-up
   h.door.StartDoor();
-  EXPECT_EQ(h.s().InactivityLimit, 60);
+  EXPECT_EQ(h.settings().InactivityLimit, 60);
   EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput(fakes::kLineInput); }), 0);
   EXPECT_NE(h.TakeSent().find("Keyboard timeout after 1.0 minutes . . ."), std::string::npos);
   EXPECT_GE(h.clock.ms(), 60'000);

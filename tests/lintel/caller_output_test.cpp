@@ -11,7 +11,7 @@ struct Output : ::testing::Test {
   fakes::FakeClock clock;
   fakes::FakeTransportFactory transports{clock};
   lintel::SerialPort port{transports};
-  lintel::CallState s;
+  lintel::Caller s;
   platform::LocalScreen sysop;
   lintel::CallerOutput out{sysop, port, s};
   void SetUp() override {
@@ -34,8 +34,7 @@ TEST_F(Output, TheSysopsScreenShowsTheCallersOnlyWhileTheLocalDisplayIsOn) {
   out.Write("B");
   EXPECT_EQ(out.caller_screen().RowText(1).substr(0, 2), "AB");
   EXPECT_EQ(sysop.RowText(1).substr(0, 2), "A ");
-  s.CursorRow = 5;
-  s.CursorColumn = 7;
+  out.cursor() = {.CursorRow = 5, .CursorColumn = 7};
   out.PlaceCursor();
   EXPECT_EQ(sysop.CursorRow(), 5);
   EXPECT_EQ(out.caller_screen().CursorColumn(), 7);

@@ -23,11 +23,11 @@ TEST(ColourOutput, PressEnterNowForColourMonochromeAndPlainCallers) {
   for (const Case& c : cases) {
     DoorHarness h;
     h.ConnectCaller(c.ansi, c.colour);
-    h.door.DisplayText(
+    h.door.output().DisplayText(
         "Press @ENTER@ now",
         {.fg = lintel::Colour::LightGrey, .row = 5, .column = 1, .colour_codes = true});
     EXPECT_EQ(h.TakeSent(), c.bytes);
-    EXPECT_EQ(h.s().CursorColumn, 16);
+    EXPECT_EQ(h.cursor().CursorColumn, 16);
   }
 }
 
@@ -92,7 +92,7 @@ TEST(ColourOutput, SetColourFallsBackToWhiteOnBlack) {
 TEST(ColourOutput, RowBeyondTheScreenIsClamped) {
   DoorHarness h;
   h.ConnectCaller();
-  h.door.DisplayText("x", {.fg = lintel::Colour::LightGrey, .row = 30});
+  h.door.output().DisplayText("x", {.fg = lintel::Colour::LightGrey, .row = 30});
   EXPECT_EQ(h.TakeSent().substr(0, 7), E + "[23;1f");
 }
 
@@ -101,17 +101,17 @@ TEST(ColourOutput, CentredTextStartsAtHalfTheSpareWidth) {
        std::vector<std::pair<size_t, int>>{{0, 40}, {79, 1}, {80, 1}, {10, 35}}) {
     DoorHarness h;
     h.ConnectCaller();
-    h.door.DisplayText(std::string(length, 'x'),
-                       {.fg = lintel::Colour::LightGrey, .row = 3, .centre = true});
+    h.door.output().DisplayText(std::string(length, 'x'),
+                                {.fg = lintel::Colour::LightGrey, .row = 3, .centre = true});
     EXPECT_EQ(h.TakeSent().substr(0, 5 + std::to_string(column).size()),
               E + "[3;" + std::to_string(column) + "f")
         << length;
   }
   DoorHarness h;
   h.ConnectCaller();
-  h.s().CursorColumn = 7;
-  h.door.DisplayText(std::string(81, 'x'),
-                     {.fg = lintel::Colour::LightGrey, .row = 3, .centre = true});
+  h.cursor().CursorColumn = 7;
+  h.door.output().DisplayText(std::string(81, 'x'),
+                              {.fg = lintel::Colour::LightGrey, .row = 3, .centre = true});
   EXPECT_EQ(h.TakeSent().substr(0, 6), E + "[3;7f");
 }
 
@@ -119,11 +119,11 @@ TEST(ColourOutput, CaseConversionIsWrittenBack) {
   DoorHarness h;
   h.ConnectCaller();
   std::string text = "Mixed 1!";
-  h.door.DisplayText(text,
-                     {.fg = lintel::Colour::LightGrey, .letter_case = lintel::LetterCase::Upper});
+  h.door.output().DisplayText(
+      text, {.fg = lintel::Colour::LightGrey, .letter_case = lintel::LetterCase::Upper});
   EXPECT_EQ(text, "MIXED 1!");
-  h.door.DisplayText(text,
-                     {.fg = lintel::Colour::LightGrey, .letter_case = lintel::LetterCase::Lower});
+  h.door.output().DisplayText(
+      text, {.fg = lintel::Colour::LightGrey, .letter_case = lintel::LetterCase::Lower});
   EXPECT_EQ(text, "mixed 1!");
 }
 
@@ -131,29 +131,29 @@ TEST(ColourOutput, ClearScreenNormalisesAndStoresTheBackground) {
   DoorHarness h;
   h.ConnectCaller();
   int16_t background = 9;
-  h.door.ClearScreen(background);
+  h.door.output().ClearScreen(background);
   EXPECT_EQ(background, 1);
   EXPECT_EQ(h.TakeSent(), E + "[1;37;44m" + E + "[2J");
   EXPECT_EQ(h.screen.At(5, 5).attr, 0x1F);  // cleared in white on blue locally
   DoorHarness plain;
   plain.ConnectCaller(false, false);
-  plain.door.ClearScreen(0);
+  plain.door.output().ClearScreen(0);
   EXPECT_EQ(plain.TakeSent(), "\f");
 }
 
 TEST(ColourOutput, NewLinesAtTheBottomRow) {
   DoorHarness h;
   h.ConnectCaller();
-  h.s().CursorRow = 23;
-  h.s().CursorColumn = 9;
-  h.door.NewLines(0);
-  EXPECT_EQ(h.s().CursorColumn, 9);
-  h.door.NewLines(1);
+  h.cursor().CursorRow = 23;
+  h.cursor().CursorColumn = 9;
+  h.door.output().NewLines(0);
+  EXPECT_EQ(h.cursor().CursorColumn, 9);
+  h.door.output().NewLines(1);
   EXPECT_EQ(h.TakeSent(), "\r\n\r\n");
-  EXPECT_EQ(h.s().CursorRow, 23);
-  EXPECT_EQ(h.s().CursorColumn, 1);
+  EXPECT_EQ(h.cursor().CursorRow, 23);
+  EXPECT_EQ(h.cursor().CursorColumn, 1);
   h.s().InputText = "\r";
-  h.door.NewLines(1);
+  h.door.output().NewLines(1);
   EXPECT_EQ(h.TakeSent(), "\r\n");
 }
 
@@ -161,24 +161,24 @@ TEST(ColourOutput, LocalModeSendsNothing) {
   DoorHarness h;
   h.ConnectCaller();
   h.s().LocalMode = true;
-  h.door.DisplayText("@hello@", {.fg = lintel::Colour::LightGrey,
-                                 .blink = true,
-                                 .beep = true,
-                                 .row = 2,
-                                 .column = 2,
-                                 .new_line = true,
-                                 .centre = true,
-                                 .colour_codes = true});
-  h.door.ClearScreen(0);
-  h.door.NewLines(3);
-  h.door.ClearToEol({.row = 5, .column = 5}, lintel::Colour::Black);
+  h.door.output().DisplayText("@hello@", {.fg = lintel::Colour::LightGrey,
+                                          .blink = true,
+                                          .beep = true,
+                                          .row = 2,
+                                          .column = 2,
+                                          .new_line = true,
+                                          .centre = true,
+                                          .colour_codes = true});
+  h.door.output().ClearScreen(0);
+  h.door.output().NewLines(3);
+  h.door.output().ClearToEol({.row = 5, .column = 5}, lintel::Colour::Black);
   EXPECT_EQ(h.TakeSent(), "");
 }
 
 TEST(ColourOutput, LocalScreenShowsTheColours) {
   DoorHarness h;
   h.ConnectCaller();
-  h.door.DisplayText(
+  h.door.output().DisplayText(
       "Press @ENTER@ now",
       {.fg = lintel::Colour::LightGrey, .row = 5, .column = 1, .colour_codes = true});
   EXPECT_EQ(h.Row(5).substr(0, 15), "Press ENTER now");
@@ -189,14 +189,14 @@ TEST(ColourOutput, LocalScreenShowsTheColours) {
 TEST(ColourOutput, ClearToEolPositionsAndClears) {
   DoorHarness h;
   h.ConnectCaller();
-  h.s().CursorRow = 4;
-  h.s().CursorColumn = 6;
-  h.door.ClearToEol({.row = 10, .column = 3}, lintel::Colour::Black);
+  h.cursor().CursorRow = 4;
+  h.cursor().CursorColumn = 6;
+  h.door.output().ClearToEol({.row = 10, .column = 3}, lintel::Colour::Black);
   const std::string position = E + "[10;3f" + E + "[0;30;40m" + E + "[0m";
   EXPECT_EQ(h.TakeSent(), position + E + "[1;37;40m" + E + "[0K" + position);
   DoorHarness out_of_range;
   out_of_range.ConnectCaller();
-  out_of_range.door.ClearToEol({.row = 24, .column = 1}, lintel::Colour::Black);
+  out_of_range.door.output().ClearToEol({.row = 24, .column = 1}, lintel::Colour::Black);
   EXPECT_EQ(out_of_range.TakeSent(), "");
 }
 

@@ -19,7 +19,7 @@ struct Config : ::testing::Test {
   fakes::RecordingFileSystem files;
   fakes::FakeEnvironment env;
   CommandLine command_line;
-  lintel::CallState s;
+  lintel::Caller s;
   Configuration config{files, dir.path(), env, command_line, s};
 };
 
@@ -129,7 +129,8 @@ TEST_F(Config, AMissingOrShortFileFailsNamingIt) {
 
 TEST_F(Config, ALocalCallIsTheSysopWithTheTimeOfTheStart) {
   fakes::FakeClock clock{{2027, 1, 2, 9, 5, 7}};
-  lintel::TimeAccount time{clock, s};
+  lintel::DoorSettings settings;
+  lintel::TimeAccount time{clock, s, settings};
   s.DropFileKind = lintel::DropFileKind::None;
   s.LocalDisplay = 0;
   config.SetLocalValues(time);

@@ -39,7 +39,7 @@ struct Store {
   fakes::FakeClock clock;
   fakes::FakeEnvironment env;
   ReadRecorder files;
-  lintel::CallState s;
+  lintel::Caller s;
   lintel::DropFileMemory kept;
   lintel::DropFileStore store{files, dir.path(), env, clock, s, kept};
 

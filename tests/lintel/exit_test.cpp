@@ -14,7 +14,7 @@ struct Exit : ::testing::Test {
   DoorHarness h;
   void SetUp() override {
     h.ConnectCaller(false, false);
-    h.s().DoorName = "Tarnwick's Curalex ";
+    h.settings().DoorName = "Tarnwick's Curalex ";
     h.s().BbsName = "  Test BBS ";
     h.s().DropFileKind = lintel::DropFileKind::Gtuser;
   }
@@ -42,7 +42,7 @@ TEST_F(Exit, AnsiGoodbyeIsCentredByTheOutput) {
 }
 
 TEST_F(Exit, LongDoorNamePadsOneButShowsInFull) {
-  h.s().DoorName = std::string(70, 'D');
+  h.settings().DoorName = std::string(70, 'D');
   EXPECT_EQ(fakes::ExitCode([&] { h.door.EndDoor("Y"); }), 0);
   EXPECT_EQ(h.TakeSent().substr(0, 24), "\r\n Thank you for using D");
 }

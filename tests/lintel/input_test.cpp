@@ -51,8 +51,8 @@ TEST(GetInput, FullInputRefusesWithABellAndStillEdits) {
 TEST(GetInput, WordWrapAndBackspaceIntoThePreviousRow) {
   DoorHarness h;
   h.ConnectCaller();
-  h.s().CursorRow = 5;
-  h.s().CursorColumn = 1;
+  h.cursor().CursorRow = 5;
+  h.cursor().CursorColumn = 1;
   h.Caller("hello " + std::string(73, 'x'));
   h.Caller(std::string(2, 'y'));
   h.Caller("\r");
@@ -63,7 +63,7 @@ TEST(GetInput, WordWrapAndBackspaceIntoThePreviousRow) {
 
   DoorHarness back;
   back.ConnectCaller();
-  back.s().CursorRow = 5;
+  back.cursor().CursorRow = 5;
   back.Caller("hello " + std::string(73, 'x') + std::string(73, '\b') + "!\r");
   back.door.GetInput(
       {.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
@@ -92,7 +92,7 @@ TEST(GetInput, AWordLongerThanTheRowIsNotWrapped) {
   h.s().NoInputNewline = true;
   h.door.GetInput({.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
   EXPECT_EQ(h.s().InputText, std::string(85, 'w'));
-  EXPECT_EQ(h.s().CursorColumn, 80);
+  EXPECT_EQ(h.cursor().CursorColumn, 80);
 }
 
 // A caller's cursor keys are whole sequences; the letters H, P, K and M are letters.
@@ -198,12 +198,11 @@ TEST(GetInput, PromptIsShownWithColourCodes) {
 
 TEST(GetInput, EarlyReturnWhenTheCarrierWentBeforeStartUp) {
   DoorHarness h;
-  h.ConnectCaller();
-  h.s().DoorStarted = false;
+  fakes::ConnectCall(h.door, {.started = false});
   h.transports.line().carrier_drop_at = 0;
   ReadLine(h);
   EXPECT_EQ(h.s().InputText, "");
-  EXPECT_EQ(h.s().CarrierLost, 1);
+  EXPECT_EQ(h.door.phase().CarrierLost(), 1);
 }
 
 // An idle door sleeps until something is due: at most one wake-up in ten seconds once the

@@ -14,9 +14,10 @@ using fakes::FakeMonitor;
 
 struct Link : ::testing::Test {
   fakes::FakeClock clock;  // 11:24:35
-  lintel::CallState s;
-  lintel::TimeAccount time{clock, s};
-  lintel::StatusLine line{s, time};
+  lintel::Caller s;
+  lintel::DoorSettings settings;
+  lintel::TimeAccount time{clock, s, settings};
+  lintel::StatusLine line{s, settings, time};
   platform::LocalScreen local, caller;
   lintel::MonitorLink link{s, time, line, local, caller};
   FakeMonitor server;
@@ -112,7 +113,7 @@ TEST_F(Link, StatusCarriesTheCallerTimeActivityAndIdleSeconds) {
   };
   for (const Case& c : cases) {
     clock.SetTime(c.hour, c.minute, c.second);
-    s.LastKeyTime = c.last_key;
+    time.LastKeyTime() = c.last_key;
     const platform::monitor::Status st = Published().status;
     EXPECT_EQ(st, (platform::monitor::Status{"JOHN DOE", 42, 17, "main menu", c.idle, false}))
         << c.last_key;
@@ -161,7 +162,7 @@ TEST_F(Link, WithTheLocalDisplayOffTheCallersScreenAndTheStatusLine) {
   const platform::LocalScreen* view = p->source;
   caller.WriteConsole("\x1b[2J");
   caller.ShowCursor(false);
-  s.HelpShown = true;
+  line.SetHelpShown(true);
   line.DrawHelp(expected);
   p = &Published();
   EXPECT_EQ(p->source, view);
@@ -216,7 +217,7 @@ TEST_F(WatchedDoor, TheMonitorsKeysAreTheSysopsAndItSeesTheCallersScreen) {
 
   h.door.SetActivity("main menu");
   h.s().LocalDisplay = 0;
-  h.door.DisplayText("Seen at the monitor", {.row = 5, .column = 1});
+  h.door.output().DisplayText("Seen at the monitor", {.row = 5, .column = 1});
   h.door.Delay(1);
   const FakeMonitor::Publication& p = server.published.back();
   EXPECT_EQ(p.status.activity, "main menu");

@@ -236,7 +236,7 @@ namespace {
 
 // The binary codecs alone: bytes in, fields out, bytes back, without a file.
 TEST(PcboardCodecs, EachFileRoundTripsOnItsOwn) {
-  lintel::CallState s;
+  lintel::Caller s;
   lintel::DropFileMemory kept;
   const std::string pcboard = PcboardSys() + "TAIL";
   lintel::ParsePcboardSys(pcboard, lintel::PcboardKind::PcboardSys, s, kept);

@@ -10,8 +10,8 @@ using fakes::DoorHarness;
 TEST(PressEnter, AnsiCallerAtTheBottomRow) {
   DoorHarness h;
   h.ConnectCaller();
-  h.s().CursorRow = 23;
-  h.s().CursorColumn = 9;
+  h.cursor().CursorRow = 23;
+  h.cursor().CursorColumn = 9;
   h.Caller("\r");
   h.door.PressEnter();
   const std::string sent = h.TakeSent();
@@ -22,18 +22,18 @@ TEST(PressEnter, AnsiCallerAtTheBottomRow) {
   EXPECT_EQ(sent.find("\r\n", sent.find("Continue")),
             std::string::npos);  // no line break after Enter
   EXPECT_EQ(h.Row(23), std::string(80, ' '));
-  EXPECT_EQ(h.s().CursorRow, 23);
-  EXPECT_EQ(h.s().CursorColumn, 1);
+  EXPECT_EQ(h.cursor().CursorRow, 23);
+  EXPECT_EQ(h.cursor().CursorColumn, 1);
 }
 
 TEST(PressEnter, PlainCallerKeepsThePromptBelowTheText) {
   DoorHarness h;
   h.ConnectCaller(false, false);
-  h.s().CursorRow = 10;
+  h.cursor().CursorRow = 10;
   h.Caller("\r");
   h.door.PressEnter();
   EXPECT_EQ(h.TakeSent(), "\r\n" + std::string(27, ' ') + " Press (ENTER) to Continue ");
-  EXPECT_EQ(h.s().CursorRow, 11);
+  EXPECT_EQ(h.cursor().CursorRow, 11);
 }
 
 TEST(ShowFile, BlocksAndTheHeldBackLastByte) {

@@ -14,7 +14,7 @@ TEST(MachineServices, BigTextCoversItsBlockAndLeavesClearBitsAlone) {
   for (int r = 1; r <= 25; ++r) h.screen.PutCell(r, 1, '.', 0x07);
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) h.screen.PutCell(r, c, '.', 0x07);
-  h.door.BigText("ERROR!", "#", {.row = 8, .column = 20}, 207);
+  h.door.output().BigText("ERROR!", "#", {.row = 8, .column = 20}, 207);
   int top = 99, bottom = 0, left = 99, right = 0;
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) {
@@ -38,8 +38,8 @@ TEST(MachineServices, BigTextCoversItsBlockAndLeavesClearBitsAlone) {
       for (int c = 20 + letter * 8; c < 28 + letter * 8; ++c) set += h.screen.At(r, c).ch == '#';
     EXPECT_GT(set, 5) << letter;
   }
-  h.door.BigText("", "#", {}, 7);
-  h.door.BigText("I", "", {}, 7);
+  h.door.output().BigText("", "#", {}, 7);
+  h.door.output().BigText("I", "", {}, 7);
   EXPECT_EQ(h.screen.At(1, 4).ch, 219);  // an empty fill draws full blocks
 }
 

@@ -30,7 +30,7 @@ TEST(StartDoor, LocalInAnyCaseGivesTheLocalValues) {
     EXPECT_EQ(s.LastCallDate, "122126");
     EXPECT_EQ(s.LogonTime, "11:24");
     EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::None);
-    EXPECT_EQ(s.DoorStarted, 1);
+    EXPECT_EQ(h.door.phase().DoorStarted(), 1);
     EXPECT_EQ(h.transports.opens, 0);
   }
 }
@@ -204,7 +204,7 @@ TEST(StartDoor, InterruptLineAndFossilOptions) {
     Configure(h, "door.sys");
     h.Write("DOOR.SYS", CrLf(DoorSys()));
     h.door.StartDoor();
-    EXPECT_EQ(h.s().IrqNumber, c.irq) << c.cl;
+    EXPECT_EQ(h.settings().IrqNumber, c.irq) << c.cl;
     EXPECT_EQ(h.s().FossilMode, c.fossil) << c.cl;
   }
 }
@@ -223,7 +223,7 @@ TEST(StartDoor, ConfigurationAndLowerCasePathWithPlaceholders) {
   EXPECT_EQ(s.SysopName, "Jane Sysop");
   EXPECT_EQ(s.FirstName, "JOHN");
   EXPECT_EQ(s.LocalMode, 0);
-  EXPECT_EQ(s.FossilStatus, lintel::kFossilPresent);
+  EXPECT_EQ(h.door.FossilStatus(), lintel::kFossilPresent);
   EXPECT_TRUE(h.door.port().IsOpen());
 }
 
@@ -314,11 +314,11 @@ TEST(StartDoor, TheCharsetProbeTellsUtf8FromCp437) {
     h.ConnectCaller(false, false);
     h.transports.line().answers_ansi = true;
     h.transports.line().terminal.set_charset(charset);
-    h.s().CursorRow = 5;
-    h.s().CursorColumn = 21;
+    h.cursor().CursorRow = 5;
+    h.cursor().CursorColumn = 21;
     h.door.DetectTerminal();
     h.TakeSent();
-    h.door.DisplayText("\xc9", {.fg = lintel::Colour::LightGrey});
+    h.door.output().DisplayText("\xc9", {.fg = lintel::Colour::LightGrey});
     const std::string sent = h.TakeSent();
     EXPECT_NE(sent.find(charset == platform::Charset::Utf8 ? "\xe2\x95\x94" : "\xc9"),
               std::string::npos)

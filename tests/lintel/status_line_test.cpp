@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lintel/door/time_account.h"
+#include "lintel/call/time_account.h"
 #include "support/door_harness.h"
 #include "support/fakes.h"
 
@@ -50,9 +50,9 @@ TEST(NumericPicture, PicturesAndOverflow) {
 }
 
 // The caller both status-line fixtures show.
-void ACaller(lintel::CallState& s) {
-  s.DoorName = "Tarnwick's Curalex ";
-  s.DoorVersion = "1.0.0";
+void ACaller(lintel::Caller& s, lintel::DoorSettings& settings) {
+  settings.DoorName = "Tarnwick's Curalex ";
+  settings.DoorVersion = "1.0.0";
   s.BaudRate = "2400";
   s.UserName = "JOHN DOE";
   s.LogonTime = "11:00";
@@ -65,7 +65,7 @@ struct StatusCase : ::testing::Test {
   DoorHarness h;
   void SetUp() override {
     h.ConnectCaller();
-    ACaller(h.s());
+    ACaller(h.s(), h.settings());
   }
   std::string Field(int row, int column, int length) {
     return h.Row(row).substr(column - 1, length);
@@ -77,7 +77,7 @@ TEST_F(StatusCase, RowsOfTheStatusBlock) {
   h.s().ErrorCorrected = lintel::kTrue;
   h.s().TimeLeftAtEntry = 60;
   h.s().LogonMinute = 660;
-  h.door.UpdateStatusLine();
+  h.door.output().UpdateStatusLine();
   EXPECT_EQ(Field(24, 1, 2), "3 ");
   EXPECT_EQ(h.screen.At(24, 1).attr, 0x4E);  // yellow on red
   EXPECT_EQ(Field(24, 3, 16), "(2400E) JOHN DOE");
@@ -101,7 +101,7 @@ TEST_F(StatusCase, NodeTimesOnNameAndMinutesFields) {
   h.s().UserName = std::string(30, 'N');
   h.s().TimeLeftAtEntry = 1000;
   h.s().LogonMinute = h.door.time().MinuteOfDay() - 999;
-  h.door.UpdateStatusLine();
+  h.door.output().UpdateStatusLine();
   EXPECT_EQ(Field(24, 1, 3), "12(");
   EXPECT_EQ(Field(25, 27, 15), "Times On=12,345");
   EXPECT_EQ(Field(24, 40, 26), "  Tarnwick's Curalex 1.0.0");  // two columns after the name
@@ -112,39 +112,40 @@ TEST_F(StatusCase, NodeTimesOnNameAndMinutesFields) {
 TEST_F(StatusCase, HelpBlockByKindAndToggleMarks) {
   h.s().DropFileKind = lintel::DropFileKind::PcboardSys;
   h.s().PrinterOn = lintel::kTrue;
-  h.door.ToggleHelpLine();
-  EXPECT_EQ(h.s().HelpShown, 1);
+  h.door.output().ToggleHelpLine();
+  EXPECT_EQ(h.door.output().HelpShown(), 1);
   EXPECT_EQ(Field(24, 3, 30), "ALT-N = NEXT   ALT-X = DOS    ");
   EXPECT_EQ(h.screen.At(24, 33).ch, 24);
   EXPECT_EQ(Field(24, 71, 9), " = Level-");
   EXPECT_EQ(Field(25, 1, 14), "  F3=Print[Y] ");
   EXPECT_EQ(Field(25, 24, 1), "N");
-  h.door.ToggleHelpLine();
-  EXPECT_EQ(h.s().HelpShown, 0);
+  h.door.output().ToggleHelpLine();
+  EXPECT_EQ(h.door.output().HelpShown(), 0);
   EXPECT_EQ(Field(25, 60, 9), "HOME=Help");
   h.s().DropFileKind = lintel::DropFileKind::DoorSys;
-  h.door.ToggleHelpLine();
+  h.door.output().ToggleHelpLine();
   EXPECT_EQ(Field(24, 3, 17), " \x18 = Add Time    ");
 }
 
 TEST_F(StatusCase, NothingDrawnWhileTheLocalDisplayIsOff) {
   h.s().LocalDisplay = 0;
-  h.door.UpdateStatusLine();
+  h.door.output().UpdateStatusLine();
   EXPECT_EQ(h.Row(24), std::string(80, ' '));
   EXPECT_EQ(h.s().TimeLeft, 60);
-  h.door.ToggleHelpLine();
-  EXPECT_EQ(h.s().HelpShown, 1);
+  h.door.output().ToggleHelpLine();
+  EXPECT_EQ(h.door.output().HelpShown(), 1);
 }
 
 // StatusLine alone: the blocks drawn from a call state on a screen of their own.
 struct Blocks : ::testing::Test {
   fakes::FakeClock clock;  // 11:24:35
-  lintel::CallState s;
-  lintel::TimeAccount time{clock, s};
-  lintel::StatusLine line{s, time};
+  lintel::Caller s;
+  lintel::DoorSettings settings;
+  lintel::TimeAccount time{clock, s, settings};
+  lintel::StatusLine line{s, settings, time};
   platform::LocalScreen sc;
   void SetUp() override {
-    ACaller(s);
+    ACaller(s, settings);
     s.NodeNumber = 3;
     s.ErrorCorrected = lintel::kTrue;
     s.AnsiEnabled = true;

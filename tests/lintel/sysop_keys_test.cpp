@@ -14,7 +14,7 @@ struct SysopKeys : ::testing::Test {
     h.ConnectCaller();
     h.s().DropFileKind = lintel::DropFileKind::Gtuser;
     h.s().SecurityLevel = 10;
-    h.s().DoorName = "Curalex ";
+    h.settings().DoorName = "Curalex ";
   }
   void Press(platform::Key k) { h.door.HandleSysopKey(platform::KeyCodeOf(k)); }
 };
@@ -69,10 +69,10 @@ TEST_F(SysopKeys, PageAndInsertKeysTakeOverInArrowMode) {
 TEST_F(SysopKeys, TogglesShowTheHelpBlockEachTime) {
   const int16_t printer = h.s().PrinterOn;
   Press(platform::Key::F3);
-  EXPECT_EQ(h.s().HelpShown, 1);
+  EXPECT_EQ(h.door.output().HelpShown(), 1);
   EXPECT_EQ(h.Row(25).substr(11, 1), "Y");
   Press(platform::Key::F3);
-  EXPECT_EQ(h.s().HelpShown, 1);
+  EXPECT_EQ(h.door.output().HelpShown(), 1);
   EXPECT_EQ(h.Row(25).substr(11, 1), "N");
   EXPECT_EQ(h.s().PrinterOn, printer);
   Press(platform::Key::F4);
@@ -80,7 +80,7 @@ TEST_F(SysopKeys, TogglesShowTheHelpBlockEachTime) {
   Press(platform::Key::F7);
   EXPECT_EQ(h.Row(25).substr(46, 1), "Y");
   Press(platform::Key::Home);  // Home: back to the status block
-  EXPECT_EQ(h.s().HelpShown, 0);
+  EXPECT_EQ(h.door.output().HelpShown(), 0);
 }
 
 TEST_F(SysopKeys, SysopFlagOnlyForThePcboardKinds) {
@@ -105,13 +105,14 @@ TEST_F(SysopKeys, F8PutsTheCallerOutWithTheGoodbye) {
 }
 
 TEST_F(SysopKeys, F9SwitchesTheLocalDisplayBothWays) {
-  h.door.DisplayText("before", {.fg = lintel::Colour::LightGrey, .row = 3, .column = 1});
+  h.door.output().DisplayText("before", {.fg = lintel::Colour::LightGrey, .row = 3, .column = 1});
   Press(platform::Key::F9);
   EXPECT_EQ(h.s().LocalDisplay, 0);
   EXPECT_EQ(h.Row(3), std::string(80, ' '));
   EXPECT_FALSE(h.screen.CursorVisible());
-  h.door.DisplayText("while off", {.fg = lintel::Colour::LightGrey, .row = 4, .column = 1});
-  h.door.UpdateStatusLine();
+  h.door.output().DisplayText("while off",
+                              {.fg = lintel::Colour::LightGrey, .row = 4, .column = 1});
+  h.door.output().UpdateStatusLine();
   EXPECT_EQ(h.Row(4), std::string(80, ' '));
   EXPECT_EQ(h.Row(24), std::string(80, ' '));
   EXPECT_NE(h.TakeSent().find("while off"), std::string::npos);  // the caller still gets it
@@ -122,13 +123,13 @@ TEST_F(SysopKeys, F9SwitchesTheLocalDisplayBothWays) {
 }
 
 TEST_F(SysopKeys, OtherKeysDoNothing) {
-  const lintel::CallState before = h.s();
+  const lintel::Caller before = h.s();
   for (int code :
        {97, platform::KeyCodeOf(platform::Key::F1), platform::KeyCodeOf(platform::Key::F2),
         platform::KeyCodeOf(platform::Key::F6), 0x1000})
     h.door.HandleSysopKey(code);
   EXPECT_EQ(h.s().SysopTimeAdjust, before.SysopTimeAdjust);
-  EXPECT_EQ(h.s().HelpShown, 0);
+  EXPECT_EQ(h.door.output().HelpShown(), 0);
   EXPECT_EQ(h.shell.runs, 0);
 }
 
@@ -136,10 +137,10 @@ TEST_F(SysopKeys, OtherKeysDoNothing) {
 struct Chat : SysopKeys {};
 
 TEST_F(Chat, TenMinutesOfChatAreGivenBackAndTheInputGoesOn) {
-  h.door.DisplayText(
+  h.door.output().DisplayText(
       "HELLO", {.fg = lintel::Colour::Yellow, .bg = lintel::Colour::Blue, .row = 5, .column = 3});
-  h.s().CursorRow = 8;
-  h.s().CursorColumn = 1;
+  h.cursor().CursorRow = 8;
+  h.cursor().CursorColumn = 1;
   h.Caller("ab");
   h.keyboard.Press(platform::Extended(platform::Key::F10), 1000);
   h.keyboard.Press(platform::Extended(platform::Key::F10),
@@ -152,7 +153,7 @@ TEST_F(Chat, TenMinutesOfChatAreGivenBackAndTheInputGoesOn) {
   h.door.GetInput(fakes::kLineInput);
   EXPECT_EQ(h.s().InputText, "abc");
   EXPECT_EQ(h.s().SysopTimeAdjust, -10);
-  EXPECT_EQ(h.s().ChatActive, 0);
+  EXPECT_EQ(h.door.ChatActive(), 0);
   const std::string sent = h.TakeSent();
   EXPECT_NE(sent.find("Sysop CHAT active at 11:24"), std::string::npos);
   EXPECT_EQ(sent.find("Sysop CHAT active", sent.find("Sysop CHAT active") + 1), std::string::npos);
@@ -165,19 +166,19 @@ TEST_F(Chat, TenMinutesOfChatAreGivenBackAndTheInputGoesOn) {
   // A change of colour shows the character alone, then the run in its colours goes on.
   EXPECT_NE(sent.find("\x1b[5;3f\x1b[1;33;44mH\x1b[0m\x1b[5;4f\x1b[1;33;44mELLO\x1b[0m", repaint),
             std::string::npos);
-  EXPECT_EQ(h.s().CursorRow, 9);  // back at row 8, then the Enter of the outer input
+  EXPECT_EQ(h.cursor().CursorRow, 9);  // back at row 8, then the Enter of the outer input
 }
 
 TEST_F(Chat, WithTheLocalDisplayOffTheRepaintShowsTheCallersScreen) {
   // The start-up report stays on the sysop's screen of a call whose local display is off.
   h.screen.WriteConsole(" Dos Version :  6  1 \r\n CPU : 80386 to 80486\r\n");
   h.s().LocalDisplay = 0;
-  h.door.ClearScreen(0);
-  h.door.DisplayText(
+  h.door.output().ClearScreen(0);
+  h.door.output().DisplayText(
       "CALLER TEXT",
       {.fg = lintel::Colour::Yellow, .bg = lintel::Colour::Blue, .row = 5, .column = 3});
-  h.s().CursorRow = 8;
-  h.s().CursorColumn = 1;
+  h.cursor().CursorRow = 8;
+  h.cursor().CursorColumn = 1;
   h.keyboard.Press(platform::Extended(platform::Key::F10), 1000);
   h.keyboard.Press("\x1b", 2000);
   h.Caller("\r", 3000);  // the Enter prompt after the chat
@@ -207,7 +208,7 @@ TEST_F(Chat, AChatThatOutlastsTheCallersTimeEndsTheCall) {
 }
 
 TEST_F(Chat, ShellRunsTheSysopsShellAndRepaints) {
-  h.door.DisplayText("KEEP", {.fg = lintel::Colour::LightGreen, .row = 2, .column = 1});
+  h.door.output().DisplayText("KEEP", {.fg = lintel::Colour::LightGreen, .row = 2, .column = 1});
   h.keyboard.Press(platform::Extended(platform::Key::F5), 0);
   h.Caller("\r", 1000);
   h.Caller("z\r", 2000);

@@ -21,8 +21,9 @@ struct Log : ::testing::Test {
   fakes::TempDir dir;
   fakes::RecordingFileSystem files;
   fakes::FakeClock clock;  // 12-21-2026 11:24:35
-  lintel::CallState s;
-  lintel::TimeAccount time{clock, s};
+  lintel::Caller s;
+  lintel::DoorSettings settings;
+  lintel::TimeAccount time{clock, s, settings};
   fakes::RecordingReporter reporter;
   SysopLog log{files, dir.path(), &reporter, time, true};
 };

@@ -1,5 +1,5 @@
 // The time account alone: a clock and a call state, no door.
-#include "lintel/door/time_account.h"
+#include "lintel/call/time_account.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,16 @@ using lintel::TimeAccount;
 
 struct Account : ::testing::Test {
   fakes::FakeClock clock{{2026, 12, 21, 23, 58, 0}};
-  lintel::CallState s;
-  TimeAccount account{clock, s};
+  lintel::Caller s;
+  lintel::DoorSettings settings;
+  TimeAccount account{clock, s, settings};
 };
 
 TEST_F(Account, MinutesUsedAndTimeLeftRunOnAcrossMidnight) {
   s.LogonMinute = 23 * 60 + 50;
-  s.DoorStartMinute = 23 * 60 + 55;
+  clock.SetTime(23, 55, 0);  // the door started
+  account.StartDoorClock();
+  clock.SetTime(23, 58, 0);
   s.TimeLeftAtEntry = 30;
   s.SysopTimeAdjust = -5;        // the sysop gave five minutes more
   clock.Advance(7 * 60 * 1000);  // 00:05
@@ -31,9 +34,9 @@ TEST_F(Account, MinutesUsedAndTimeLeftRunOnAcrossMidnight) {
 
 TEST_F(Account, InactivityComesFirstAndALimitUnderAMinuteIsFiveMinutes) {
   s.TimeLeft = 1;
-  s.InactivityLimit = 30;
+  settings.InactivityLimit = 30;
   EXPECT_EQ(account.Check(300), TimeAccount::Due::TimeUp);
-  EXPECT_EQ(s.InactivityLimit, TimeAccount::kDefaultInactivityLimit);
+  EXPECT_EQ(settings.InactivityLimit, TimeAccount::kDefaultInactivityLimit);
   EXPECT_EQ(account.Check(301), TimeAccount::Due::Inactivity);
   s.TimeLeft = 2;
   EXPECT_EQ(account.Check(300), TimeAccount::Due::Nothing);

@@ -26,10 +26,10 @@ TEST_F(Watch, InactivityLimitBelowSixtyBecomesFiveMinutes) {
     DoorHarness d;
     d.ConnectCaller(false, false);
     d.s().DropFileKind = lintel::DropFileKind::Gtuser;
-    d.s().InactivityLimit = limit;
+    d.settings().InactivityLimit = limit;
     int32_t last = d.door.time().SecondsSinceMidnight() - 300;
     d.door.CheckTimeLimits(last);  // exactly the limit: still here
-    EXPECT_EQ(d.s().InactivityLimit, 300);
+    EXPECT_EQ(d.settings().InactivityLimit, 300);
     last = d.door.time().SecondsSinceMidnight() - 301;
     EXPECT_EQ(fakes::ExitCode([&] { d.door.CheckTimeLimits(last); }), 0);
     EXPECT_NE(d.TakeSent().find("Keyboard timeout after 5.0 minutes . . .\a"), std::string::npos);
@@ -37,7 +37,7 @@ TEST_F(Watch, InactivityLimitBelowSixtyBecomesFiveMinutes) {
 }
 
 TEST_F(Watch, TimeoutMessageShowsHundredths) {
-  h.s().InactivityLimit = 90;
+  h.settings().InactivityLimit = 90;
   EXPECT_EQ(fakes::ExitCode([&] { Check(91); }), 0);
   EXPECT_NE(h.TakeSent().find("Keyboard timeout after 1.50 minutes . . ."), std::string::npos);
 }
@@ -53,7 +53,7 @@ TEST_F(Watch, TimeLeftOfTwoKeepsOneEnds) {
 // Idle time runs on across midnight: a caller silent since 23:58:20 is timed out at 00:00:21
 // with a limit of two minutes, as at any other hour, and not a second before.
 TEST_F(Watch, IdleTimeCountsAcrossMidnight) {
-  h.s().InactivityLimit = 120;
+  h.settings().InactivityLimit = 120;
   h.clock.SetTime(0, 0, 20);
   int32_t last = 86300;  // 23:58:20
   h.door.CheckTimeLimits(last);
@@ -66,7 +66,7 @@ TEST_F(Watch, IdleTimeCountsAcrossMidnight) {
 // A clock set back (summer time's end, a time server's step) is not a day of silence: the
 // caller who typed a moment "later" stays, whatever the limit.
 TEST_F(Watch, AClockSetBackIsNoMidnight) {
-  h.s().InactivityLimit = 120;
+  h.settings().InactivityLimit = 120;
   for (int32_t back : {1, 3600}) {
     int32_t last = Now() + back;
     h.door.CheckTimeLimits(last);
@@ -80,11 +80,12 @@ TEST_F(Watch, SerialLineIsReopenedInsideTheQuietWindows) {
   s.LocalMode = false;
   s.FossilMode = false;
   s.ComPort = 1;
-  s.DoorStarted = true;
+  d.door.phase().DoorStarting();
   s.TimeLeft = 60;
-  s.InactivityLimit = 15000;
+  d.settings().InactivityLimit = 15000;
   s.BaudRate = "2400";
-  d.door.port().Open(1, s.FossilStatus, lintel::PortMode::Uart);
+  int16_t status = 0;
+  d.door.port().Open(1, status, lintel::PortMode::Uart);
   for (auto [idle, reopened] : std::vector<std::pair<int, bool>>{
            {49, false}, {50, true}, {55, true}, {56, false}, {110, true}, {116, false}}) {
     const int before = d.transports.opens;
@@ -121,7 +122,7 @@ TEST_F(Watch, CarrierLossEndsTheDoorWithoutGoodbye) {
 TEST_F(Watch, CarrierLostDuringASendEndsAtOnce) {
   h.transports.line().carrier_drop_at = 0;
   EXPECT_EQ(fakes::ExitCode([&] {
-              h.door.DisplayText("hello", {.fg = lintel::Colour::LightGrey});
+              h.door.output().DisplayText("hello", {.fg = lintel::Colour::LightGrey});
               h.door.Delay(1);
             }),
             0);
@@ -133,11 +134,11 @@ TEST_F(Watch, OutputNeverEndsTheCallItself) {
   h.transports.line().drop_after_sends = 0;
   bool output_returned = false;
   EXPECT_EQ(fakes::ExitCode([&] {
-              h.door.DisplayText("hello", {});
+              h.door.output().DisplayText("hello", {});
               h.door.port().Flush();  // the line goes with this write
-              h.door.DisplayText("again", {});
-              h.door.NewLines(1);
-              h.door.ClearToEol({.row = 5, .column = 1}, lintel::Colour::Black);
+              h.door.output().DisplayText("again", {});
+              h.door.output().NewLines(1);
+              h.door.output().ClearToEol({.row = 5, .column = 1}, lintel::Colour::Black);
               output_returned = true;
               h.door.Delay(1);
             }),

@@ -85,35 +85,10 @@ DoorHarness::DoorHarness(const std::string& command_line)
       door(platform, Arguments(command_line)) {}
 
 void DoorHarness::ConnectCaller(bool ansi, bool colour) {
-  auto& st = door.state();
-  st.LocalMode = false;
-  st.FossilMode = true;
-  st.AnsiEnabled = ansi;
-  st.ColourEnabled = colour;
-  st.DoorStarted = true;
-  st.TimeLeftAtEntry = 60;
-  st.TimeLeft = 60;
-  st.InactivityLimit = 15000;
-  st.DoorStartMinute = door.time().MinuteOfDay();
-  st.LogonMinute = st.DoorStartMinute;
-  door.port().Open(1, st.FossilStatus, lintel::PortMode::HandedOver);
-  door.port().EnableNotification(true);
-  door.StartUpDone();
+  ConnectCall(door, {.ansi = ansi, .colour = colour});
 }
 
-void DoorHarness::LocalCaller() {
-  auto& st = door.state();
-  st.LocalMode = true;
-  st.AnsiEnabled = true;
-  st.ColourEnabled = true;
-  st.DoorStarted = true;
-  st.TimeLeftAtEntry = 999;
-  st.TimeLeft = 999;
-  st.InactivityLimit = 15000;
-  st.DoorStartMinute = door.time().MinuteOfDay();
-  st.LogonMinute = st.DoorStartMinute;
-  door.StartUpDone();
-}
+void DoorHarness::LocalCaller() { ConnectCall(door, {.local = true, .minutes = 999}); }
 
 void DoorHarness::Caller(const std::string& bytes, int64_t at) {
   // Bytes wait in the order of their times; bytes due at the same time keep their order.

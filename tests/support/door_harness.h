@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lintel/door.h"
+#include "support/connected_call.h"
 #include "support/fakes.h"
 
 namespace fakes {
@@ -28,7 +29,9 @@ struct DoorHarness {
   // The command line as one text, split at blanks into the program's arguments.
   explicit DoorHarness(const std::string& command_line = "DOOR.CFG");
 
-  lintel::CallState& s() { return door.state(); }
+  lintel::Caller& s() { return door.caller(); }
+  lintel::DoorSettings& settings() { return door.settings(); }
+  lintel::DoorCursor& cursor() { return door.output().cursor(); }
   // A caller on a handed-over connection, remote mode.
   void ConnectCaller(bool ansi = true, bool colour = true);
   // The sysop at the console in local mode (ANSI colour, like a local start).

@@ -1,5 +1,5 @@
 // Boxes with frames, titles, fills and drop shadows.
-#include "lintel/door.h"
+#include "lintel/display/door_output.h"
 
 namespace lintel {
 
@@ -42,7 +42,7 @@ std::string ShadowText(const platform::LocalScreen& sc, int row, int first, int 
 }
 }  // namespace
 
-void Door::DrawBox(BoxOptions& box) {
+void DoorOutput::DrawBox(BoxOptions& box) {
   Trap(Module::Boxit, [&] {
     const int top = box.top, left = box.left, bottom = box.bottom, right = box.right;
     const Frame f = FrameStyle(static_cast<int>(box.style));
@@ -91,7 +91,7 @@ void Door::DrawBox(BoxOptions& box) {
       shade(bottom + 1, left + 2, right + 2);
     }
     if (filled) {
-      p_.screen.Colour(Number(box.fill_fg), Number(box.fill_bg));
+      sysop_.Colour(Number(box.fill_fg), Number(box.fill_bg));
       out_.caller_screen().Colour(Number(box.fill_fg), Number(box.fill_bg));
     }
   });

@@ -1,20 +1,26 @@
 // Where the caller's output goes: the caller's line (unless the call is local), the model of
 // the caller's screen, and the sysop's screen while the local display is on, so that the two
-// screens agree whenever the sysop watches. It says nothing about a lost carrier: the line
-// raises its notification and the door's watch acts on it.
+// screens agree whenever the sysop watches; and the door's cursor, where the next text goes on
+// both (the screens' own cursors are where their terminals would be). It says nothing about a lost
+// carrier: the line raises its notification and the door's watch acts on it.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
-#include "codec/local_screen.h"
-#include "lintel/callstate.h"
+#include "lintel/caller.h"
 #include "lintel/serial/serial_port.h"
 
 namespace lintel {
 
+// Where the door's next text goes: rows 1 to 23, columns 1 to 80.
+struct DoorCursor {
+  int16_t CursorRow = 1, CursorColumn = 1;
+};
+
 class CallerOutput {
  public:
-  CallerOutput(platform::LocalScreen& sysop_screen, SerialPort& port, const CallState& s)
+  CallerOutput(platform::LocalScreen& sysop_screen, SerialPort& port, const Caller& s)
       : sysop_(sysop_screen), port_(port), s_(s) {}
 
   // Sends the bytes to the caller; false (and nothing sent) in a local call.
@@ -33,10 +39,12 @@ class CallerOutput {
   void Write(std::string_view bytes) {
     Show([&](platform::LocalScreen& sc) { sc.WriteConsole(bytes); });
   }
-  // Puts the cursor of both screens at the call state's cursor.
+  DoorCursor& cursor() { return cursor_; }
+  const DoorCursor& cursor() const { return cursor_; }
+  // Puts the cursor of both screens at the door's cursor.
   void PlaceCursor() {
-    sysop_.Locate(s_.CursorRow, s_.CursorColumn);
-    caller_screen_.Locate(s_.CursorRow, s_.CursorColumn);
+    sysop_.Locate(cursor_.CursorRow, cursor_.CursorColumn);
+    caller_screen_.Locate(cursor_.CursorRow, cursor_.CursorColumn);
   }
   platform::LocalScreen& caller_screen() { return caller_screen_; }
   const platform::LocalScreen& caller_screen() const { return caller_screen_; }
@@ -44,8 +52,9 @@ class CallerOutput {
  private:
   platform::LocalScreen& sysop_;
   SerialPort& port_;
-  const CallState& s_;
+  const Caller& s_;
   platform::LocalScreen caller_screen_;
+  DoorCursor cursor_;
 };
 
 }  // namespace lintel

@@ -1,7 +1,7 @@
 // Horizontal and vertical lines that join themselves to box lines already on the screen.
 #include <algorithm>
 
-#include "lintel/door.h"
+#include "lintel/display/door_output.h"
 #include "lintel/text.h"
 
 namespace lintel {
@@ -42,11 +42,11 @@ uint8_t Join(uint8_t line, uint8_t existing) {
 }
 }  // namespace
 
-void Door::DrawLine(int16_t& row, int16_t& column, int16_t& length, std::string direction,
-                    const LineOptions& o) {
+void DoorOutput::DrawLine(int16_t& row, int16_t& column, int16_t& length, std::string direction,
+                          const LineOptions& o) {
   Trap(Module::Lines, [&] {
     const int cap_style = o.cap_style, line_style = o.line_style;
-    const int16_t saved_row = s_.CursorRow, saved_column = s_.CursorColumn;
+    const int16_t saved_row = cursor().CursorRow, saved_column = cursor().CursorColumn;
     if (length < 2) length = 2;
     row = std::clamp<int16_t>(row, 1, 22);
     column = std::clamp<int16_t>(column, 1, 80);
@@ -64,7 +64,7 @@ void Door::DrawLine(int16_t& row, int16_t& column, int16_t& length, std::string 
     std::string chars;
     for (int i = 0; i < length; ++i) {
       const platform::Cell& cell =
-          horizontal ? p_.screen.At(row, column + i) : p_.screen.At(row + i, column);
+          horizontal ? sysop_.At(row, column + i) : sysop_.At(row + i, column);
       chars += static_cast<char>(Join(p.line, cell.ch));
     }
     if (cap_style != 0 && !chars.empty()) {

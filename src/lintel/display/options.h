@@ -25,6 +25,8 @@ struct TextOptions {
   bool centre = false;  // on the row, for a text of at most 80 characters
   LetterCase letter_case = LetterCase::AsIs;
   bool colour_codes = false;  // translate the in-band colour codes (@ ^ | ...)
+  // The caller's own keys, echoed: shown as typed, whatever the codes.
+  bool literal_echo = false;
 };
 
 struct InputOptions {

@@ -3,21 +3,21 @@
 #include <algorithm>
 
 #include "lintel/display/colour_codes.h"
+#include "lintel/display/door_output.h"
 #include "lintel/display/screen_layout.h"
-#include "lintel/door.h"
 #include "lintel/text.h"
 
 namespace lintel {
 
-void Door::DisplayText(const std::string& text, const TextOptions& o) {
+void DoorOutput::DisplayText(const std::string& text, const TextOptions& o) {
   std::string copy = text;
   DisplayText(copy, o);
 }
 
-void Door::DisplayText(std::string& text, const TextOptions& o) {
+void DoorOutput::DisplayText(std::string& text, const TextOptions& o) {
   Trap(Module::Display, [&] {
-    if (o.row != 0) s_.CursorRow = static_cast<int16_t>(o.row);
-    if (o.column != 0) s_.CursorColumn = static_cast<int16_t>(o.column);
+    if (o.row != 0) cursor().CursorRow = static_cast<int16_t>(o.row);
+    if (o.column != 0) cursor().CursorColumn = static_cast<int16_t>(o.column);
     if (o.letter_case == LetterCase::Upper) text = Upper(text);
     if (o.letter_case == LetterCase::Lower) text = Lower(text);
     // Text from outside (a record, a drop file) may hold control bytes: none reaches a screen
@@ -26,42 +26,42 @@ void Door::DisplayText(std::string& text, const TextOptions& o) {
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
 
     CodedText t = TranslateColourCodes(text, Number(o.fg), Number(o.bg), o.blink, o.colour_codes,
-                                       s_.LiteralEcho, s_.ColourEnabled);
-    s_.CursorRow = std::clamp<int16_t>(s_.CursorRow, 1, layout::kLastTextRow);
-    s_.CursorColumn = std::clamp<int16_t>(s_.CursorColumn, 1, layout::kColumns);
+                                       o.literal_echo, s_.ColourEnabled);
+    cursor().CursorRow = std::clamp<int16_t>(cursor().CursorRow, 1, layout::kLastTextRow);
+    cursor().CursorColumn = std::clamp<int16_t>(cursor().CursorColumn, 1, layout::kColumns);
     if (o.centre && t.plain.size() <= layout::kColumns) {
       int spare = layout::kColumns - static_cast<int>(t.plain.size());
-      s_.CursorColumn = static_cast<int16_t>(spare > 1 ? spare / 2 : 1);
+      cursor().CursorColumn = static_cast<int16_t>(spare > 1 ? spare / 2 : 1);
     }
 
     std::string out;
     if (s_.AnsiEnabled) {
-      out = "\x1b[" + std::to_string(s_.CursorRow) + ";" + std::to_string(s_.CursorColumn) + "f";
+      out = "\x1b[" + std::to_string(cursor().CursorRow) + ";" +
+            std::to_string(cursor().CursorColumn) + "f";
       out += s_.ColourEnabled ? t.coded : t.plain;
       out += "\x1b[0m";
     } else {
       out = t.plain;
     }
     out_.Show([&](platform::LocalScreen& sc) {
-      sc.Locate(s_.CursorRow, s_.CursorColumn);
+      sc.Locate(cursor().CursorRow, cursor().CursorColumn);
       sc.WriteConsole(out);
     });
     if (o.beep) out += '\a';
     out_.Send(out);
 
-    s_.CursorColumn = static_cast<int16_t>(
-        std::min<size_t>(layout::kColumns, static_cast<size_t>(s_.CursorColumn) + t.plain.size()));
+    cursor().CursorColumn = static_cast<int16_t>(std::min<size_t>(
+        layout::kColumns, static_cast<size_t>(cursor().CursorColumn) + t.plain.size()));
     if (o.new_line) NewLines(1);
-    p_.screen.Colour(15, 0);
+    sysop_.Colour(15, 0);
     out_.caller_screen().Colour(15, 0);
-    s_.LiteralEcho = false;
   });
 }
 
-void Door::ClearScreen(int16_t& background) {
+void DoorOutput::ClearScreen(int16_t& background) {
   Trap(Module::Display, [&] {
-    s_.CursorRow = 1;
-    s_.CursorColumn = 1;
+    cursor().CursorRow = 1;
+    cursor().CursorColumn = 1;
     if (background >= 8 && background <= 15)
       background = static_cast<int16_t>(background - 8);
     else if (background >= 16 && background <= 23)
@@ -85,23 +85,23 @@ void Door::ClearScreen(int16_t& background) {
   });
 }
 
-void Door::NewLines(int16_t count) {
+void DoorOutput::NewLines(int16_t count) {
   if (count < 1) return;
   Trap(Module::Display, [&] {
     for (int i = 0; i < count; ++i) {
-      out_.Send(s_.LineEnd);
+      out_.Send(settings_.LineEnd);
       out_.Write("\r\n");
-      ++s_.CursorRow;
-      if (s_.CursorRow > layout::kLastTextRow) {
-        s_.CursorRow = layout::kLastTextRow;
-        if (s_.InputText != "\r") out_.Send(s_.LineEnd);
+      ++cursor().CursorRow;
+      if (cursor().CursorRow > layout::kLastTextRow) {
+        cursor().CursorRow = layout::kLastTextRow;
+        if (input_text_ != "\r") out_.Send(settings_.LineEnd);
       }
     }
-    s_.CursorColumn = 1;
+    cursor().CursorColumn = 1;
   });
 }
 
-void Door::ClearToEol(ScreenPosition at, Colour background) {
+void DoorOutput::ClearToEol(ScreenPosition at, Colour background) {
   const int16_t row = at.row, column = at.column;
   if (row < 1 || row > layout::kLastTextRow || column < 1 || column > layout::kColumns) return;
   Trap(Module::Clreol, [&] {
@@ -117,7 +117,7 @@ void Door::ClearToEol(ScreenPosition at, Colour background) {
       port_.Send(clear);
     }
     DisplayText(std::string(),
-                {.fg = Colour::Black, .row = s_.CursorRow, .column = s_.CursorColumn});
+                {.fg = Colour::Black, .row = cursor().CursorRow, .column = cursor().CursorColumn});
     out_.PlaceCursor();
   });
 }

@@ -1,11 +1,11 @@
 // Putting a saved screen back before the caller's eyes: RepaintScreen sends it cell run by
 // cell run, in its colours, through DisplayText.
-#include "lintel/door.h"
+#include "lintel/display/door_output.h"
 #include "lintel/sysinfo/machine_services.h"
 
 namespace lintel {
 
-void Door::RepaintScreen(const SavedScreen& cells) {
+void DoorOutput::RepaintScreen(const SavedScreen& cells) {
   ClearScreen(0);
   auto split = [](uint16_t cell, int16_t& fg, int16_t& bg, int16_t& blink) {
     const auto [foreground, background] = SplitAttribute(cell >> 8);

@@ -92,7 +92,7 @@ void StatusLine::DrawStatus(platform::LocalScreen& sc) const {
       "(" + s_.BaudRate + (!s_.LocalMode && s_.ErrorCorrected != 0 ? "E" : "") + ") " + s_.UserName;
   sc.Print(who);
   const int next_free = sc.CursorColumn();
-  const std::string title = s_.DoorName + s_.DoorVersion;
+  const std::string title = settings_.DoorName + settings_.DoorVersion;
   int title_column = (kTitleCentring - static_cast<int>(title.size())) / 2;
   if (next_free > title_column) title_column = next_free + kTitleGap;
   sc.Locate(layout::kStatusRow, title_column);

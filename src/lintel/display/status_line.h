@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "lintel/call/door_settings.h"
+#include "lintel/call/time_account.h"
+#include "lintel/caller.h"
 #include "codec/local_screen.h"
-#include "lintel/callstate.h"
-#include "lintel/door/time_account.h"
 
 namespace lintel {
 
@@ -21,7 +22,12 @@ std::string NumericPicture(int64_t value, const std::string& picture);
 // block's; the door puts its own screen back afterwards.
 class StatusLine {
  public:
-  StatusLine(const CallState& s, const TimeAccount& time) : s_(s), time_(time) {}
+  StatusLine(const Caller& s, const DoorSettings& settings, const TimeAccount& time)
+      : s_(s), settings_(settings), time_(time) {}
+
+  // Whether rows 24 and 25 hold the help block rather than the status block.
+  bool HelpShown() const { return help_shown_; }
+  void SetHelpShown(bool shown) { help_shown_ = shown; }
 
   void DrawStatus(platform::LocalScreen& sc) const;
   void DrawHelp(platform::LocalScreen& sc) const;
@@ -30,8 +36,10 @@ class StatusLine {
   // Both blocks start alike: the rows blanked in their ground colour, the node number first.
   void DrawGround(platform::LocalScreen& sc) const;
 
-  const CallState& s_;
+  const Caller& s_;
+  const DoorSettings& settings_;
   const TimeAccount& time_;
+  bool help_shown_ = false;
 };
 
 }  // namespace lintel

@@ -1,39 +1,37 @@
-// The door's status line entry points: the time brought up to date, then the status or help
-// block drawn on the sysop's screen and the screen given back to the door's text.
+// The status line's entry points: the time brought up to date, then the status or help block
+// drawn on the sysop's screen and the screen given back to the door's text.
+#include "lintel/display/door_output.h"
 #include "lintel/display/screen_layout.h"
-#include "lintel/door.h"
 
 namespace lintel {
 
-// The door's text back in rows 1 to 23, the cursor where the caller's is.
-void Door::EndBlock() {
-  auto& sc = p_.screen;
-  sc.SetWindow(1, layout::kLastTextRow);
-  sc.Colour(15, 0);
+void DoorOutput::EndBlock() {
+  sysop_.SetWindow(1, layout::kLastTextRow);
+  sysop_.Colour(15, 0);
   out_.caller_screen().Colour(15, 0);  // as the sysop's screen, which shows the caller's
   out_.PlaceCursor();
-  sc.ShowCursor(true);
+  sysop_.ShowCursor(true);
 }
 
-void Door::UpdateStatusLine() {
+void DoorOutput::UpdateStatusLine() {
   Trap(Module::Display, [&] {
     time_.Update();
     if (s_.LocalDisplay != kTrue) return;
-    s_.HelpShown = false;
-    status_line_.DrawStatus(p_.screen);
+    status_line_.SetHelpShown(false);
+    status_line_.DrawStatus(sysop_);
     EndBlock();
   });
 }
 
-void Door::ToggleHelpLine() {
+void DoorOutput::ToggleHelpLine() {
   Trap(Module::Display, [&] {
-    if (!s_.HelpShown) {
-      s_.HelpShown = true;
+    if (!status_line_.HelpShown()) {
+      status_line_.SetHelpShown(true);
       if (s_.LocalDisplay != kTrue) return;
-      status_line_.DrawHelp(p_.screen);
+      status_line_.DrawHelp(sysop_);
       EndBlock();
     } else {
-      s_.HelpShown = false;
+      status_line_.SetHelpShown(false);
       if (s_.LocalDisplay == kTrue) UpdateStatusLine();
     }
   });

@@ -74,7 +74,7 @@ bool CommandLineNamesLine(const CommandLine& cl, const std::optional<std::string
 }
 
 CallerLine FindCallerLine(const CommandLine& cl, const std::optional<std::string>& comm_fd,
-                          const CallState& s, const std::string& drop_file_name,
+                          const Caller& s, const std::string& drop_file_name,
                           const std::vector<int>& inherited) {
   if (cl.local) return {};
   if (s.DropFileKind == DropFileKind::Door32) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lintel/callstate.h"
+#include "lintel/caller.h"
 #include "lintel/door/command_line.h"
 
 namespace lintel {
@@ -46,7 +46,7 @@ bool CommandLineNamesLine(const CommandLine& cl, const std::optional<std::string
 // /FD: /CONNECT= if given, else LINTEL_COMM_FD, else standard input and output. Descriptors are
 // accepted only when inherited (standard error never: it is the BBS's log).
 CallerLine FindCallerLine(const CommandLine& cl, const std::optional<std::string>& comm_fd,
-                          const CallState& s, const std::string& drop_file_name,
+                          const Caller& s, const std::string& drop_file_name,
                           const std::vector<int>& inherited);
 
 }  // namespace lintel

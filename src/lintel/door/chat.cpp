@@ -1,47 +1,43 @@
 // The sysop's chat: the caller's screen saved, sysop and caller typing to each other until the
 // sysop presses Esc, the chat's minutes given back, and the interrupted input put back.
-#include "lintel/door.h"
 #include "lintel/door/sysop_console.h"
 #include "lintel/text.h"
 
 namespace lintel {
 
 void SysopConsole::Chat() {
-  CallState& s = door_.state();
-  TimeAccount& time = door_.time();
-  const int16_t shown = s.LocalDisplay;
-  s.LocalDisplay = kTrue;
+  const int16_t shown = s_.LocalDisplay;
+  s_.LocalDisplay = kTrue;
   const Interruption kept = Interrupt();
 
-  const std::string activity = door_.Activity();
-  door_.SetActivity("chat");
-  door_.ClearScreen(0);
-  door_.DisplayText("Sysop CHAT active at " + time.HourMinute(),
-                    {.new_line = true, .colour_codes = true});
-  const int start = time.MinuteOfDay();
-  s.ChatActive = true;
-  s.CursorRow = 3;
-  s.CursorColumn = 1;
+  const std::string activity = monitor_.Activity();
+  monitor_.SetActivity("chat");
+  output_.ClearScreen(0);
+  output_.DisplayText("Sysop CHAT active at " + time_.HourMinute(),
+                      {.new_line = true, .colour_codes = true});
+  const int start = time_.MinuteOfDay();
+  chat_active_ = true;
+  output_.cursor() = {.CursorRow = 3, .CursorColumn = 1};
   for (;;) {
-    out_.PlaceCursor();
-    if (s.InputText == s.EscapeChar) break;
-    door_.GetInput(
+    output_.line().PlaceCursor();
+    if (s_.InputText == settings_.EscapeChar) break;
+    host_.GetInput(
         {.echo_fg = Colour::LightGreen, .auto_return = true, .prompt_fg = Colour::LightCyan});
   }
-  s.InputText.clear();
-  door_.NewLines(2);
-  door_.DisplayText("Sysop CHAT ended at " + time.HourMinute(),
-                    {.new_line = true, .colour_codes = true});
+  s_.InputText.clear();
+  output_.NewLines(2);
+  output_.DisplayText("Sysop CHAT ended at " + time_.HourMinute(),
+                      {.new_line = true, .colour_codes = true});
   // A chat across midnight still counts its minutes.
-  const int minutes = MinutesBetween(start, time.MinuteOfDay());
-  s.SysopTimeAdjust = ClampToInt16(s.SysopTimeAdjust - minutes);
-  door_.UpdateStatusLine();
+  const int minutes = MinutesBetween(start, time_.MinuteOfDay());
+  s_.SysopTimeAdjust = ClampToInt16(s_.SysopTimeAdjust - minutes);
+  output_.UpdateStatusLine();
 
-  s.ChatActive = false;
-  door_.SetActivity(activity);
-  s.LocalDisplay = shown;
-  if (s.LocalDisplay == 0) {
-    auto& sc = door_.screen();
+  chat_active_ = false;
+  monitor_.SetActivity(activity);
+  s_.LocalDisplay = shown;
+  if (s_.LocalDisplay == 0) {
+    auto& sc = p_.screen;
     sc.Colour(7, 0);
     sc.SetWindow(1, 25);
     sc.ClearWindow();

@@ -22,7 +22,7 @@ bool IsNodePlaceholder(const std::string& name) { return name == "PCBNODE" || na
 
 Configuration::Configuration(platform::FileSystem& files, const std::filesystem::path& work_dir,
                              const platform::Environment& env, const CommandLine& command_line,
-                             CallState& s)
+                             Caller& s)
     : files_(files), work_dir_(work_dir), env_(env), command_line_(command_line), s_(s) {}
 
 std::vector<std::string> Configuration::Read(const std::string& path) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "lintel/callstate.h"
+#include "lintel/call/time_account.h"
+#include "lintel/caller.h"
 #include "lintel/door/command_line.h"
-#include "lintel/door/time_account.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 
@@ -24,7 +24,7 @@ class Configuration {
  public:
   // work_dir: where relative paths start, held by reference (the platform's).
   Configuration(platform::FileSystem& files, const std::filesystem::path& work_dir,
-                const platform::Environment& env, const CommandLine& command_line, CallState& s);
+                const platform::Environment& env, const CommandLine& command_line, Caller& s);
 
   // Reads the configuration file `path` (as the command line names it) into DropFilePath
   // (line 1, or /DROP= when given, placeholders filled), BbsName and the sysop's names, and
@@ -47,7 +47,7 @@ class Configuration {
   const std::filesystem::path& work_dir_;
   const platform::Environment& env_;
   const CommandLine& command_line_;
-  CallState& s_;
+  Caller& s_;
   std::vector<std::string> empty_placeholders_;  // the variables' names, without the %s
 };
 

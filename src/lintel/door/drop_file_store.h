@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "lintel/callstate.h"
+#include "lintel/caller.h"
 #include "lintel/dropfile/codec.h"
 #include "lintel/dropfile/memory.h"
 #include "lintel/dropfile/pcboard.h"
@@ -45,7 +45,7 @@ class DropFileStore {
  public:
   // Names are resolved in work_dir; PCBDAT comes from env, the codecs' time from clock.
   DropFileStore(platform::FileSystem& files, const std::filesystem::path& work_dir,
-                const platform::Environment& env, platform::Clock& clock, CallState& s,
+                const platform::Environment& env, platform::Clock& clock, Caller& s,
                 DropFileMemory& kept)
       : files_(files), work_dir_(work_dir), env_(env), clock_(clock), s_(s), kept_(kept) {}
 
@@ -74,7 +74,7 @@ class DropFileStore {
   const std::filesystem::path& work_dir_;
   const platform::Environment& env_;
   platform::Clock& clock_;
-  CallState& s_;
+  Caller& s_;
   DropFileMemory& kept_;
   bool caller_line_named_ = false;
 };

@@ -23,7 +23,7 @@ void Door::ErrorTrap(const RuntimeFailure& f, int code) {
   sc.SetAttribute(0x07);
   sc.ClearWindow();
   sc.Beep();
-  BigText("ERROR!", "#", {.row = 8, .column = 20}, 207);
+  output_.BigText("ERROR!", "#", {.row = 8, .column = 20}, 207);
   sc.Locate(20, 20);
   sc.Colour(28, 0);
   sc.Print(message);

@@ -23,27 +23,27 @@ void Door::EndDoor(std::string choice) {
     farewell_ = "\r\nReturning you to DOS\r\n";
   } else {
     if (Upper(choice) == "Y") {
-      NewLines(1);
-      const std::string thanks = "Thank you for using ^" + s_.DoorName + "^";
-      const int p = GoodbyePad("Thank YOU FOR USING " + s_.DoorName);
+      output_.NewLines(1);
+      const std::string thanks = "Thank you for using ^" + settings_.DoorName + "^";
+      const int p = GoodbyePad("Thank YOU FOR USING " + settings_.DoorName);
       if (s_.AnsiEnabled) {
-        DisplayText(thanks,
-                    {.fg = Colour::Yellow, .new_line = true, .centre = true, .colour_codes = true});
+        output_.DisplayText(
+            thanks, {.fg = Colour::Yellow, .new_line = true, .centre = true, .colour_codes = true});
       } else {
-        DisplayText(std::string(static_cast<size_t>(std::max(p, 0)), ' ') + thanks,
-                    {.fg = Colour::Yellow, .new_line = true, .colour_codes = true});
+        output_.DisplayText(std::string(static_cast<size_t>(std::max(p, 0)), ' ') + thanks,
+                            {.fg = Colour::Yellow, .new_line = true, .colour_codes = true});
       }
-      NewLines(1);
+      output_.NewLines(1);
       const std::string bbs = Trim(s_.BbsName);
       const int q = GoodbyePad("PLEASE WAIT WHILE " + bbs + " RELOADS.");
       const std::string wait = "Please wait while |" + bbs + "| reloads.";
       if (s_.AnsiEnabled) {
-        DisplayText(wait, {.fg = Colour::LightCyan, .centre = true, .colour_codes = true});
+        output_.DisplayText(wait, {.fg = Colour::LightCyan, .centre = true, .colour_codes = true});
       } else {
-        DisplayText(std::string(static_cast<size_t>(std::max(q, 0)), ' ') + wait,
-                    {.fg = Colour::LightCyan, .colour_codes = true});
+        output_.DisplayText(std::string(static_cast<size_t>(std::max(q, 0)), ' ') + wait,
+                            {.fg = Colour::LightCyan, .colour_codes = true});
       }
-      DisplayText(" ", {.new_line = true, .colour_codes = true});
+      output_.DisplayText(" ", {.new_line = true, .colour_codes = true});
     }
     WriteDropFile();
   }
@@ -68,7 +68,7 @@ void Door::WriteDropFile() {
   sc.Beep();
   sc.SetAttribute(0x07);
   sc.ClearWindow();
-  BigText("ERROR!", "#", {.row = 8, .column = 20}, 207);
+  output_.BigText("ERROR!", "#", {.row = 8, .column = 20}, 207);
   sc.Locate(20, 20);
   sc.Print("Error writing System File!!");
   FailurePause(4);

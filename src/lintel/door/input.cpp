@@ -74,7 +74,7 @@ void Door::WaitForInput(int32_t now, int32_t input_deadline) {
   // Otherwise the door sleeps until the next whole second at which something is due (or a
   // key, a hang-up or a signal comes): an idle node wakes a few times a minute.
   const int16_t limit = time_.InactivityLimitSeconds();
-  const int32_t seconds = SecondsUntilDue(now, s_.LastKeyTime, limit, input_deadline);
+  const int32_t seconds = SecondsUntilDue(now, time_.LastKeyTime(), limit, input_deadline);
   int ms = seconds * 1000 - p_.clock.MillisecondOfSecond() + kPastTheSecondMs;
   if (monitor_.Backlogged()) ms = std::min(ms, kBackloggedWaitMs);
   WaitForKeys(std::max(ms, 1), true);
@@ -82,26 +82,26 @@ void Door::WaitForInput(int32_t now, int32_t input_deadline) {
 void Door::GetInput(const InputOptions& o) {
   Trap(Module::Lintel, [&] {
     const int max_length = o.max_length;
-    const TextOptions echo_colours{.fg = o.echo_fg, .bg = o.echo_bg};
+    const TextOptions echo_colours{.fg = o.echo_fg, .bg = o.echo_bg, .literal_echo = true};
     p_.screen.ShowCursor(true);
     s_.InputText.clear();
     const int32_t entry_time = time_.SecondsSinceMidnight();
-    s_.LastKeyTime = entry_time;
+    time_.LastKeyTime() = entry_time;
     std::vector<std::string> wrapped;
     int wrapped_total = 0;
-    const int16_t entry_column = s_.CursorColumn;
-    DisplayText(o.prompt, {.fg = o.prompt_fg,
-                           .bg = o.prompt_bg,
-                           .row = o.prompt_row,
-                           .column = o.prompt_column,
-                           .colour_codes = true});
+    const int16_t entry_column = cursor_.CursorColumn;
+    output_.DisplayText(o.prompt, {.fg = o.prompt_fg,
+                                   .bg = o.prompt_bg,
+                                   .row = o.prompt_row,
+                                   .column = o.prompt_column,
+                                   .colour_codes = true});
     bool status_latch = false;
 
     auto finish = [&] {
       if (s_.NoInputNewline) {
         s_.NoInputNewline = false;
       } else {
-        NewLines(1);
+        output_.NewLines(1);
       }
       std::string joined;
       for (const std::string& line : wrapped) joined += line;
@@ -109,10 +109,10 @@ void Door::GetInput(const InputOptions& o) {
     };
 
     for (;;) {
-      CheckTimeLimits(s_.LastKeyTime);
+      CheckTimeLimits(time_.LastKeyTime());
       const int32_t now = time_.SecondsSinceMidnight();
       if (now % 30 == 0) {
-        if (!status_latch) UpdateStatusLine();
+        if (!status_latch) output_.UpdateStatusLine();
         status_latch = true;
       } else {
         status_latch = false;
@@ -129,7 +129,7 @@ void Door::GetInput(const InputOptions& o) {
         if (s_.FossilMode && remote == "*") remote.clear();
         if (!remote.empty()) remote_code = KeyCode(remote);
       }
-      if (!s_.DoorStarted && s_.CarrierLost) return;
+      if (!phase_.DoorStarted() && phase_.CarrierLost()) return;
       std::string local = ReadLocalKey();
 
       if (s_.ArrowKeyMode && remote_code != 0 && CursorWord(remote_code)) {
@@ -144,11 +144,11 @@ void Door::GetInput(const InputOptions& o) {
           out_.Show([](platform::LocalScreen& sc) { EchoBackspace(sc); });
           out_.Send("\b \b");
           s_.InputText.pop_back();
-          if (s_.CursorColumn > 1) {
-            --s_.CursorColumn;
+          if (cursor_.CursorColumn > 1) {
+            --cursor_.CursorColumn;
           } else {
-            s_.CursorColumn = 80;
-            if (s_.CursorRow > 1) --s_.CursorRow;
+            cursor_.CursorColumn = 80;
+            if (cursor_.CursorRow > 1) --cursor_.CursorRow;
           }
           out_.PlaceCursor();
         }
@@ -156,10 +156,11 @@ void Door::GetInput(const InputOptions& o) {
           s_.InputText = wrapped.back();
           wrapped.pop_back();
           const int16_t length = static_cast<int16_t>(s_.InputText.size());
-          s_.CursorColumn =
+          cursor_.CursorColumn =
               static_cast<int16_t>(wrapped.empty() ? length + entry_column : length + 1);
-          --s_.CursorRow;
-          DisplayText(std::string(), {.row = s_.CursorRow, .column = s_.CursorColumn});
+          --cursor_.CursorRow;
+          output_.DisplayText(std::string(),
+                              {.row = cursor_.CursorRow, .column = cursor_.CursorColumn});
           wrapped_total = 0;
           for (const std::string& line : wrapped) wrapped_total += static_cast<int>(line.size());
         }
@@ -168,19 +169,17 @@ void Door::GetInput(const InputOptions& o) {
         return;
       } else if (remote > space || local > space) {
         if (!(remote > top || local > top)) {
-          s_.LastKeyTime = now;
-          s_.LiteralEcho = true;
+          time_.LastKeyTime() = now;
           const int length = static_cast<int>(s_.InputText.size()) + wrapped_total;
           if (max_length > 0 && length == max_length && !o.auto_return) {
             // The bell goes to the caller only; an empty text shows nothing locally.
-            DisplayText(std::string(), {.beep = true});
+            output_.DisplayText(std::string(), {.beep = true});
           } else {
             const std::string key = local > space ? local : remote;
             last_input_local_ = local > space;
-            if (o.echo) DisplayText(key, echo_colours);
-            s_.LiteralEcho = false;
+            if (o.echo) output_.DisplayText(key, echo_colours);
             s_.InputText += key;
-            if (s_.CursorColumn >= 80) {
+            if (cursor_.CursorColumn >= 80) {
               // Only the current row can hold the blank to wrap at, and a row has 80 columns:
               // searching further back would cost time in proportion to everything typed
               // when a word never ends.
@@ -197,13 +196,13 @@ void Door::GetInput(const InputOptions& o) {
                 std::string tail = s_.InputText.substr(p);
                 wrapped.push_back(s_.InputText.substr(0, p));
                 wrapped_total += static_cast<int>(p);
-                s_.CursorColumn = static_cast<int16_t>(
-                    s_.CursorColumn - static_cast<int>(s_.InputText.size()) + static_cast<int>(p));
-                s_.LiteralEcho = true;
-                DisplayText(std::string(tail.size(), ' '),
-                            {.fg = o.echo_fg, .bg = o.echo_bg, .new_line = true});
-                s_.LiteralEcho = true;
-                DisplayText(tail, echo_colours);
+                cursor_.CursorColumn = static_cast<int16_t>(cursor_.CursorColumn -
+                                                            static_cast<int>(s_.InputText.size()) +
+                                                            static_cast<int>(p));
+                output_.DisplayText(
+                    std::string(tail.size(), ' '),
+                    {.fg = o.echo_fg, .bg = o.echo_bg, .new_line = true, .literal_echo = true});
+                output_.DisplayText(tail, echo_colours);
                 s_.InputText = tail;
               }
             }
@@ -217,7 +216,7 @@ void Door::GetInput(const InputOptions& o) {
       }
 
       if (!local.empty()) {
-        s_.LastKeyTime = now;
+        time_.LastKeyTime() = now;
         const int code = KeyCode(local);
         if (IsCursorKey(code) && s_.ArrowKeyMode) {
           s_.InputText = CursorWord(code);
@@ -225,8 +224,8 @@ void Door::GetInput(const InputOptions& o) {
           return;
         }
         if (code == 27) {
-          if (s_.ChatActive) {
-            s_.InputText = s_.EscapeChar;
+          if (console_.ChatActive()) {
+            s_.InputText = settings_.EscapeChar;
             return;
           }
         } else {

@@ -26,7 +26,7 @@ void MonitorLink::Publish() {
   status.minutes_left = s_.TimeLeft;
   status.minutes_on = s_.MinutesUsed;
   status.activity = activity_;
-  int32_t idle = time_.SecondsSinceMidnight() - s_.LastKeyTime;
+  int32_t idle = time_.SecondsSinceMidnight() - time_.LastKeyTime();
   if (idle < 0) idle += kSecondsPerDay;  // the last key was before midnight
   status.idle_seconds = static_cast<uint32_t>(idle);
   // With nobody attached Publish only keeps the status for a lister: the view is not built.
@@ -70,7 +70,7 @@ const platform::LocalScreen& MonitorLink::View() {
       if (view_.At(row, column) != cell) view_.PutCell(row, column, cell.ch, cell.attr);
     }
   }
-  if (s_.HelpShown) {
+  if (status_line_.HelpShown()) {
     status_line_.DrawHelp(view_);
   } else {
     status_line_.DrawStatus(view_);

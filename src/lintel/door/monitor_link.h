@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "codec/local_screen.h"
-#include "lintel/callstate.h"
+#include "lintel/call/time_account.h"
+#include "lintel/caller.h"
 #include "lintel/display/status_line.h"
-#include "lintel/door/time_account.h"
+#include "codec/local_screen.h"
 #include "platform/monitor/endpoint.h"
 
 namespace lintel {
@@ -25,7 +25,7 @@ class MonitorLink {
   using Opener = std::function<platform::monitor::Endpoint*(int node, std::string& why)>;
 
   // local: the sysop's screen; caller: the model of what the caller is shown.
-  MonitorLink(const CallState& s, const TimeAccount& time, const StatusLine& status_line,
+  MonitorLink(const Caller& s, const TimeAccount& time, const StatusLine& status_line,
               const platform::LocalScreen& local, const platform::LocalScreen& caller)
       : s_(s), time_(time), status_line_(status_line), local_(local), caller_(caller) {}
 
@@ -64,7 +64,7 @@ class MonitorLink {
   const platform::LocalScreen& View();
 
  private:
-  const CallState& s_;
+  const Caller& s_;
   const TimeAccount& time_;
   const StatusLine& status_line_;
   const platform::LocalScreen& local_;

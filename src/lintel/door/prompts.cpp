@@ -6,19 +6,19 @@ namespace lintel {
 
 void Door::PressEnter() {
   Trap(Module::Lintel, [&] {
-    if (s_.CursorRow == 23) NewLines(1);
+    if (cursor_.CursorRow == 23) output_.NewLines(1);
     const bool ansi = s_.AnsiEnabled;
     int16_t row = 0, column = 0;
     if (ansi) {
-      row = s_.CursorRow;
-      column = s_.CursorColumn;
-      ClearToEol({.row = layout::kLastTextRow, .column = 1}, Colour::Black);
-      DisplayText(
+      row = cursor_.CursorRow;
+      column = cursor_.CursorColumn;
+      output_.ClearToEol({.row = layout::kLastTextRow, .column = 1}, Colour::Black);
+      output_.DisplayText(
           " Press (%}ENTER}) to Continue ",
           {.fg = Colour::LightRed, .row = 23, .column = 1, .centre = true, .colour_codes = true});
     } else {
-      if (s_.CursorRow < 23) NewLines(1);
-      DisplayText(std::string(27, ' ') + " Press (ENTER) to Continue ", {});
+      if (cursor_.CursorRow < 23) output_.NewLines(1);
+      output_.DisplayText(std::string(27, ' ') + " Press (ENTER) to Continue ", {});
     }
     s_.NoInputNewline = true;
     GetInput({.max_length = 80,
@@ -26,9 +26,9 @@ void Door::PressEnter() {
               .prompt_fg = Colour::LightCyan,
               .echo = false});
     if (ansi) {
-      ClearToEol({.row = layout::kLastTextRow, .column = 1}, Colour::Black);
-      s_.CursorRow = row;
-      s_.CursorColumn = column;
+      output_.ClearToEol({.row = layout::kLastTextRow, .column = 1}, Colour::Black);
+      cursor_.CursorRow = row;
+      cursor_.CursorColumn = column;
     }
   });
 }
@@ -37,9 +37,9 @@ void Door::ShowFile(std::string& name) {
   Trap(Module::Lintel, [&] {
     name = Trim(name);
     if (!FileCanBeOpened(name)) {
-      NewLines(1);
-      DisplayText("File not found!",
-                  {.fg = Colour::LightRed, .beep = true, .new_line = true, .centre = true});
+      output_.NewLines(1);
+      output_.DisplayText("File not found!",
+                          {.fg = Colour::LightRed, .beep = true, .new_line = true, .centre = true});
       Delay(2);
       return;
     }

@@ -30,9 +30,9 @@ void Door::StartDoor() {
   ReadSetUp();
   if (!line_.problem.empty()) CallerLineFailed(line_.named_as, line_.problem);
   OpenMonitor();
-  UpdateStatusLine();
-  s_.CursorRow = static_cast<int16_t>(std::min(sc.CursorRow(), 23));
-  s_.CursorColumn = static_cast<int16_t>(sc.CursorColumn());
+  output_.UpdateStatusLine();
+  cursor_.CursorRow = static_cast<int16_t>(std::min(sc.CursorRow(), 23));
+  cursor_.CursorColumn = static_cast<int16_t>(sc.CursorColumn());
   if (!s_.LocalMode) OpenPort();
   StartUpDone();
 }
@@ -64,21 +64,20 @@ void Door::ConfigurationError() {
 void Door::ReadSetUp() {
   auto& sc = p_.screen;
   s_.SysopTimeAdjust = 0;
-  s_.LineEnd = "\r\n";
-  s_.EscapeChar = "\x1b";
-  s_.DoorStartMinute = time_.MinuteOfDay();
-  s_.LastKeyTime = time_.SecondsSinceMidnight();
+  settings_.LineEnd = "\r\n";
+  settings_.EscapeChar = "\x1b";
+  time_.StartDoorClock();
+  time_.LastKeyTime() = time_.SecondsSinceMidnight();
   s_.ArrowKeyMode = false;
-  s_.DoorStarted = true;
-  s_.CarrierLost = false;
-  s_.CursorRow = 1;
-  s_.CursorColumn = 1;
+  phase_.DoorStarting();
+  cursor_.CursorRow = 1;
+  cursor_.CursorColumn = 1;
 
   const CommandLine& cl = command_line_;
   if (cl.irq_source == CommandLine::IrqSource::Environment) {
-    s_.IrqNumber = static_cast<int16_t>(LeadingDigits(p_.env.Get("IRQ").value_or("")));
+    settings_.IrqNumber = static_cast<int16_t>(LeadingDigits(p_.env.Get("IRQ").value_or("")));
   } else if (cl.irq_source == CommandLine::IrqSource::Digits) {
-    s_.IrqNumber = cl.irq_digits;
+    settings_.IrqNumber = cl.irq_digits;
   }
   s_.FossilMode = cl.fossil;
   const std::string& config_path = cl.config_path;
@@ -94,7 +93,8 @@ void Door::ReadSetUp() {
       sc.SetAttribute(0x07);
       sc.ClearWindow();
       sc.Beep();
-      BigText("ERROR!", "#", {.row = 8, .column = 20}, static_cast<uint8_t>(MakeAttribute(31, 4)));
+      output_.BigText("ERROR!", "#", {.row = 8, .column = 20},
+                      static_cast<uint8_t>(MakeAttribute(31, 4)));
       sc.Locate(20, 20);
       sc.Print("No Configuration file has been specified!");
       FailurePause(3);
@@ -106,7 +106,7 @@ void Door::ReadSetUp() {
     ReadDropFile(*format);
   }
 
-  if (cl.idle_minutes > 0) s_.InactivityLimit = static_cast<int16_t>(cl.idle_minutes * 60);
+  if (cl.idle_minutes > 0) settings_.InactivityLimit = static_cast<int16_t>(cl.idle_minutes * 60);
   if (s_.FirstName.empty() && s_.UserName.find(' ') != std::string::npos)
     s_.FirstName = s_.UserName.substr(0, s_.UserName.find(' '));
   // A connection that the command line, LINTEL_COMM_FD or DOOR32.SYS names is the caller's,
@@ -125,14 +125,14 @@ std::optional<std::string> Door::CommFdSetting() const {
 void Door::OpenPort() {
   if (s_.FossilMode) {
     port_.SetHandle(line_.where == CallerLine::Where::Handle ? line_.fd : -1);
-    port_.Open(s_.ComPort, s_.FossilStatus, PortMode::HandedOver);
-    if (s_.FossilStatus != kFossilPresent) {
+    port_.Open(s_.ComPort, fossil_status_, PortMode::HandedOver);
+    if (fossil_status_ != kFossilPresent) {
       const std::string why = p_.transports.LastError();
       CallerLineFailed(line_.Describe(),
                        why.empty() ? std::string("no open connection to the caller there") : why);
     }
   } else {
-    port_.Open(s_.ComPort, s_.FossilStatus, PortMode::Uart);
+    port_.Open(s_.ComPort, fossil_status_, PortMode::Uart);
     if (s_.ComPort > 0 && !port_.IsOpen())
       Trap(Module::Lintel, [&] {  // the device is not there
         const std::string com = "COM" + std::to_string(s_.ComPort);
@@ -152,14 +152,14 @@ void Door::CallerLineFailed(const std::string& named_as, const std::string& why)
 }
 
 void Door::FossilMissing() {
-  ClearScreen(0);
-  DisplayText("Fossil driver not initialized!", {.fg = Colour::LightRed,
-                                                 .blink = true,
-                                                 .row = 10,
-                                                 .column = 1,
-                                                 .new_line = true,
-                                                 .centre = true,
-                                                 .colour_codes = true});
+  output_.ClearScreen(0);
+  output_.DisplayText("Fossil driver not initialized!", {.fg = Colour::LightRed,
+                                                         .blink = true,
+                                                         .row = 10,
+                                                         .column = 1,
+                                                         .new_line = true,
+                                                         .centre = true,
+                                                         .colour_codes = true});
   FailurePause(5);
   EndDoor("Y");
 }

@@ -3,34 +3,36 @@
 // themselves are in chat.cpp and dos_shell.cpp).
 #include "lintel/door/sysop_console.h"
 
-#include "lintel/door.h"
 #include "lintel/text.h"
+#include "codec/key.h"
 
 namespace lintel {
 
 namespace {
+using platform::Key;
+using platform::KeyCodeOf;
+
 int16_t Toggled(int16_t flag) { return flag == kTrue ? kFalse : kTrue; }
 }  // namespace
 
 void SysopConsole::HandleKey(int code) {
-  CallState& s = door_.state();
-  const bool arrows = s.ArrowKeyMode;
+  const bool arrows = s_.ArrowKeyMode;
   auto adjust_time = [&](int minutes) {
-    s.SysopTimeAdjust = ClampToInt16(s.SysopTimeAdjust + minutes);
-    door_.UpdateStatusLine();
+    s_.SysopTimeAdjust = ClampToInt16(s_.SysopTimeAdjust + minutes);
+    output_.UpdateStatusLine();
   };
   auto adjust_level = [&](int levels) {
-    s.SecurityLevel += levels;
-    door_.UpdateStatusLine();
+    s_.SecurityLevel += levels;
+    output_.UpdateStatusLine();
   };
   auto toggle = [&](int16_t& flag) {
     flag = Toggled(flag);
-    s.HelpShown = false;
-    door_.ToggleHelpLine();
+    output_.SetHelpShown(false);
+    output_.ToggleHelpLine();
   };
   auto flip_sysop_flag = [&](const char* value) {
-    if (IsPcboardKind(s.DropFileKind)) s.SysopFlag = s.SysopFlag == value ? " " : value;
-    if (s.LocalDisplay == kTrue) door_.UpdateStatusLine();
+    if (IsPcboardKind(s_.DropFileKind)) s_.SysopFlag = s_.SysopFlag == value ? " " : value;
+    if (s_.LocalDisplay == kTrue) output_.UpdateStatusLine();
   };
   switch (code) {
     case KeyCodeOf(Key::Up):
@@ -46,39 +48,40 @@ void SysopConsole::HandleKey(int code) {
       if (!arrows) adjust_level(1);
       break;
     case KeyCodeOf(Key::PgUp):
-      if (s.ArrowKeyMode) adjust_time(-5);
+      if (s_.ArrowKeyMode) adjust_time(-5);
       break;
     case KeyCodeOf(Key::PgDn):
-      if (s.ArrowKeyMode) adjust_time(5);
+      if (s_.ArrowKeyMode) adjust_time(5);
       break;
     case KeyCodeOf(Key::Insert):
-      if (s.ArrowKeyMode) adjust_level(1);
+      if (s_.ArrowKeyMode) adjust_level(1);
       break;
     case KeyCodeOf(Key::Delete):
-      if (s.ArrowKeyMode) adjust_level(-1);
+      if (s_.ArrowKeyMode) adjust_level(-1);
       break;
     case KeyCodeOf(Key::Home):
-      door_.ToggleHelpLine();
+      output_.ToggleHelpLine();
       break;
     case KeyCodeOf(Key::F3):
-      toggle(s.PrinterOn);
+      toggle(s_.PrinterOn);
       break;
     case KeyCodeOf(Key::F4):
-      toggle(s.PageBell);
+      toggle(s_.PageBell);
       break;
     case KeyCodeOf(Key::F5):
       DosShell();
       break;
     case KeyCodeOf(Key::F7):
-      toggle(s.CallerAlarm);
+      toggle(s_.CallerAlarm);
       break;
     case KeyCodeOf(Key::F8):
-      door_.EndDoor("Y");
+      host_.EndDoor("Y");
+      break;  // not reached: the exit ends the program
     case KeyCodeOf(Key::F9):
       SwitchLocalDisplay();
       break;
     case KeyCodeOf(Key::F10):
-      if (!s.ChatActive) Chat();
+      if (!chat_active_) Chat();
       break;
     case KeyCodeOf(Key::AltX):
       flip_sysop_flag("X");
@@ -92,10 +95,9 @@ void SysopConsole::HandleKey(int code) {
 }
 
 void SysopConsole::SwitchLocalDisplay() {
-  CallState& s = door_.state();
-  auto& sc = door_.screen();
-  if (s.LocalDisplay == 0) {
-    s.LocalDisplay = kTrue;
+  auto& sc = p_.screen;
+  if (s_.LocalDisplay == 0) {
+    s_.LocalDisplay = kTrue;
     sc.SetWindow(1, 25);
     sc.Colour(0, 7);
     for (int row : {24, 25}) {
@@ -106,9 +108,9 @@ void SysopConsole::SwitchLocalDisplay() {
     sc.SetWindow(1, 23);
     sc.Locate(1, 1);
     sc.ShowCursor(true);
-    door_.UpdateStatusLine();
+    output_.UpdateStatusLine();
   } else {
-    s.LocalDisplay = 0;
+    s_.LocalDisplay = 0;
     sc.SetWindow(1, 25);
     sc.Colour(7, 0);
     sc.Locate(1, 1);
@@ -118,20 +120,16 @@ void SysopConsole::SwitchLocalDisplay() {
 }
 
 SysopConsole::Interruption SysopConsole::Interrupt() {
-  const CallState& s = door_.state();
-  Interruption kept{{}, s.CursorRow, s.CursorColumn, s.InputText};
-  door_.SaveScreen(kept.cells);
+  Interruption kept{{}, output_.cursor().CursorRow, output_.cursor().CursorColumn, s_.InputText};
+  output_.SaveScreen(kept.cells);
   return kept;
 }
 
 void SysopConsole::Resume(const Interruption& kept) {
-  CallState& s = door_.state();
-  door_.PressEnter();
-  door_.RepaintScreen(kept.cells);
-  s.CursorRow = kept.row;
-  s.CursorColumn = kept.column;
-  door_.DisplayText(std::string(), {.row = s.CursorRow, .column = s.CursorColumn});
-  s.InputText = kept.input;
+  host_.PressEnter();
+  output_.RepaintScreen(kept.cells);
+  output_.DisplayText(std::string(), {.row = kept.row, .column = kept.column});
+  s_.InputText = kept.input;
 }
 
 }  // namespace lintel

@@ -5,24 +5,53 @@
 #include <cstdint>
 #include <string>
 
-#include "lintel/display/caller_output.h"
+#include "lintel/call/door_settings.h"
+#include "lintel/call/time_account.h"
+#include "lintel/caller.h"
+#include "lintel/display/door_output.h"
+#include "lintel/display/options.h"
 #include "lintel/display/screen_layout.h"
 #include "lintel/door/monitor_link.h"
 #include "lintel/serial/caller_keys.h"
+#include "lintel/serial/serial_port.h"
+#include "platform/platform.h"
 
 namespace lintel {
 
-class Door;
+// What the console asks of the door: the chat's input lines, the pause before the screen comes
+// back, the sysop's put-out, and the end of a call whose carrier went during the shell.
+class ConsoleHost {
+ public:
+  virtual void GetInput(const InputOptions& o) = 0;
+  virtual void PressEnter() = 0;
+  [[noreturn]] virtual void EndDoor(std::string choice) = 0;
+  virtual void HandleCarrierLoss() = 0;
+
+ protected:
+  ~ConsoleHost() = default;
+};
 
 class SysopConsole {
  public:
-  // The console works the call through the door's own operations (text, input, status line,
-  // exit), as the application does.
-  SysopConsole(Door& door, CallerOutput& out, CallerKeys& caller_keys, MonitorLink& monitor)
-      : door_(door), out_(out), caller_keys_(caller_keys), monitor_(monitor) {}
+  // The console works the call through the door's output and the host's input and exit, as
+  // the application does.
+  SysopConsole(ConsoleHost& host, DoorOutput& output, platform::Platform& p, SerialPort& port,
+               Caller& s, const DoorSettings& settings, TimeAccount& time, CallerKeys& caller_keys,
+               MonitorLink& monitor)
+      : host_(host),
+        output_(output),
+        p_(p),
+        port_(port),
+        s_(s),
+        settings_(settings),
+        time_(time),
+        caller_keys_(caller_keys),
+        monitor_(monitor) {}
 
   // One sysop key, as KeyCode gives it; keys that mean nothing are ignored.
   void HandleKey(int code);
+  // A chat is under way: the sysop's Esc ends its input.
+  bool ChatActive() const { return chat_active_; }
 
  private:
   // What a chat or a shell keeps of the interrupted input and puts back afterwards.
@@ -37,10 +66,16 @@ class SysopConsole {
   void DosShell();
   void SwitchLocalDisplay();
 
-  Door& door_;
-  CallerOutput& out_;
+  ConsoleHost& host_;
+  DoorOutput& output_;
+  platform::Platform& p_;
+  SerialPort& port_;
+  Caller& s_;
+  const DoorSettings& settings_;
+  TimeAccount& time_;
   CallerKeys& caller_keys_;
   MonitorLink& monitor_;
+  bool chat_active_ = false;
 };
 
 }  // namespace lintel

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lintel/door/time_account.h"
+#include "lintel/call/time_account.h"
 #include "platform/file_system.h"
 #include "platform/setup_reporter.h"
 

@@ -12,21 +12,22 @@ void Door::SetCallerCharset(platform::Charset charset) {
 }
 
 void Door::RedrawGlyphs() {
-  const int16_t row = s_.CursorRow, column = s_.CursorColumn;
+  const int16_t row = cursor_.CursorRow, column = cursor_.CursorColumn;
   for (int r = 1; r <= layout::kLastTextRow; ++r) {
     for (int c = 1; c <= platform::LocalScreen::kColumns; ++c) {
       const platform::Cell cell = out_.caller_screen().At(r, c);
       if (cell.ch < 0x80) continue;
       const auto [fg, bg] = SplitAttribute(cell.attr);
-      DisplayText(std::string(1, static_cast<char>(cell.ch)), {.fg = static_cast<Colour>(fg & 15),
-                                                               .bg = static_cast<Colour>(bg),
-                                                               .blink = fg > 15,
-                                                               .row = r,
-                                                               .column = c});
+      output_.DisplayText(std::string(1, static_cast<char>(cell.ch)),
+                          {.fg = static_cast<Colour>(fg & 15),
+                           .bg = static_cast<Colour>(bg),
+                           .blink = fg > 15,
+                           .row = r,
+                           .column = c});
     }
   }
-  s_.CursorRow = row;
-  s_.CursorColumn = column;
+  cursor_.CursorRow = row;
+  cursor_.CursorColumn = column;
   out_.PlaceCursor();
 }
 
@@ -46,13 +47,13 @@ void Door::DetectTerminal() {
     if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();
   };
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const bool ansi = probe.AnswersAnsi(s_.EscapeChar, DelayMs(2));
+    const bool ansi = probe.AnswersAnsi(settings_.EscapeChar, DelayMs(2));
     act_on_what_came();
     if (!ansi) continue;
     s_.AnsiEnabled = true;
     // A terminal that answers cursor reports can say how it draws a UTF-8 character.
     if (charset == CommandLine::CharsetChoice::Probe) {
-      const platform::Charset found = probe.ProbeCharset(s_.CursorRow, s_.CursorColumn);
+      const platform::Charset found = probe.ProbeCharset(cursor_.CursorRow, cursor_.CursorColumn);
       act_on_what_came();
       SetCallerCharset(found);
       if (found == platform::Charset::Utf8) RedrawGlyphs();

@@ -18,25 +18,25 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
     const TimeAccount::Due due = time_.Check(idle);
 
     if (due == TimeAccount::Due::Inactivity) {
-      NewLines(2);
-      const int limit = s_.InactivityLimit;
+      output_.NewLines(2);
+      const int limit = settings_.InactivityLimit;
       std::string text = "Keyboard timeout after" + NumericText(limit / 60) + "." +
                          std::to_string((limit % 60) * 100 / 60) + " minutes . . .";
-      DisplayText(text, {.fg = Colour::LightRed,
-                         .beep = true,
-                         .new_line = true,
-                         .centre = true,
-                         .colour_codes = true});
+      output_.DisplayText(text, {.fg = Colour::LightRed,
+                                 .beep = true,
+                                 .new_line = true,
+                                 .centre = true,
+                                 .colour_codes = true});
       Delay(3);
       EndDoor("Y");
     }
     if (due == TimeAccount::Due::TimeUp) {
-      NewLines(1);
-      DisplayText("Sorry, but your time has expired!", {.fg = Colour::LightRed,
-                                                        .beep = true,
-                                                        .new_line = true,
-                                                        .centre = true,
-                                                        .colour_codes = true});
+      output_.NewLines(1);
+      output_.DisplayText("Sorry, but your time has expired!", {.fg = Colour::LightRed,
+                                                                .beep = true,
+                                                                .new_line = true,
+                                                                .centre = true,
+                                                                .colour_codes = true});
       EndDoor("Y");
     }
     out_.PlaceCursor();
@@ -50,12 +50,12 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
       // closed there is nothing to wait for, and a key pressed now is answered at once.
       if (reopen) Delay(2);
       if (reopen) {
-        port_.Open(s_.ComPort, s_.FossilStatus, PortMode::Uart);
+        port_.Open(s_.ComPort, fossil_status_, PortMode::Uart);
       } else {
-        int16_t status = s_.FossilStatus;
+        int16_t status = fossil_status_;
         if (!port_.IsOpen()) port_.Open(s_.ComPort, status, PortMode::HandedOver);
-        s_.FossilStatus = port_.IsOpen() ? kFossilPresent : 0;
-        if (s_.FossilStatus != kFossilPresent) {
+        fossil_status_ = port_.IsOpen() ? kFossilPresent : 0;
+        if (fossil_status_ != kFossilPresent) {
           FossilMissing();
         }
       }
@@ -78,11 +78,11 @@ void Door::TakeCarrierNotification() {
 }
 
 void Door::HandleCarrierLoss() {
-  if (s_.DoorStarted) {
+  if (phase_.DoorStarted()) {
     phase_.BeginCarrierLoss();
     port_.EnableNotification(false);
     if (s_.LocalDisplay == kTrue) {
-      ClearScreen(0);
+      output_.ClearScreen(0);
       p_.screen.Locate(10, 20);
       p_.screen.Colour(12, 0);
       p_.screen.Print("Carrier lost ...");
@@ -91,7 +91,7 @@ void Door::HandleCarrierLoss() {
     }
     EndDoor("N");
   }
-  s_.CarrierLost = true;
+  phase_.CarrierWasLost();
   s_.LocalMode = true;
   port_.Close();
 }

@@ -13,42 +13,42 @@ constexpr int kLines = 36;
 constexpr std::array<const char*, 6> kRates = {"2400", "300", "1200", "9600", "19200", "LOCAL"};
 
 // A line read only when it is not empty, and written as held.
-LineCodec WhenPresent(std::function<void(CallState&, const std::string&)> read) {
-  return {[read](CallState& s, const std::string& l) {
+LineCodec WhenPresent(std::function<void(Caller&, const std::string&)> read) {
+  return {[read](Caller& s, const std::string& l) {
             if (!l.empty() && read) read(s, l);
           },
-          [](const CallState&, const std::string& l) { return l; }};
+          [](const Caller&, const std::string& l) { return l; }};
 }
 
 const LineTable& Table() {
   static const LineTable table = {
-      {1, Text(&CallState::UserName)},
+      {1, Text(&Caller::UserName)},
       {2,
-       {[](CallState& s, const std::string& l) {
+       {[](Caller& s, const std::string& l) {
           s.BaudRate = l;
           if (l.size() == 1 && l[0] >= '0' && l[0] <= '5')
             s.BaudRate = kRates[static_cast<size_t>(l[0] - '0')];
           if (s.BaudRate == "LOCAL") s.LocalMode = true;
         },
-        [](const CallState& s, const std::string&) {
+        [](const Caller& s, const std::string&) {
           for (size_t i = 0; i < kRates.size(); ++i)
             if (s.BaudRate == kRates[i]) return std::to_string(i);
           return s.BaudRate;
         }}},
-      {3, Text(&CallState::City)},
-      {4, Number(&CallState::SecurityLevel)},
-      {5, NumberOut(&CallState::TimeLeftAtEntry, &CallState::TimeLeft)},
+      {3, Text(&Caller::City)},
+      {4, Number(&Caller::SecurityLevel)},
+      {5, NumberOut(&Caller::TimeLeftAtEntry, &Caller::TimeLeft)},
       {6,
-       {[](CallState& s, const std::string& l) {
+       {[](Caller& s, const std::string& l) {
           s.GraphicsField = l;
           s.ColourEnabled = l == "COLOR";
         },
-        [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
-      {7, Text(&CallState::Password)},
-      {8, Number(&CallState::UserRecordNumber)},
-      {9, Number(&CallState::MinutesUsed)},
+        [](const Caller& s, const std::string&) { return s.GraphicsField; }}},
+      {7, Text(&Caller::Password)},
+      {8, Number(&Caller::UserRecordNumber)},
+      {9, Number(&Caller::MinutesUsed)},
       {10, Kept()},
-      {11, ReadThenKept([](CallState& s, const std::string& l) {
+      {11, ReadThenKept([](Caller& s, const std::string& l) {
          s.LogonTime = Trim(l.substr(0, 5));
          s.LogonMinute = MinuteFromHhMm(s.LogonTime);
        })},
@@ -57,53 +57,53 @@ const LineTable& Table() {
       {14, KeptNumber()},
       {15, KeptNumber()},
       {16, KeptNumber()},
-      {17, Text(&CallState::HomePhone)},
-      {18, ReadThenKept([](CallState& s, const std::string& l) {
+      {17, Text(&Caller::HomePhone)},
+      {18, ReadThenKept([](Caller& s, const std::string& l) {
          std::string d = l.substr(0, 8);
          for (char& c : d)
            if (c == '/') c = '-';
          s.LastCallDate = d;
        })},
-      {19, Text(&CallState::ExpertMode)},
-      {20, Text(&CallState::Protocol)},
-      {21, Text(&CallState::LastDirScanDate)},
-      {22, Number(&CallState::TimesOn)},
-      {23, Number(&CallState::PageLength)},
+      {19, Text(&Caller::ExpertMode)},
+      {20, Text(&Caller::Protocol)},
+      {21, Text(&Caller::LastDirScanDate)},
+      {22, Number(&Caller::TimesOn)},
+      {23, Number(&Caller::PageLength)},
       {24, Kept()},
-      {25, Number(&CallState::Uploads)},
-      {26, Number(&CallState::Downloads)},
+      {25, Number(&Caller::Uploads)},
+      {26, Number(&Caller::Downloads)},
       {27, Kept()},
-      {28, ReadThenKept([](CallState& s, const std::string& l) {
+      {28, ReadThenKept([](Caller& s, const std::string& l) {
          if (Upper(l) == "LOCAL") {
            s.BaudRate = "LOCAL";
            s.LocalMode = true;
          }
        })},
       {29,
-       {[](CallState& s, const std::string& l) {
+       {[](Caller& s, const std::string& l) {
           s.ComPortName = l;
           s.ComPort = PortFromLine(l);
           if (s.ComPort < 1 || s.ComPort > 15) ApplyPortCheck(s);
         },
-        [](const CallState& s, const std::string&) { return s.ComPortName; }}},
-      {30, Text(&CallState::BirthDate)},
+        [](const Caller& s, const std::string&) { return s.ComPortName; }}},
+      {30, Text(&Caller::BirthDate)},
       {31,
-       {[](CallState& s, const std::string& l) {
+       {[](Caller& s, const std::string& l) {
           if (!l.empty()) s.DteRate = l;
         },
-        [](const CallState& s, const std::string&) { return s.DteRate; }}},
+        [](const Caller& s, const std::string&) { return s.DteRate; }}},
       {32, WhenPresent(nullptr)},
-      {33, WhenPresent([](CallState& s, const std::string& l) {
+      {33, WhenPresent([](Caller& s, const std::string& l) {
          if (l.find("MNP") != std::string::npos) s.ErrorCorrected = kTrue;
        })},
       {34, WhenPresent(nullptr)},
       {35,
-       {[](CallState& s, const std::string& l) {
+       {[](Caller& s, const std::string& l) {
           if (l.empty()) return;
           s.NodeNumber = LineNumber16(l);
           if (s.NodeNumber <= 0) s.NodeNumber = 1;
         },
-        [](const CallState& s, const std::string& as_read) {
+        [](const Caller& s, const std::string& as_read) {
           return std::to_string(NumberToWrite(s.NodeNumber, as_read));
         }}},
       {36, WhenPresent(nullptr)},
@@ -112,15 +112,14 @@ const LineTable& Table() {
 }
 }  // namespace
 
-void ParseCallinfo(std::string_view bytes, const CodecSettings&, CallState& s,
-                   DropFileMemory& kept) {
+void ParseCallinfo(std::string_view bytes, const CodecSettings&, Caller& s, DropFileMemory& kept) {
   s.DropFileKind = DropFileKind::Callinfo;
   s.NodeNumber = 1;
   ReadLineTable(Table(), s, TextTable(bytes, kLines, true, kept));
   s.LocalDisplay = kTrue;
 }
 
-std::string FormatCallinfo(const CallState& s, const DropFileMemory& kept, const CodecSettings&) {
+std::string FormatCallinfo(const Caller& s, const DropFileMemory& kept, const CodecSettings&) {
   return TextWithExtra(WriteLineTable(Table(), s, kept.lines, kLines), kept);
 }
 

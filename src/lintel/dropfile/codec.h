@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lintel/callstate.h"
+#include "lintel/caller.h"
 #include "lintel/dropfile/memory.h"
 #include "platform/clock.h"
 
@@ -23,9 +23,9 @@ struct CodecSettings {
   bool caller_line_named = false;
 };
 
-using ParseFn = void (*)(std::string_view bytes, const CodecSettings& settings, CallState& s,
+using ParseFn = void (*)(std::string_view bytes, const CodecSettings& settings, Caller& s,
                          DropFileMemory& kept);
-using FormatFn = std::string (*)(const CallState& s, const DropFileMemory& kept,
+using FormatFn = std::string (*)(const Caller& s, const DropFileMemory& kept,
                                  const CodecSettings& settings);
 
 // The time as the formats write it.

@@ -42,12 +42,12 @@ int WrittenLineCount(int format_count, int table_lines, const DropFileMemory& ke
   return std::max(format_count, read);
 }
 
-void KeepRateOfANamedLine(const CodecSettings& settings, const std::string& rate, CallState& s) {
+void KeepRateOfANamedLine(const CodecSettings& settings, const std::string& rate, Caller& s) {
   if (!settings.caller_line_named || s.ComPort != 0) return;
   if (!rate.empty() && rate != "0" && Upper(rate) != "LOCAL") s.BaudRate = rate;
 }
 
-void SetLogonTo(const platform::LocalTime& now, CallState& s) {
+void SetLogonTo(const platform::LocalTime& now, Caller& s) {
   s.LogonTime = HourMinute(now);
   s.LogonMinute = MinuteOfDay(now);
 }

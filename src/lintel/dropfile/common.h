@@ -21,8 +21,8 @@ std::string TextWithExtra(std::vector<std::string> lines, const DropFileMemory& 
 int WrittenLineCount(int format_count, int table_lines, const DropFileMemory& kept);
 // COM0 beside a connection the command line names (a telnet caller of a Linux BBS): the call
 // is remote, at the rate the file gives, where it gives one (not empty, 0 or LOCAL).
-void KeepRateOfANamedLine(const CodecSettings& settings, const std::string& rate, CallState& s);
+void KeepRateOfANamedLine(const CodecSettings& settings, const std::string& rate, Caller& s);
 // LogonTime = the time as hh:mm, LogonMinute from it.
-void SetLogonTo(const platform::LocalTime& now, CallState& s);
+void SetLogonTo(const platform::LocalTime& now, Caller& s);
 
 }  // namespace lintel

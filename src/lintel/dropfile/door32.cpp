@@ -23,19 +23,18 @@ constexpr int kLines = 11;
 
 const LineTable& Table() {
   static const LineTable table = {
-      {1,
-       {[](CallState& s, const std::string& l) { s.ConnectionType = LineNumber16(l); }, nullptr}},
+      {1, {[](Caller& s, const std::string& l) { s.ConnectionType = LineNumber16(l); }, nullptr}},
       {2,
-       {[](CallState& s, const std::string& l) {
+       {[](Caller& s, const std::string& l) {
           s.CommHandleText = Trim(l);
           s.CommHandle = Trim(l).empty() ? -1 : LineNumber32(l);
         },
         nullptr}},
-      {3, {[](CallState& s, const std::string& l) { s.BaudRate = s.DteRate = Trim(l); }, nullptr}},
-      {4, Text(&CallState::BbsSoftware)},
-      {5, Number(&CallState::UserRecordNumber)},
+      {3, {[](Caller& s, const std::string& l) { s.BaudRate = s.DteRate = Trim(l); }, nullptr}},
+      {4, Text(&Caller::BbsSoftware)},
+      {5, Number(&Caller::UserRecordNumber)},
       {6,
-       {[](CallState& s, const std::string& l) {
+       {[](Caller& s, const std::string& l) {
           s.UserName = Trim(l);
           const size_t blank = s.UserName.find(' ');
           if (blank != std::string::npos) {
@@ -44,22 +43,22 @@ const LineTable& Table() {
           }
         },
         nullptr}},
-      {7, Text(&CallState::Alias)},
-      {8, Number(&CallState::SecurityLevel)},
-      {9, Number(&CallState::TimeLeftAtEntry)},
+      {7, Text(&Caller::Alias)},
+      {8, Number(&Caller::SecurityLevel)},
+      {9, Number(&Caller::TimeLeftAtEntry)},
       {10,
-       {[](CallState& s, const std::string& l) {
+       {[](Caller& s, const std::string& l) {
           s.GraphicsField = Trim(l);
           s.AnsiEnabled = s.ColourEnabled = LineNumber16(l) >= 1;
         },
         nullptr}},
-      {11, Number(&CallState::NodeNumber)},
+      {11, Number(&Caller::NodeNumber)},
   };
   return table;
 }
 }  // namespace
 
-void ParseDoor32(std::string_view bytes, const CodecSettings& settings, CallState& s,
+void ParseDoor32(std::string_view bytes, const CodecSettings& settings, Caller& s,
                  DropFileMemory& kept) {
   s.DropFileKind = DropFileKind::Door32;
   ReadLineTable(Table(), s, TextTable(bytes, kLines, false, kept));

@@ -23,7 +23,7 @@ std::string DashedDate(const std::string& d) {
 const LineTable& Table() {
   static const LineTable table = {
       {1,
-       {[](CallState& s, const std::string& l) {
+       {[](Caller& s, const std::string& l) {
           s.ComPortName = Upper(l) == "LOCAL" ? "COM0:" : l;
           s.ComPort = PortFromLine(s.ComPortName);
           if (s.ComPort <= 0 || s.ComPort > 15) {
@@ -31,80 +31,79 @@ const LineTable& Table() {
             s.LocalMode = true;
           }
         },
-        [](const CallState& s, const std::string&) { return s.ComPortName; }}},
-      {2, ReadThenKept([](CallState& s, const std::string& l) {
-         s.BaudRate = s.ComPort == 0 ? "LOCAL" : l;
-       })},
+        [](const Caller& s, const std::string&) { return s.ComPortName; }}},
+      {2, ReadThenKept(
+              [](Caller& s, const std::string& l) { s.BaudRate = s.ComPort == 0 ? "LOCAL" : l; })},
       {3, KeptNumber()},
-      {4, Number(&CallState::NodeNumber)},
-      {5, Text(&CallState::DteRate)},
-      {6, YesNo(&CallState::LocalDisplay)},
-      {7, YesNo(&CallState::PrinterOn)},
-      {8, YesNo(&CallState::PageBell)},
-      {9, YesNo(&CallState::CallerAlarm)},
-      {10, Text(&CallState::UserName)},
-      {11, Text(&CallState::City)},
-      {12, Text(&CallState::HomePhone)},
-      {13, Text(&CallState::DataPhone)},
-      {14, Text(&CallState::Password)},
-      {15, Number(&CallState::SecurityLevel)},
-      {16, Number(&CallState::TimesOn)},
+      {4, Number(&Caller::NodeNumber)},
+      {5, Text(&Caller::DteRate)},
+      {6, YesNo(&Caller::LocalDisplay)},
+      {7, YesNo(&Caller::PrinterOn)},
+      {8, YesNo(&Caller::PageBell)},
+      {9, YesNo(&Caller::CallerAlarm)},
+      {10, Text(&Caller::UserName)},
+      {11, Text(&Caller::City)},
+      {12, Text(&Caller::HomePhone)},
+      {13, Text(&Caller::DataPhone)},
+      {14, Text(&Caller::Password)},
+      {15, Number(&Caller::SecurityLevel)},
+      {16, Number(&Caller::TimesOn)},
       {17,
-       {[](CallState& s, const std::string& l) { s.LastCallDate = DashedDate(l); },
-        [](const CallState& s, const std::string&) { return s.LastCallDate; }}},
+       {[](Caller& s, const std::string& l) { s.LastCallDate = DashedDate(l); },
+        [](const Caller& s, const std::string&) { return s.LastCallDate; }}},
       {18, Kept()},
-      {19, NumberOut(&CallState::TimeLeftAtEntry, &CallState::TimeLeft)},
+      {19, NumberOut(&Caller::TimeLeftAtEntry, &Caller::TimeLeft)},
       {20,
-       {[](CallState& s, const std::string& l) {
+       {[](Caller& s, const std::string& l) {
           s.GraphicsField = Upper(l);
           s.ColourEnabled = s.GraphicsField == "GR" || s.GraphicsField == "RIP";
         },
-        [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
-      {21, Number(&CallState::PageLength)},
-      {22, Text(&CallState::ExpertMode)},
+        [](const Caller& s, const std::string&) { return s.GraphicsField; }}},
+      {21, Number(&Caller::PageLength)},
+      {22, Text(&Caller::ExpertMode)},
       {23, Kept()},
       {24,
-       {[](CallState& s, const std::string& l) { s.Conference = l; },
-        [](const CallState& s, const std::string&) { return TrimLeft(s.Conference); }}},
-      {25, Text(&CallState::RegExpiryDate)},
-      {26, Number(&CallState::UserRecordNumber)},
-      {27, Text(&CallState::Protocol)},
-      {28, Number(&CallState::Uploads)},
-      {29, Number(&CallState::Downloads)},
+       {[](Caller& s, const std::string& l) { s.Conference = l; },
+        [](const Caller& s, const std::string&) { return TrimLeft(s.Conference); }}},
+      {25, Text(&Caller::RegExpiryDate)},
+      {26, Number(&Caller::UserRecordNumber)},
+      {27, Text(&Caller::Protocol)},
+      {28, Number(&Caller::Uploads)},
+      {29, Number(&Caller::Downloads)},
       {30, KeptNumber()},
       {31, KeptNumber()},
-      {32, Text(&CallState::BirthDate)},
+      {32, Text(&Caller::BirthDate)},
       {33, Kept()},
       {34, Kept()},
       {35, Kept()},
-      {36, Text(&CallState::Alias)},
+      {36, Text(&Caller::Alias)},
       {37, Kept()},
-      {38, YesNo(&CallState::ErrorCorrected)},
+      {38, YesNo(&Caller::ErrorCorrected)},
       {39, Kept()},
       {40, Kept()},
       {41, KeptNumber()},
       {42, KeptNumber()},
-      {43, Text(&CallState::LastDirScanDate)},
+      {43, Text(&Caller::LastDirScanDate)},
       {44,
-       {[](CallState& s, const std::string& l) {
+       {[](Caller& s, const std::string& l) {
           s.LogonTime = l;
           s.LogonMinute = MinuteFromHhMm(l);
         },
-        [](const CallState& s, const std::string&) { return s.LogonTime; }}},
+        [](const Caller& s, const std::string&) { return s.LogonTime; }}},
       {45, Kept()},
       {46, KeptNumber()},
       {47, KeptNumber()},
       {48, KeptNumber()},
       {49, KeptNumber()},
-      {50, Text(&CallState::UserComment)},
+      {50, Text(&Caller::UserComment)},
       {51, KeptNumber()},
-      {52, Number(&CallState::MessagesLeft)},
+      {52, Number(&Caller::MessagesLeft)},
   };
   return table;
 }
 }  // namespace
 
-void ParseDoorSys(std::string_view bytes, const CodecSettings& settings, CallState& s,
+void ParseDoorSys(std::string_view bytes, const CodecSettings& settings, Caller& s,
                   DropFileMemory& kept) {
   s.DropFileKind = DropFileKind::DoorSys;
   const std::vector<std::string> lines = TextTable(bytes, kLines, true, kept);
@@ -118,7 +117,7 @@ void ParseDoorSys(std::string_view bytes, const CodecSettings& settings, CallSta
   KeepRateOfANamedLine(settings, lines[2], s);
 }
 
-std::string FormatDoorSys(const CallState& s, const DropFileMemory& kept, const CodecSettings&) {
+std::string FormatDoorSys(const Caller& s, const DropFileMemory& kept, const CodecSettings&) {
   const std::vector<std::string>& lines = kept.lines;
   int count = 32;
   if (!lines[33].empty()) count = lines[34].empty() ? 33 : kLines;

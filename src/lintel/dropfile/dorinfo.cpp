@@ -24,41 +24,41 @@ const LineTable& Table() {
       {2, Kept()},
       {3, Kept()},
       {4,
-       {[](CallState& s, const std::string& l) {
+       {[](Caller& s, const std::string& l) {
           s.ComPortName = l;
           s.ComPort = PortFromLine(l);
         },
-        [](const CallState& s, const std::string&) {
+        [](const Caller& s, const std::string&) {
           return s.LocalMode ? std::string("COM0") : s.ComPortName;
         }}},
       // The port check runs once line 5 has given the rate, so a bad port makes it LOCAL.
-      {5, ReadThenKept([](CallState& s, const std::string& l) {
+      {5, ReadThenKept([](Caller& s, const std::string& l) {
          if (const std::string rate = RateOfLine5(l); !rate.empty()) s.BaudRate = rate;
          ApplyPortCheck(s);
        })},
       {6, Kept()},
-      {7, Text(&CallState::FirstName)},
+      {7, Text(&Caller::FirstName)},
       {8,
-       {[](CallState& s, const std::string& l) {
+       {[](Caller& s, const std::string& l) {
           s.LastName = l;
           s.UserName = s.FirstName + " " + s.LastName;
         },
-        [](const CallState& s, const std::string&) { return s.LastName; }}},
-      {9, Text(&CallState::City)},
+        [](const Caller& s, const std::string&) { return s.LastName; }}},
+      {9, Text(&Caller::City)},
       {10,
-       {[](CallState& s, const std::string& l) {
+       {[](Caller& s, const std::string& l) {
           s.GraphicsField = l;
           s.ColourEnabled = TrimLeft(l) != "0";
         },
-        [](const CallState& s, const std::string&) { return s.GraphicsField; }}},
+        [](const Caller& s, const std::string&) { return s.GraphicsField; }}},
       {11,
-       {[](CallState& s, const std::string& l) { s.SecurityLevel = LineNumber32(l); },
-        [](const CallState& s, const std::string& as_read) {
+       {[](Caller& s, const std::string& l) { s.SecurityLevel = LineNumber32(l); },
+        [](const Caller& s, const std::string& as_read) {
           return NumericText(NumberToWrite(s.SecurityLevel, as_read));
         }}},
       {12,
-       {[](CallState& s, const std::string& l) { s.TimeLeftAtEntry = LineNumber16(l); },
-        [](const CallState& s, const std::string&) { return NumericText(s.TimeLeft); }}},
+       {[](Caller& s, const std::string& l) { s.TimeLeftAtEntry = LineNumber16(l); },
+        [](const Caller& s, const std::string&) { return NumericText(s.TimeLeft); }}},
       {13, Kept()},
   };
   return table;
@@ -88,7 +88,7 @@ std::string DorinfoNodePart(std::string_view path) {
   return name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
 }
 
-void ParseDorinfo(std::string_view bytes, const CodecSettings& settings, CallState& s,
+void ParseDorinfo(std::string_view bytes, const CodecSettings& settings, Caller& s,
                   DropFileMemory& kept) {
   s.DropFileKind = DropFileKind::Dorinfo;
   ReadLineTable(Table(), s, TextTable(bytes, kLines, true, kept));
@@ -101,7 +101,7 @@ void ParseDorinfo(std::string_view bytes, const CodecSettings& settings, CallSta
   s.LastCallDate = "01-01-80";
 }
 
-std::string FormatDorinfo(const CallState& s, const DropFileMemory& kept, const CodecSettings&) {
+std::string FormatDorinfo(const Caller& s, const DropFileMemory& kept, const CodecSettings&) {
   // Line 13 is written only when it holds something (or lines follow it).
   const int count =
       WrittenLineCount(kept.lines[13].empty() && kept.extra.empty() ? 12 : kLines, kLines, kept);

@@ -23,7 +23,7 @@ int32_t SecurityFromLetter(unsigned char c) {
 }
 }  // namespace
 
-void ParseGtuser(std::string_view bytes, const CodecSettings& settings, CallState& s,
+void ParseGtuser(std::string_view bytes, const CodecSettings& settings, Caller& s,
                  DropFileMemory&) {
   const std::vector<std::string>& config = settings.config;
   if (config.size() >= 5) {

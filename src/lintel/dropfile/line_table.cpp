@@ -35,7 +35,7 @@ int16_t PortFromLine(const std::string& line) {
   return LineNumber16(line.substr(3));
 }
 
-void ApplyPortCheck(CallState& s) {
+void ApplyPortCheck(Caller& s) {
   if (s.ComPort >= 1 && s.ComPort <= 15) {
     s.LocalMode = false;
     return;
@@ -45,56 +45,56 @@ void ApplyPortCheck(CallState& s) {
   s.BaudRate = "LOCAL";
 }
 
-LineCodec Text(std::string CallState::*field) {
-  return {[field](CallState& s, const std::string& l) { s.*field = l; },
-          [field](const CallState& s, const std::string&) { return s.*field; }};
+LineCodec Text(std::string Caller::*field) {
+  return {[field](Caller& s, const std::string& l) { s.*field = l; },
+          [field](const Caller& s, const std::string&) { return s.*field; }};
 }
 
-LineCodec Number(int16_t CallState::*field) {
-  return {[field](CallState& s, const std::string& l) { s.*field = LineNumber16(l); },
-          [field](const CallState& s, const std::string& as_read) {
+LineCodec Number(int16_t Caller::*field) {
+  return {[field](Caller& s, const std::string& l) { s.*field = LineNumber16(l); },
+          [field](const Caller& s, const std::string& as_read) {
             return std::to_string(NumberToWrite(s.*field, as_read));
           }};
 }
 
-LineCodec Number(int32_t CallState::*field) {
-  return {[field](CallState& s, const std::string& l) { s.*field = LineNumber32(l); },
-          [field](const CallState& s, const std::string& as_read) {
+LineCodec Number(int32_t Caller::*field) {
+  return {[field](Caller& s, const std::string& l) { s.*field = LineNumber32(l); },
+          [field](const Caller& s, const std::string& as_read) {
             return std::to_string(NumberToWrite(s.*field, as_read));
           }};
 }
 
-LineCodec NumberOut(int16_t CallState::*in, int16_t CallState::*out) {
-  return {[in](CallState& s, const std::string& l) { s.*in = LineNumber16(l); },
-          [out](const CallState& s, const std::string&) { return std::to_string(s.*out); }};
+LineCodec NumberOut(int16_t Caller::*in, int16_t Caller::*out) {
+  return {[in](Caller& s, const std::string& l) { s.*in = LineNumber16(l); },
+          [out](const Caller& s, const std::string&) { return std::to_string(s.*out); }};
 }
 
-LineCodec YesNo(int16_t CallState::*field) {
-  return {[field](CallState& s, const std::string& l) { s.*field = l == "Y" ? kTrue : kFalse; },
-          [field](const CallState& s, const std::string&) {
+LineCodec YesNo(int16_t Caller::*field) {
+  return {[field](Caller& s, const std::string& l) { s.*field = l == "Y" ? kTrue : kFalse; },
+          [field](const Caller& s, const std::string&) {
             return std::string(s.*field == kTrue ? "Y" : "N");
           }};
 }
 
 LineCodec Kept() {
-  return {nullptr, [](const CallState&, const std::string& as_read) { return as_read; }};
+  return {nullptr, [](const Caller&, const std::string& as_read) { return as_read; }};
 }
 
 LineCodec KeptNumber() {
   return {nullptr,
-          [](const CallState&, const std::string& l) { return std::to_string(WholeValue(l)); }};
+          [](const Caller&, const std::string& l) { return std::to_string(WholeValue(l)); }};
 }
 
-LineCodec ReadThenKept(std::function<void(CallState&, const std::string&)> read) {
-  return {std::move(read), [](const CallState&, const std::string& as_read) { return as_read; }};
+LineCodec ReadThenKept(std::function<void(Caller&, const std::string&)> read) {
+  return {std::move(read), [](const Caller&, const std::string& as_read) { return as_read; }};
 }
 
-void ReadLineTable(const LineTable& table, CallState& s, const std::vector<std::string>& lines) {
+void ReadLineTable(const LineTable& table, Caller& s, const std::vector<std::string>& lines) {
   for (const LineRule& rule : table)
     if (rule.codec.read) rule.codec.read(s, lines[static_cast<size_t>(rule.line)]);
 }
 
-std::vector<std::string> WriteLineTable(const LineTable& table, const CallState& s,
+std::vector<std::string> WriteLineTable(const LineTable& table, const Caller& s,
                                         const std::vector<std::string>& lines, int count) {
   std::vector<std::string> out;
   for (const LineRule& rule : table) {

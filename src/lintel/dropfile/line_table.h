@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "lintel/callstate.h"
+#include "lintel/caller.h"
 
 namespace lintel {
 
 struct LineCodec {
   // Takes the line (as the format trims it) into the call state; may be empty.
-  std::function<void(CallState&, const std::string& line)> read;
+  std::function<void(Caller&, const std::string& line)> read;
   // The line to write back, given the line as it was read.
-  std::function<std::string(const CallState&, const std::string& as_read)> write;
+  std::function<std::string(const Caller&, const std::string& as_read)> write;
 };
 
 struct LineRule {
@@ -25,21 +25,21 @@ struct LineRule {
 using LineTable = std::vector<LineRule>;
 
 // The text as read is stored in a field and the field is written back.
-LineCodec Text(std::string CallState::*field);
+LineCodec Text(std::string Caller::*field);
 // "number": the leading numeric value, rounded half to even; written in decimal.
-LineCodec Number(int16_t CallState::*field);
-LineCodec Number(int32_t CallState::*field);
+LineCodec Number(int16_t Caller::*field);
+LineCodec Number(int32_t Caller::*field);
 // A number read here, written back from another field (TimeLeftAtEntry in, TimeLeft out).
-LineCodec NumberOut(int16_t CallState::*in, int16_t CallState::*out);
+LineCodec NumberOut(int16_t Caller::*in, int16_t Caller::*out);
 // "Y/N flag": -1 when the line is exactly "Y"; written "Y" or "N".
-LineCodec YesNo(int16_t CallState::*field);
+LineCodec YesNo(int16_t Caller::*field);
 // "kept": written back as read.
 LineCodec Kept();
 // "number, kept": written back as the whole number it holds (the door never changes it, so
 // no field's range cuts it).
 LineCodec KeptNumber();
 // A line read by its own rule and written back as read.
-LineCodec ReadThenKept(std::function<void(CallState&, const std::string&)> read);
+LineCodec ReadThenKept(std::function<void(Caller&, const std::string&)> read);
 
 // The numeric value of a line as a 16- or 32-bit number.
 int16_t LineNumber16(const std::string& line);
@@ -56,12 +56,12 @@ int16_t MinuteFromHhMm(const std::string& hhmm);
 // three characters is a run-time failure.
 int16_t PortFromLine(const std::string& line);
 // The port check of the port lines: 1 to 15 is a modem line, anything else a local call.
-void ApplyPortCheck(CallState& s);
+void ApplyPortCheck(Caller& s);
 
 // Runs the reading conversions in table order; lines[k] is line k (lines[0] unused).
-void ReadLineTable(const LineTable& table, CallState& s, const std::vector<std::string>& lines);
+void ReadLineTable(const LineTable& table, Caller& s, const std::vector<std::string>& lines);
 // The written lines 1 to count.
-std::vector<std::string> WriteLineTable(const LineTable& table, const CallState& s,
+std::vector<std::string> WriteLineTable(const LineTable& table, const Caller& s,
                                         const std::vector<std::string>& lines, int count);
 // Lines 1 to count of a file, blank beyond its end; lines after count go to extra.
 std::vector<std::string> TableLines(const std::vector<std::string>& file, int count, bool trim,

@@ -51,7 +51,7 @@ uint16_t PcbDateNumber(int year, int month, int day) {
   return static_cast<uint16_t>(days & 0xFFFF);
 }
 
-void ParsePcboardSys(std::string_view bytes, PcboardKind kind, CallState& s, DropFileMemory& kept) {
+void ParsePcboardSys(std::string_view bytes, PcboardKind kind, Caller& s, DropFileMemory& kept) {
   std::string rec(bytes);
   if (rec.size() < kPcboardSysSize) rec.resize(kPcboardSysSize, '\0');
   kept.pcboard_sys = rec;
@@ -86,7 +86,7 @@ void ParsePcboardSys(std::string_view bytes, PcboardKind kind, CallState& s, Dro
   s.ComPort = static_cast<int16_t>(LeadingDigits(GetRaw(rec, 125, 1)));
 }
 
-std::string FormatPcboardSys(const CallState& s, const DropFileMemory& kept, bool with_language) {
+std::string FormatPcboardSys(const Caller& s, const DropFileMemory& kept, bool with_language) {
   std::string rec = kept.pcboard_sys;
   SetText(rec, 0, 2, FlagText(s.LocalDisplay));
   SetText(rec, 2, 2, FlagText(s.PrinterOn));
@@ -109,7 +109,7 @@ std::string PcboardDatPath(const std::string& drop_path, PcboardKind kind,
   return drop_path.substr(0, drop_path.size() - 9) + "PCBOARD.DAT";
 }
 
-void ParsePcboardDat(std::string_view bytes, CallState& s) {
+void ParsePcboardDat(std::string_view bytes, Caller& s) {
   const std::vector<std::string> lines = SplitTextLines(std::string(bytes));
   if (lines.size() < 119) throw RuntimeFailure{failure::kInputPastEnd};
   s.UsersFilePath = lines[28];
@@ -121,8 +121,7 @@ int64_t UserRecordOffset(int16_t record_number) {
   return static_cast<int64_t>(kUserRecordSize) * (record_number - 1);
 }
 
-void ParseUserRecord(std::string_view record, PcboardKind kind, CallState& s,
-                     DropFileMemory& kept) {
+void ParseUserRecord(std::string_view record, PcboardKind kind, Caller& s, DropFileMemory& kept) {
   if (record.size() < kUserRecordSize) throw RuntimeFailure{failure::kInputPastEnd};
   const std::string rec(record.substr(0, kUserRecordSize));
   kept.user_record = rec;
@@ -144,7 +143,7 @@ void ParseUserRecord(std::string_view record, PcboardKind kind, CallState& s,
   s.ElapsedToday = GetInt16(rec, 183);
 }
 
-std::string FormatUserRecord(const CallState& s, const DropFileMemory& kept) {
+std::string FormatUserRecord(const Caller& s, const DropFileMemory& kept) {
   std::string rec = kept.user_record;
   SetText(rec, 25, 24, s.City);
   SetText(rec, 61, 13, s.DataPhone);

@@ -20,20 +20,20 @@ constexpr size_t kUserRecordSize = 400;
 
 // The PCBOARD.SYS record (and whatever follows it, kept for the write-back). An empty
 // connect rate leaves BaudRate empty: the door then ends without a call.
-void ParsePcboardSys(std::string_view bytes, PcboardKind kind, CallState& s, DropFileMemory& kept);
-std::string FormatPcboardSys(const CallState& s, const DropFileMemory& kept, bool with_language);
+void ParsePcboardSys(std::string_view bytes, PcboardKind kind, Caller& s, DropFileMemory& kept);
+std::string FormatPcboardSys(const Caller& s, const DropFileMemory& kept, bool with_language);
 // Where PCBOARD.DAT is: the PCBDAT variable when set, else beside the drop file.
 std::string PcboardDatPath(const std::string& drop_path, PcboardKind kind,
                            const std::optional<std::string>& pcbdat);
 // PCBOARD.DAT: the user file's path (line 29) and the sysop flag of line 78.
-void ParsePcboardDat(std::string_view bytes, CallState& s);
+void ParsePcboardDat(std::string_view bytes, Caller& s);
 // The caller's 400-byte record of the BBS user file, at this offset.
 int64_t UserRecordOffset(int16_t record_number);
-void ParseUserRecord(std::string_view record, PcboardKind kind, CallState& s, DropFileMemory& kept);
-std::string FormatUserRecord(const CallState& s, const DropFileMemory& kept);
+void ParseUserRecord(std::string_view record, PcboardKind kind, Caller& s, DropFileMemory& kept);
+std::string FormatUserRecord(const Caller& s, const DropFileMemory& kept);
 // USERS.SYS, 258 or 285 bytes by its version.
-void ParseUsersSys(std::string_view bytes, CallState& s, DropFileMemory& kept);
-std::string FormatUsersSys(const CallState& s, const DropFileMemory& kept,
+void ParseUsersSys(std::string_view bytes, Caller& s, DropFileMemory& kept);
+std::string FormatUsersSys(const Caller& s, const DropFileMemory& kept,
                            const CodecSettings& settings);
 
 // The day count of the PCBoard date fields, as the 16-bit word the field holds.

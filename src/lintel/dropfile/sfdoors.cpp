@@ -13,28 +13,28 @@ bool IsTrue(const std::string& l) { return Upper(l) == "TRUE"; }
 
 const LineTable& Table() {
   static const LineTable table = {
-      {1, Number(&CallState::UserRecordNumber)},
-      {2, Text(&CallState::UserName)},
-      {3, Text(&CallState::Password)},
-      {4, Text(&CallState::FirstName)},
+      {1, Number(&Caller::UserRecordNumber)},
+      {2, Text(&Caller::UserName)},
+      {3, Text(&Caller::Password)},
+      {4, Text(&Caller::FirstName)},
       {5,
-       {[](CallState& s, const std::string& l) { s.BaudRate = LeadingValue(l) == 0 ? "LOCAL" : l; },
-        [](const CallState& s, const std::string&) {
+       {[](Caller& s, const std::string& l) { s.BaudRate = LeadingValue(l) == 0 ? "LOCAL" : l; },
+        [](const Caller& s, const std::string&) {
           return s.BaudRate == "LOCAL" ? std::string("0") : s.BaudRate;
         }}},
-      {6, Number(&CallState::ComPort)},
-      {7, NumberOut(&CallState::TimeLeftAtEntry, &CallState::TimeLeft)},
+      {6, Number(&Caller::ComPort)},
+      {7, NumberOut(&Caller::TimeLeftAtEntry, &Caller::TimeLeft)},
       {8, KeptNumber()},
       {9, Kept()},
-      {10, ReadThenKept([](CallState& s, const std::string& l) {
+      {10, ReadThenKept([](Caller& s, const std::string& l) {
          if (IsTrue(l)) s.AnsiEnabled = s.ColourEnabled = true;
        })},
-      {11, Number(&CallState::SecurityLevel)},
-      {12, Number(&CallState::Uploads)},
-      {13, Number(&CallState::Downloads)},
-      {14, Number(&CallState::TimeAllowed)},
+      {11, Number(&Caller::SecurityLevel)},
+      {12, Number(&Caller::Uploads)},
+      {13, Number(&Caller::Downloads)},
+      {14, Number(&Caller::TimeAllowed)},
       {15,
-       {[](CallState& s, const std::string& l) {
+       {[](Caller& s, const std::string& l) {
           const int32_t seconds = LineNumber32(l);
           s.LogonTime =
               std::to_string(seconds / 3600) + ":" + std::to_string((seconds % 3600) / 60);
@@ -47,30 +47,30 @@ const LineTable& Table() {
       {19, Kept()},
       {20, Kept()},
       {21,
-       {[](CallState& s, const std::string& l) {
+       {[](Caller& s, const std::string& l) {
           if (IsTrue(l)) s.ErrorCorrected = kTrue;
         },
-        [](const CallState& s, const std::string&) {
+        [](const Caller& s, const std::string&) {
           return std::string(s.ErrorCorrected ? "TRUE" : "FALSE");
         }}},
       {22, Kept()},
       {23, Kept()},
-      {24, Number(&CallState::NodeNumber)},
+      {24, Number(&Caller::NodeNumber)},
       {25, KeptNumber()},
       {26, KeptNumber()},
       {27, KeptNumber()},
       {28, KeptNumber()},
       {29, KeptNumber()},
       {30, KeptNumber()},
-      {31, Text(&CallState::HomePhone)},
-      {32, Text(&CallState::City)},
+      {31, Text(&Caller::HomePhone)},
+      {32, Text(&Caller::City)},
       {33, Kept()},
   };
   return table;
 }
 }  // namespace
 
-void ParseSfdoors(std::string_view bytes, const CodecSettings& settings, CallState& s,
+void ParseSfdoors(std::string_view bytes, const CodecSettings& settings, Caller& s,
                   DropFileMemory& kept) {
   s.DropFileKind = DropFileKind::Sfdoors;
   s.LocalDisplay = kTrue;
@@ -80,7 +80,7 @@ void ParseSfdoors(std::string_view bytes, const CodecSettings& settings, CallSta
   ReadLineTable(Table(), s, TextTable(bytes, kLines, true, kept));
 }
 
-std::string FormatSfdoors(const CallState& s, const DropFileMemory& kept, const CodecSettings&) {
+std::string FormatSfdoors(const Caller& s, const DropFileMemory& kept, const CodecSettings&) {
   const int count =
       WrittenLineCount(kept.lines[33].empty() && kept.extra.empty() ? 32 : kLines, kLines, kept);
   return TextWithExtra(WriteLineTable(Table(), s, kept.lines, count), kept);

@@ -20,7 +20,7 @@ namespace {
 size_t RecordSize(int16_t version) { return version < 1500 ? 258 : 285; }
 }  // namespace
 
-void ParseUsersSys(std::string_view bytes, CallState& s, DropFileMemory& kept) {
+void ParseUsersSys(std::string_view bytes, Caller& s, DropFileMemory& kept) {
   const std::string users(bytes);
   if (users.size() < 258) throw RuntimeFailure{failure::kInputPastEnd};
   s.UsersSysVersion = GetInt16(users, 0);
@@ -52,7 +52,7 @@ void ParseUsersSys(std::string_view bytes, CallState& s, DropFileMemory& kept) {
   s.Alias = with_alias && GetRaw(users, 258, 1) != "0" ? GetTrimmed(users, 259, 26) : "";
 }
 
-std::string FormatUsersSys(const CallState& s, const DropFileMemory& kept,
+std::string FormatUsersSys(const Caller& s, const DropFileMemory& kept,
                            const CodecSettings& settings) {
   std::string users = kept.users_sys;
   SetByte(users, 39, 1);

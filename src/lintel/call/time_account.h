@@ -1,12 +1,14 @@
 // The caller's time account: minutes used, time left, idle time and the limits, with the
-// arithmetic across midnight. It reads the clock and keeps the call state's time fields up to
-// date; it draws nothing and ends nothing: the watch asks it what is due and acts on it.
+// arithmetic across midnight. It reads the clock, keeps the caller's time fields up to date and
+// holds when the door started and when the last key came; it draws nothing and ends nothing: the
+// watch asks it what is due and acts on it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "lintel/callstate.h"
+#include "lintel/call/door_settings.h"
+#include "lintel/caller.h"
 #include "platform/clock.h"
 
 namespace lintel {
@@ -30,13 +32,22 @@ class TimeAccount {
   // Without a limit of at least a minute the door allows five minutes without a key.
   static constexpr int16_t kDefaultInactivityLimit = 300;
 
-  TimeAccount(platform::Clock& clock, CallState& s) : clock_(clock), s_(s) {}
+  TimeAccount(platform::Clock& clock, Caller& s, DoorSettings& settings)
+      : clock_(clock), s_(s), settings_(settings) {}
 
   int32_t SecondsSinceMidnight() const;
   int16_t MinuteOfDay() const;
   std::string HourMinute() const;  // hh:mm
   std::string DateText() const;    // mm-dd-yyyy
   std::string TimeText() const;    // hh:mm:ss
+
+  // The door's minutes count from now.
+  void StartDoorClock() { door_start_minute_ = MinuteOfDay(); }
+  int16_t DoorStartMinute() const { return door_start_minute_; }
+  // When the caller or the sysop last pressed a key (seconds since midnight); the idle time
+  // counts from it.
+  int32_t& LastKeyTime() { return last_key_time_; }
+  int32_t LastKeyTime() const { return last_key_time_; }
 
   // Brings MinutesUsed and TimeLeft up to the clock.
   void Update();
@@ -51,7 +62,10 @@ class TimeAccount {
 
  private:
   platform::Clock& clock_;
-  CallState& s_;
+  Caller& s_;
+  DoorSettings& settings_;
+  int16_t door_start_minute_ = 0;
+  int32_t last_key_time_ = 0;
 };
 
 }  // namespace lintel

@@ -1,5 +1,5 @@
 // The time account: the clock read as the door counts it, and the caller's minutes.
-#include "lintel/door/time_account.h"
+#include "lintel/call/time_account.h"
 
 #include "lintel/text.h"
 
@@ -49,7 +49,7 @@ std::string TimeAccount::TimeText() const {
 }
 
 void TimeAccount::Update() {
-  const TimeKeeping t = ComputeTimeKeeping(MinuteOfDay(), s_.DoorStartMinute, s_.LogonMinute,
+  const TimeKeeping t = ComputeTimeKeeping(MinuteOfDay(), door_start_minute_, s_.LogonMinute,
                                            s_.TimeLeftAtEntry, s_.SysopTimeAdjust);
   s_.MinutesUsed = t.minutes_used;
   s_.TimeLeft = t.time_left;
@@ -66,12 +66,12 @@ int32_t TimeAccount::IdleSeconds(int32_t& last_key_time) const {
 }
 
 int16_t TimeAccount::InactivityLimitSeconds() const {
-  return s_.InactivityLimit < 60 ? kDefaultInactivityLimit : s_.InactivityLimit;
+  return settings_.InactivityLimit < 60 ? kDefaultInactivityLimit : settings_.InactivityLimit;
 }
 
 TimeAccount::Due TimeAccount::Check(int32_t idle) {
-  if (s_.InactivityLimit < 60) s_.InactivityLimit = kDefaultInactivityLimit;
-  if (idle > s_.InactivityLimit) return Due::Inactivity;
+  if (settings_.InactivityLimit < 60) settings_.InactivityLimit = kDefaultInactivityLimit;
+  if (idle > settings_.InactivityLimit) return Due::Inactivity;
   if (s_.TimeLeft < 2) return Due::TimeUp;
   return Due::Nothing;
 }

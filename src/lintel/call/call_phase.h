@@ -15,6 +15,15 @@ class CallPhase {
  public:
   // Start-up is over: a failure from here on belongs to the call, not to the set-up.
   void StartUpDone() { started_up_ = true; }
+  // The door has started its call (StartDoor), with the carrier there.
+  void DoorStarting() {
+    door_started_ = true;
+    carrier_lost_ = false;
+  }
+  bool DoorStarted() const { return door_started_; }
+  // The carrier was lost: the call goes on locally until the exit.
+  void CarrierWasLost() { carrier_lost_ = true; }
+  bool CarrierLost() const { return carrier_lost_; }
   // The exit begins; false when it had begun already (a second exit ends at once).
   bool BeginEnding() { return !std::exchange(ending_, true); }
   void BeginCarrierLoss() { in_carrier_loss_ = true; }
@@ -44,6 +53,8 @@ class CallPhase {
 
  private:
   bool started_up_ = false;
+  bool door_started_ = false;
+  bool carrier_lost_ = false;
   bool ending_ = false;
   bool in_carrier_loss_ = false;
   bool writing_back_ = false;

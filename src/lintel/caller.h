@@ -1,4 +1,5 @@
-// The call state: the one record of per-call data that every part of the door shares.
+// The caller as the drop file tells of them: what the codecs read, the door changes (time left,
+// the sysop's toggles, a local call after a lost carrier) and the codecs write back.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,7 @@ constexpr bool IsPcboardKind(DropFileKind k) {
   return k == DropFileKind::PcboardSys || k == DropFileKind::UsersSys;
 }
 
-struct CallState {
+struct Caller {
   std::string DropFilePath;
   lintel::DropFileKind DropFileKind = lintel::DropFileKind::None;
   std::string UserName, FirstName, LastName;
@@ -50,7 +51,6 @@ struct CallState {
   int16_t MinutesUsed = 0;
   int16_t LogonMinute = 0;
   std::string LogonTime;  // hh:mm
-  int16_t DoorStartMinute = 0;
   int16_t SysopTimeAdjust = 0;
   std::string BaudRate, DteRate;
   int16_t ComPort = 0;
@@ -72,20 +72,12 @@ struct CallState {
   int16_t PrinterOn = 0, PageBell = 0, CallerAlarm = 0;
   std::string SysopFlag = " ";
   std::string BbsName, SysopFirstName, SysopLastName, SysopName;
-  std::string DoorName, DoorVersion;
-  int16_t InactivityLimit = 0;
+  // The input engine's (moving out of here).
   std::string InputText;
   bool ArrowKeyMode = false;
   bool NoInputNewline = false;
-  int32_t LastKeyTime = 0;
+  // The caller's line is handed over (a DOOR32.SYS handle; start-up sets it for any named line).
   bool FossilMode = false;
-  int16_t IrqNumber = 0, FossilStatus = 0;
-  bool ChatActive = false, DoorStarted = false, CarrierLost = false;
-  int16_t CursorRow = 1, CursorColumn = 1;
-  bool LiteralEcho = false;
-  bool HelpShown = false;
-  std::string EscapeChar = "\x1b";
-  std::string LineEnd = "\r\n";  // what NewLines sends the caller to end a line
 
   // Fields that only one drop-file family carries; each family's file says what they mean.
   std::string NodeChat = " ";

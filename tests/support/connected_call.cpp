@@ -1,0 +1,27 @@
+// A started call built on the door's own components.
+#include "support/connected_call.h"
+
+namespace fakes {
+
+void ConnectCall(lintel::Door& door, const CallSetup& setup) {
+  lintel::Caller& s = door.caller();
+  s.LocalMode = setup.local;
+  s.FossilMode = !setup.local;
+  s.AnsiEnabled = setup.ansi;
+  s.ColourEnabled = setup.colour;
+  if (!setup.local_display) s.LocalDisplay = lintel::kFalse;
+  s.TimeLeftAtEntry = setup.minutes;
+  s.TimeLeft = setup.minutes;
+  door.settings().InactivityLimit = 15000;
+  if (setup.started) door.phase().DoorStarting();
+  door.time().StartDoorClock();
+  s.LogonMinute = door.time().DoorStartMinute();
+  if (!setup.local) {
+    int16_t status = 0;
+    door.port().Open(1, status, lintel::PortMode::HandedOver);
+    door.port().EnableNotification(true);
+  }
+  door.StartUpDone();
+}
+
+}  // namespace fakes
