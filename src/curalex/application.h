@@ -11,7 +11,13 @@
 #include "curalex/record_file.h"
 #include "curalex/record_sources.h"
 #include "curalex/synonyms.h"
+#include "lintel/call/door_settings.h"
+#include "lintel/call/time_account.h"
+#include "lintel/caller.h"
+#include "lintel/display/door_output.h"
 #include "lintel/door.h"
+#include "platform/local_screen.h"
+#include "platform/platform.h"
 
 namespace curalex {
 

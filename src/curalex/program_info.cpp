@@ -10,6 +10,7 @@
 
 #include "codec/local_screen.h"
 #include "curalex/record_file.h"
+#include "lintel/call/door_settings.h"
 #include "lintel/door.h"
 #include "platform/descriptors.h"
 #include "platform/file_system.h"

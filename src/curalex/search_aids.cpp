@@ -8,6 +8,7 @@
 #include "curalex/application.h"
 #include "curalex/record_sources.h"
 #include "curalex/warning_phrases.h"
+#include "lintel/door/command_line.h"
 
 namespace curalex {
 

@@ -1,13 +1,47 @@
 // The door object itself: construction, file names, the error log and the system report.
 #include "lintel/door.h"
 
+#include "lintel/door/door_parts.h"
 #include "lintel/sysinfo/machine_services.h"
 #include "lintel/text.h"
 
 namespace lintel {
 
 Door::Door(platform::Platform& platform, std::vector<std::string> args)
-    : p_(platform), port_(platform.transports), command_line_(CommandLine::Parse(args)) {}
+    : p_(platform),
+      parts_(std::make_unique<Parts>(platform, std::move(args), static_cast<FailureTrap&>(*this),
+                                     static_cast<ConsoleHost&>(*this))),
+      s_(parts_->s),
+      settings_(parts_->settings),
+      time_(parts_->time),
+      port_(parts_->port),
+      output_(parts_->output),
+      out_(parts_->output.line()),
+      cursor_(parts_->output.cursor()),
+      caller_keys_(parts_->caller_keys),
+      drop_(parts_->drop),
+      drop_store_(parts_->drop_store),
+      command_line_(parts_->command_line),
+      line_(parts_->line),
+      phase_(parts_->phase),
+      log_(parts_->log),
+      config_(parts_->config),
+      monitor_(parts_->monitor),
+      console_(parts_->console) {}
+
+Door::~Door() = default;
+
+platform::LocalScreen& Door::screen() { return p_.screen; }
+const platform::LocalScreen& Door::caller_screen() const { return output_.caller_screen(); }
+bool Door::LocalScreenShown() const { return p_.presenter.Shows(); }
+void Door::StartUpDone() { phase_.StartUpDone(); }
+void Door::HandleSysopKey(int code) { console_.HandleKey(code); }
+void Door::NotePendingFailure(int16_t number, int16_t checkpoint) {
+  phase_.NotePendingFailure(number, checkpoint);
+}
+bool Door::ChatActive() const { return console_.ChatActive(); }
+void Door::SetActivity(std::string activity) { monitor_.SetActivity(std::move(activity)); }
+const std::string& Door::Activity() const { return monitor_.Activity(); }
 
 std::filesystem::path Door::ResolvePath(std::string_view name) const {
   return p_.files.Resolve(p_.work_dir, name);

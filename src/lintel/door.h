@@ -8,40 +8,57 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "lintel/call/call_phase.h"
-#include "lintel/call/door_settings.h"
-#include "lintel/call/time_account.h"
-#include "lintel/caller.h"
-#include "lintel/display/door_output.h"
 #include "lintel/display/options.h"
-#include "lintel/door/caller_line.h"
-#include "lintel/door/command_line.h"
-#include "lintel/door/configuration.h"
-#include "lintel/door/drop_file_store.h"
-#include "lintel/door/monitor_link.h"
-#include "lintel/door/sysop_console.h"
-#include "lintel/door/sysop_log.h"
-#include "lintel/dropfile/memory.h"
-#include "lintel/failure.h"
-#include "lintel/serial/caller_keys.h"
-#include "lintel/serial/serial_port.h"
+#include "lintel/door/console_host.h"
 #include "lintel/trap.h"
-#include "platform/platform.h"
+#include "codec/key.h"
+
+namespace platform {
+struct Platform;
+class LocalScreen;
+enum class Charset;
+}  // namespace platform
 
 namespace lintel {
 
 using platform::Key;
 using platform::KeyCodeOf;
 
+// The door's components, each in its own header: a file that uses one includes that header.
+struct Caller;
+struct DoorSettings;
+struct DoorCursor;
+struct DropFileFormat;
+struct DropFileMemory;
+struct DropFileMissing;
+struct ShortPcboardSys;
+struct CommandLine;
+struct CallerLine;
+class CallerOutput;
+class CallerKeys;
+class CallPhase;
+class Configuration;
+class DoorOutput;
+class DropFileStore;
+class MonitorLink;
+class SerialPort;
+class SysopConsole;
+class SysopLog;
+class TimeAccount;
+
 class Door final : private FailureTrap, private ConsoleHost {
  public:
   // args: the program's arguments after its name.
   Door(platform::Platform& platform, std::vector<std::string> args);
+  ~Door();
+  Door(const Door&) = delete;
+  Door& operator=(const Door&) = delete;
 
   // The caller as the drop file tells of them (or a local call's values).
   Caller& caller() { return s_; }
@@ -52,11 +69,11 @@ class Door final : private FailureTrap, private ConsoleHost {
   // Text, boxes, lines, screens and the status line.
   DoorOutput& output() { return output_; }
   platform::Platform& platform() { return p_; }
-  platform::LocalScreen& screen() { return p_.screen; }
+  platform::LocalScreen& screen();
   // The model of the caller's screen: everything the caller has been shown, kept whether or
   // not the local display is on. Screen saves, and so the repaint after a chat or a shell,
   // read it.
-  const platform::LocalScreen& caller_screen() const { return output_.caller_screen(); }
+  const platform::LocalScreen& caller_screen() const;
   SerialPort& port() { return port_; }
   DropFileMemory& drop() { return drop_; }
   const CommandLine& command_line() const { return command_line_; }
@@ -78,7 +95,7 @@ class Door final : private FailureTrap, private ConsoleHost {
   // How long Delay(seconds) waits: whole 18-tick "seconds" of the PC timer.
   static int64_t DelayMs(int seconds);
   // Whether the local screen is shown anywhere (a pause for the sysop to read it is then of use).
-  bool LocalScreenShown() const { return p_.presenter.Shows(); }
+  bool LocalScreenShown() const;
   void Delay(int seconds, bool local_key_ends = false);
   // The pause of a failure screen: Delay's, ended at once by a hang-up, a signal or the
   // BBS's end, when nobody is left to read the screen.
@@ -97,13 +114,13 @@ class Door final : private FailureTrap, private ConsoleHost {
                          std::vector<std::string>& problems)>;
   [[noreturn]] void CheckSetUp(const SetUpChecks& application_checks = {});
   // Start-up is over: a failure from here on belongs to the call, not to the set-up.
-  void StartUpDone() { phase_.StartUpDone(); }
+  void StartUpDone();
   void DetectTerminal();
   void GetInput(const InputOptions& o) override;
   void CheckTimeLimits(int32_t& last_key_time);
   void HandleCarrierLoss() override;
   // A sysop key (the sysop console's).
-  void HandleSysopKey(int code) { console_.HandleKey(code); }
+  void HandleSysopKey(int code);
   [[noreturn]] void EndDoor(std::string choice) override;
   void PressEnter() override;
   void ShowFile(std::string& name);
@@ -119,9 +136,7 @@ class Door final : private FailureTrap, private ConsoleHost {
   // Files by DOS names, matched without regard to case in the working directory.
   std::filesystem::path ResolvePath(std::string_view name) const;
   // A run-time failure that did not end the door, logged by EndDoor.
-  void NotePendingFailure(int16_t number, int16_t checkpoint) {
-    phase_.NotePendingFailure(number, checkpoint);
-  }
+  void NotePendingFailure(int16_t number, int16_t checkpoint);
   // Whether the last character that GetInput took came from the local keyboard.
   bool LastInputWasLocal() const { return last_input_local_; }
   // The line-at-a-time input that the record editor reads from the local keyboard only; a
@@ -136,10 +151,10 @@ class Door final : private FailureTrap, private ConsoleHost {
   // The BBS's driver's answer when the caller's line was opened (kFossilPresent: it is there).
   int16_t FossilStatus() const { return fossil_status_; }
   // A sysop's chat is under way.
-  bool ChatActive() const { return console_.ChatActive(); }
+  bool ChatActive() const;
   // What the door is showing, for the sysop's monitor ("main menu", a feature's name ...).
-  void SetActivity(std::string activity) { monitor_.SetActivity(std::move(activity)); }
-  const std::string& Activity() const { return monitor_.Activity(); }
+  void SetActivity(std::string activity);
+  const std::string& Activity() const;
 
  private:
   // The call's start: the set-up read, the monitor and the line opened, and what a sysop is
@@ -202,30 +217,34 @@ class Door final : private FailureTrap, private ConsoleHost {
   [[noreturn]] void EndProgram();
 
   platform::Platform& p_;
-  Caller s_;
-  DoorSettings settings_;
-  TimeAccount time_{p_.clock, s_, settings_};
-  SerialPort port_;
-  DoorOutput output_{p_.screen, port_, s_, settings_, time_, s_.InputText, *this};
-  CallerOutput& out_ = output_.line();
-  DoorCursor& cursor_ = output_.cursor();
-  int16_t fossil_status_ = 0;  // the BBS's driver's answer when the line was opened
-  CallerKeys caller_keys_;
-  DropFileMemory drop_;
-  DropFileStore drop_store_{p_.files, p_.work_dir, p_.env, p_.clock, s_, drop_};
-  CommandLine command_line_;
-  CallerLine line_;  // where the caller is, found once the drop file is read
+  // The components (door/door_parts.h), and the names the door's own files know them by.
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+  Caller& s_;
+  DoorSettings& settings_;
+  TimeAccount& time_;
+  SerialPort& port_;
+  DoorOutput& output_;
+  CallerOutput& out_;
+  DoorCursor& cursor_;
+  CallerKeys& caller_keys_;
+  DropFileMemory& drop_;
+  DropFileStore& drop_store_;
+  const CommandLine& command_line_;
+  CallerLine& line_;  // where the caller is, found once the drop file is read
+  CallPhase& phase_;
+  // LINTEL.ERR, standard error and /CHECK's report; under /CHECK it creates no file.
+  SysopLog& log_;
+  // The configuration file, the placeholders left empty, a local call's values.
+  Configuration& config_;
+  MonitorLink& monitor_;
+  SysopConsole& console_;
+
   std::string farewell_;
-  CallPhase phase_;
+  int16_t fossil_status_ = 0;  // the BBS's driver's answer when the line was opened
   bool last_input_local_ = false;
   bool parent_gone_ = false;  // the process that started the door has gone (seen after a wait)
   bool notice_sent_ = false;
-  // LINTEL.ERR, standard error and /CHECK's report; under /CHECK it creates no file.
-  SysopLog log_{p_.files, p_.work_dir, p_.setup, time_, !command_line_.check};
-  // The configuration file, the placeholders left empty, a local call's values.
-  Configuration config_{p_.files, p_.work_dir, p_.env, command_line_, s_};
-  MonitorLink monitor_{s_, time_, output_.status_line(), p_.screen, output_.caller_screen()};
-  SysopConsole console_{*this, output_, p_, port_, s_, settings_, time_, caller_keys_, monitor_};
 };
 
 template <class F>

@@ -1,6 +1,7 @@
 // Door start-up: command line, configuration file, reader choice, mode and terminal probe.
 #include <gtest/gtest.h>
 
+#include "lintel/door/command_line.h"
 #include "support/door_harness.h"
 #include "support/door_sys_fixture.h"
 

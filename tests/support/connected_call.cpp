@@ -1,6 +1,12 @@
 // A started call built on the door's own components.
 #include "support/connected_call.h"
 
+#include "lintel/call/call_phase.h"
+#include "lintel/call/door_settings.h"
+#include "lintel/call/time_account.h"
+#include "lintel/caller.h"
+#include "lintel/serial/serial_port.h"
+
 namespace fakes {
 
 void ConnectCall(lintel::Door& door, const CallSetup& setup) {

@@ -6,7 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "lintel/call/call_phase.h"
+#include "lintel/call/door_settings.h"
+#include "lintel/call/time_account.h"
+#include "lintel/caller.h"
+#include "lintel/display/door_output.h"
 #include "lintel/door.h"
+#include "lintel/serial/serial_port.h"
+#include "platform/platform.h"
 #include "support/connected_call.h"
 #include "support/fakes.h"
 

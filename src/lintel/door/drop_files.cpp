@@ -1,6 +1,7 @@
 // The door's side of the drop file: its entry points, which hand the files to the store, and
 // the screens, log lines and exits of a drop file that cannot be read.
 #include "lintel/door.h"
+#include "lintel/door/door_parts.h"
 #include "lintel/dropfile/pcboard.h"
 
 namespace lintel {

@@ -1,6 +1,7 @@
 // The error trap: a run-time failure shown on the local screen, logged to LINTEL.ERR (and
 // standard error), and the end of the program without goodbye or write-back.
 #include "lintel/door.h"
+#include "lintel/door/door_parts.h"
 #include "lintel/text.h"
 
 namespace lintel {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "lintel/door.h"
+#include "lintel/door/door_parts.h"
 #include "lintel/dropfile/registry.h"
 #include "lintel/text.h"
 

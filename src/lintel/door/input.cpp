@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lintel/door.h"
+#include "lintel/door/door_parts.h"
 #include "lintel/sysinfo/machine_services.h"
 
 namespace lintel {

@@ -1,5 +1,6 @@
 // The sysop's line input from the local keyboard alone (the record editor's fields).
 #include "lintel/door.h"
+#include "lintel/door/door_parts.h"
 
 namespace lintel {
 

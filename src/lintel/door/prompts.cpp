@@ -1,5 +1,6 @@
 // Prompts and file display: PressEnter and ShowFile.
 #include "lintel/door.h"
+#include "lintel/door/door_parts.h"
 #include "lintel/text.h"
 
 namespace lintel {

@@ -2,6 +2,7 @@
 // problem found is one line on standard error naming the file or line and the reason, and
 // the check then exits with the set-up's failure code.
 #include "lintel/door.h"
+#include "lintel/door/door_parts.h"
 #include "lintel/dropfile/registry.h"
 #include "lintel/text.h"
 #include "platform/monitor/socket.h"

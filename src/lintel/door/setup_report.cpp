@@ -1,6 +1,7 @@
 // Telling the sysop (and the caller) why start-up failed: the sysop's log and a one-line
 // notice on the caller's connection.
 #include "lintel/door.h"
+#include "lintel/door/door_parts.h"
 
 namespace lintel {
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "lintel/door.h"
+#include "lintel/door/door_parts.h"
 #include "lintel/dropfile/registry.h"
 #include "lintel/sysinfo/machine_services.h"
 #include "lintel/text.h"

@@ -11,25 +11,13 @@
 #include "lintel/display/door_output.h"
 #include "lintel/display/options.h"
 #include "lintel/display/screen_layout.h"
+#include "lintel/door/console_host.h"
 #include "lintel/door/monitor_link.h"
 #include "lintel/serial/caller_keys.h"
 #include "lintel/serial/serial_port.h"
 #include "platform/platform.h"
 
 namespace lintel {
-
-// What the console asks of the door: the chat's input lines, the pause before the screen comes
-// back, the sysop's put-out, and the end of a call whose carrier went during the shell.
-class ConsoleHost {
- public:
-  virtual void GetInput(const InputOptions& o) = 0;
-  virtual void PressEnter() = 0;
-  [[noreturn]] virtual void EndDoor(std::string choice) = 0;
-  virtual void HandleCarrierLoss() = 0;
-
- protected:
-  ~ConsoleHost() = default;
-};
 
 class SysopConsole {
  public:

@@ -1,6 +1,7 @@
 // The door's use of its monitor link: opening it once the node is known, and the sysop's next
 // key, from the door's keyboard or from the monitor that holds the keys.
 #include "lintel/door.h"
+#include "lintel/door/door_parts.h"
 
 namespace lintel {
 

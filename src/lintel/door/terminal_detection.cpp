@@ -1,6 +1,7 @@
 // DetectTerminal: whether the caller's terminal speaks ANSI, and in which character set it is
 // spoken to (asked of the terminal, or as the command line says).
 #include "lintel/door.h"
+#include "lintel/door/door_parts.h"
 #include "lintel/serial/terminal_probe.h"
 #include "lintel/sysinfo/machine_services.h"
 

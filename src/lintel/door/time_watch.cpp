@@ -2,6 +2,7 @@
 #include <string>
 
 #include "lintel/door.h"
+#include "lintel/door/door_parts.h"
 #include "lintel/text.h"
 
 namespace lintel {

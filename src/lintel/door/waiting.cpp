@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lintel/door.h"
+#include "lintel/door/door_parts.h"
 #include "platform/signals.h"
 
 namespace lintel {

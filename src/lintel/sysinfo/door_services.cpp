@@ -1,6 +1,7 @@
 // The machine services that work on the door's platform: the local backspace and the file
 // test.
 #include "lintel/door.h"
+#include "lintel/door/door_parts.h"
 #include "lintel/sysinfo/machine_services.h"
 
 namespace lintel {
