@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "codec/local_screen.h"
 #include "curalex/caller_notices.h"
 #include "curalex/illness_record.h"
 #include "curalex/record_file.h"
@@ -16,7 +17,6 @@
 #include "lintel/caller.h"
 #include "lintel/display/door_output.h"
 #include "lintel/door.h"
-#include "platform/local_screen.h"
 #include "platform/platform.h"
 
 namespace curalex {

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "codec/key.h"
 #include "lintel/display/options.h"
 #include "lintel/door/console_host.h"
 #include "lintel/trap.h"
-#include "codec/key.h"
 
 namespace platform {
 struct Platform;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "codec/local_screen.h"
 #include "lintel/caller.h"
 #include "lintel/serial/serial_port.h"
 

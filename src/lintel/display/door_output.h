@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "codec/local_screen.h"
 #include "lintel/call/door_settings.h"
 #include "lintel/call/time_account.h"
 #include "lintel/caller.h"
@@ -16,7 +17,6 @@
 #include "lintel/display/status_line.h"
 #include "lintel/serial/serial_port.h"
 #include "lintel/trap.h"
-#include "codec/local_screen.h"
 
 namespace lintel {
 

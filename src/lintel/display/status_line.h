@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "codec/local_screen.h"
 #include "lintel/call/door_settings.h"
 #include "lintel/call/time_account.h"
 #include "lintel/caller.h"
-#include "codec/local_screen.h"
 
 namespace lintel {
 

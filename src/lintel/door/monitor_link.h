@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "codec/local_screen.h"
 #include "lintel/call/time_account.h"
 #include "lintel/caller.h"
 #include "lintel/display/status_line.h"
-#include "codec/local_screen.h"
 #include "platform/monitor/endpoint.h"
 
 namespace lintel {

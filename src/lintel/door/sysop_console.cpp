@@ -3,8 +3,8 @@
 // themselves are in chat.cpp and dos_shell.cpp).
 #include "lintel/door/sysop_console.h"
 
-#include "lintel/text.h"
 #include "codec/key.h"
+#include "lintel/text.h"
 
 namespace lintel {
 
