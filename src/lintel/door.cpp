@@ -39,9 +39,7 @@ void Door::HandleSysopKey(int code) { console_.HandleKey(code); }
 void Door::NotePendingFailure(int16_t number, int16_t checkpoint) {
   phase_.NotePendingFailure(number, checkpoint);
 }
-bool Door::ChatActive() const { return console_.ChatActive(); }
 void Door::SetActivity(std::string activity) { monitor_.SetActivity(std::move(activity)); }
-const std::string& Door::Activity() const { return monitor_.Activity(); }
 
 std::filesystem::path Door::ResolvePath(std::string_view name) const {
   return p_.files.Resolve(p_.work_dir, name);

@@ -70,12 +70,6 @@ class Door final : private FailureTrap, private ConsoleHost {
   DoorOutput& output() { return output_; }
   platform::Platform& platform() { return p_; }
   platform::LocalScreen& screen();
-  // The model of the caller's screen: everything the caller has been shown, kept whether or
-  // not the local display is on. Screen saves, and so the repaint after a chat or a shell,
-  // read it.
-  const platform::LocalScreen& caller_screen() const;
-  SerialPort& port() { return port_; }
-  DropFileMemory& drop() { return drop_; }
   const CommandLine& command_line() const { return command_line_; }
   // What the sysop's terminal shows once the door has let go of it ("Returning you to DOS").
   const std::string& Farewell() const { return farewell_; }
@@ -97,9 +91,6 @@ class Door final : private FailureTrap, private ConsoleHost {
   // Whether the local screen is shown anywhere (a pause for the sysop to read it is then of use).
   bool LocalScreenShown() const;
   void Delay(int seconds, bool local_key_ends = false);
-  // The pause of a failure screen: Delay's, ended at once by a hang-up, a signal or the
-  // BBS's end, when nobody is left to read the screen.
-  void FailurePause(int seconds, bool local_key_ends = false);
   std::pair<int, int> LocalBackspace();
   bool FileCanBeOpened(const std::string& name);
 
@@ -128,10 +119,6 @@ class Door final : private FailureTrap, private ConsoleHost {
     std::string n = name;
     ShowFile(n);
   }
-  // The drop file's files read in their order and parsed, under the readers' trap.
-  void ReadDropFile(const DropFileFormat& format);
-  // The drop file's files written back in their order (nothing for a read-only format).
-  void WriteBack(const DropFileFormat& format);
 
   // Files by DOS names, matched without regard to case in the working directory.
   std::filesystem::path ResolvePath(std::string_view name) const;
@@ -146,17 +133,33 @@ class Door final : private FailureTrap, private ConsoleHost {
   void AppendToErrorLog(const std::vector<std::string>& lines);
   // The caller's time: the clock as the door counts it, minutes used and time left.
   TimeAccount& time() { return time_; }
+  // What the door is showing, for the sysop's monitor ("main menu", a feature's name ...).
+  void SetActivity(std::string activity);
+
+ private:
+  // A test's view of the components (tests/support/door_probe.h).
+  friend class DoorProbe;
+
+  // The model of the caller's screen: everything the caller has been shown, kept whether or
+  // not the local display is on. Screen saves, and so the repaint after a chat or a shell,
+  // read it.
+  const platform::LocalScreen& caller_screen() const;
+  SerialPort& port() { return port_; }
+  DropFileMemory& drop() { return drop_; }
   // Where the call is in its life (started, carrier lost, ending).
   CallPhase& phase() { return phase_; }
   // The BBS's driver's answer when the caller's line was opened (kFossilPresent: it is there).
   int16_t FossilStatus() const { return fossil_status_; }
   // A sysop's chat is under way.
   bool ChatActive() const;
-  // What the door is showing, for the sysop's monitor ("main menu", a feature's name ...).
-  void SetActivity(std::string activity);
-  const std::string& Activity() const;
+  // The drop file's files read in their order and parsed, under the readers' trap.
+  void ReadDropFile(const DropFileFormat& format);
+  // The drop file's files written back in their order (nothing for a read-only format).
+  void WriteBack(const DropFileFormat& format);
+  // The pause of a failure screen: Delay's, ended at once by a hang-up, a signal or the
+  // BBS's end, when nobody is left to read the screen.
+  void FailurePause(int seconds, bool local_key_ends = false);
 
- private:
   // The call's start: the set-up read, the monitor and the line opened, and what a sysop is
   // told when the set-up is wrong.
   void ReadSetUp();

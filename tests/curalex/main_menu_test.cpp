@@ -3,6 +3,7 @@
 
 #include "curalex/application.h"
 #include "support/door_harness.h"
+#include "support/door_probe.h"
 #include "support/door_sys_fixture.h"
 #include "support/records.h"
 
@@ -54,11 +55,13 @@ TEST_F(Call, TheCallersScreenAndTheSysopsAgreeWhileTheDisplayIsOn) {
   std::vector<std::string> differences, shown;
   auto compare = [&](const std::string& where) {
     std::string rows;
-    for (int row = 1; row <= 23; ++row) rows += h.door.caller_screen().RowText(row) + "\n";
+    for (int row = 1; row <= 23; ++row)
+      rows += lintel::DoorProbe(h.door).caller_screen().RowText(row) + "\n";
     shown.push_back(rows);
     for (int row = 1; row <= 23; ++row)
       for (int column = 1; column <= 80; ++column)
-        if (!(h.screen.At(row, column) == h.door.caller_screen().At(row, column)))
+        if (!(h.screen.At(row, column) ==
+              lintel::DoorProbe(h.door).caller_screen().At(row, column)))
           differences.push_back(where + " " + std::to_string(row) + "," + std::to_string(column));
   };
   const std::string f1 = platform::Extended(platform::Key::F1);  // no sysop function

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/door_harness.h"
+#include "support/door_probe.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST(DrawBox, WithTheLocalDisplayOffTheShadowStillRedrawsTheCallersScreen) {
   h.door.output().DrawBox(
       {.top = 2, .left = 2, .bottom = 5, .right = 10, .shadow = lintel::Colour::Black});
   EXPECT_NE(h.TakeSent().find("\x1b[6;4f\x1b[0;37;40mer the sh\x1b[0m"), std::string::npos);
-  EXPECT_EQ(h.door.caller_screen().RowText(6).substr(0, 16), "under the shadow");
+  EXPECT_EQ(lintel::DoorProbe(h.door).caller_screen().RowText(6).substr(0, 16), "under the shadow");
 }
 
 TEST(DrawLine, HorizontalDoubleLineAndJoins) {

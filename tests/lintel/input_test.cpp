@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/door_harness.h"
+#include "support/door_probe.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ TEST(GetInput, EarlyReturnWhenTheCarrierWentBeforeStartUp) {
   h.transports.line().carrier_drop_at = 0;
   ReadLine(h);
   EXPECT_EQ(h.s().InputText, "");
-  EXPECT_EQ(h.door.phase().CarrierLost(), 1);
+  EXPECT_EQ(lintel::DoorProbe(h.door).phase().CarrierLost(), 1);
 }
 
 // An idle door sleeps until something is due: at most one wake-up in ten seconds once the

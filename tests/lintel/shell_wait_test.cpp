@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/door_harness.h"
+#include "support/door_probe.h"
 
 namespace {
 
@@ -33,13 +34,14 @@ TEST(ShellWait, DropsTheCallersBytesAndEndsWithTheShellTheLineOrASignal) {
     h.Caller("touch FILE\r", 1000);
     lintel::CallerKeys keys;
     ASSERT_TRUE(h.shell.Start());
-    EXPECT_EQ(lintel::WaitForShell(h.platform, h.door.port(), keys, false), c.end);
+    EXPECT_EQ(lintel::WaitForShell(h.platform, lintel::DoorProbe(h.door).port(), keys, false),
+              c.end);
     EXPECT_EQ(h.clock.ms(), c.ended_by);
     EXPECT_EQ(h.shell.hangups, c.hangups);
     EXPECT_FALSE(keys.Pending());
     if (c.end == ShellEnd::Exited) {
       EXPECT_TRUE(h.transports.line().incoming.empty());  // read, and dropped
-      EXPECT_EQ(h.door.port().ReadByte(), 0);
+      EXPECT_EQ(lintel::DoorProbe(h.door).port().ReadByte(), 0);
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include "lintel/door/command_line.h"
 #include "support/door_harness.h"
+#include "support/door_probe.h"
 #include "support/door_sys_fixture.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST(StartDoor, LocalInAnyCaseGivesTheLocalValues) {
     EXPECT_EQ(s.LastCallDate, "122126");
     EXPECT_EQ(s.LogonTime, "11:24");
     EXPECT_EQ(s.DropFileKind, lintel::DropFileKind::None);
-    EXPECT_EQ(h.door.phase().DoorStarted(), 1);
+    EXPECT_EQ(lintel::DoorProbe(h.door).phase().DoorStarted(), 1);
     EXPECT_EQ(h.transports.opens, 0);
   }
 }
@@ -224,8 +225,8 @@ TEST(StartDoor, ConfigurationAndLowerCasePathWithPlaceholders) {
   EXPECT_EQ(s.SysopName, "Jane Sysop");
   EXPECT_EQ(s.FirstName, "JOHN");
   EXPECT_EQ(s.LocalMode, 0);
-  EXPECT_EQ(h.door.FossilStatus(), lintel::kFossilPresent);
-  EXPECT_TRUE(h.door.port().IsOpen());
+  EXPECT_EQ(lintel::DoorProbe(h.door).FossilStatus(), lintel::kFossilPresent);
+  EXPECT_TRUE(lintel::DoorProbe(h.door).port().IsOpen());
 }
 
 // The BBS names the node on the command line: it wins over the environment for the path, and

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/door_harness.h"
+#include "support/door_probe.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ TEST_F(Chat, TenMinutesOfChatAreGivenBackAndTheInputGoesOn) {
   h.door.GetInput(fakes::kLineInput);
   EXPECT_EQ(h.s().InputText, "abc");
   EXPECT_EQ(h.s().SysopTimeAdjust, -10);
-  EXPECT_EQ(h.door.ChatActive(), 0);
+  EXPECT_EQ(lintel::DoorProbe(h.door).ChatActive(), 0);
   const std::string sent = h.TakeSent();
   EXPECT_NE(sent.find("Sysop CHAT active at 11:24"), std::string::npos);
   EXPECT_EQ(sent.find("Sysop CHAT active", sent.find("Sysop CHAT active") + 1), std::string::npos);

@@ -8,6 +8,7 @@
 
 #include "platform/transport_factory.h"
 #include "support/door_harness.h"
+#include "support/door_probe.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ TEST(TerminalProbe, TheCursorsMoveOverOneCharacterTellsTheCharset) {
     h.transports.line().answers_ansi = c.answers;
     h.transports.line().answer_after_probes = 0;  // the charset probe alone, no ANSI request first
     h.transports.line().terminal.set_charset(c.terminal);
-    lintel::TerminalProbe probe(h.door.port(), h.clock);
+    lintel::TerminalProbe probe(lintel::DoorProbe(h.door).port(), h.clock);
     EXPECT_EQ(probe.ProbeCharset(5, 21), c.found);
     EXPECT_EQ(h.clock.ms(), c.waited_ms);
-    h.door.port().Flush();
+    lintel::DoorProbe(h.door).port().Flush();
     const std::string at = E + "[5;21H";
     EXPECT_EQ(h.TakeSent(), at + "\xc3\xa3" + E + "[6n" + at + E + "[K");
   }
@@ -46,7 +47,7 @@ TEST(TerminalProbe, TheCursorsMoveOverOneCharacterTellsTheCharset) {
 TEST(TerminalProbe, AnAnsiAnswerEndsTheWaitAndALostLineEndsItToo) {
   fakes::DoorHarness h;
   h.ConnectCaller(false, false);
-  lintel::TerminalProbe probe(h.door.port(), h.clock);
+  lintel::TerminalProbe probe(lintel::DoorProbe(h.door).port(), h.clock);
   h.transports.line().answers_ansi = true;
   EXPECT_TRUE(probe.AnswersAnsi(E, 2000));
   EXPECT_EQ(h.clock.ms(), 0);
@@ -56,7 +57,7 @@ TEST(TerminalProbe, AnAnsiAnswerEndsTheWaitAndALostLineEndsItToo) {
   h.transports.line().carrier_drop_at = 500;
   EXPECT_FALSE(probe.AnswersAnsi(E, 2000));
   EXPECT_EQ(h.clock.ms(), 500);  // not the whole two seconds
-  EXPECT_TRUE(h.door.port().NotificationRaised());
+  EXPECT_TRUE(lintel::DoorProbe(h.door).port().NotificationRaised());
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ using platform::Charset;
 TEST(TerminalProbe, ASplitReportIsOneAndTypedKeysAreKept) {
   fakes::DoorHarness h;
   h.ConnectCaller(false, false);
-  lintel::TerminalProbe probe(h.door.port(), h.clock);
+  lintel::TerminalProbe probe(lintel::DoorProbe(h.door).port(), h.clock);
   h.Caller("a", 5);
   h.Caller(E + "[", 10);
   h.Caller("1;1R", 300);
@@ -81,13 +82,14 @@ TEST(TerminalProbe, ASplitReportIsOneAndTypedKeysAreKept) {
   EXPECT_EQ(probe.ProbeCharset(5, 21), Charset::Utf8);
   EXPECT_EQ(h.clock.ms(), 700);
   EXPECT_EQ(probe.typed(), "a");
-  EXPECT_TRUE(h.door.port().BytesWaiting()) << "the b typed after the answer stays";
+  EXPECT_TRUE(lintel::DoorProbe(h.door).port().BytesWaiting())
+      << "the b typed after the answer stays";
 }
 
 TEST(TerminalProbe, AFloodEndsTheWaitOnTimeAndKeepsAFewBytes) {
   fakes::DoorHarness h;
   h.ConnectCaller(false, false);
-  lintel::TerminalProbe probe(h.door.port(), h.clock);
+  lintel::TerminalProbe probe(lintel::DoorProbe(h.door).port(), h.clock);
   for (int64_t at = 0; at < 3000; at += 10) h.Caller(std::string(300, 'x') + E + "[9", at);
   probe.AnswersAnsi(E, 2000);
   EXPECT_GE(h.clock.ms(), 2000);
@@ -113,7 +115,7 @@ TEST(TerminalProbe, OnlyAOneColumnMoveIsUtf8) {
     fakes::DoorHarness h;
     h.ConnectCaller(false, false);
     h.Caller(reply, 10);
-    lintel::TerminalProbe probe(h.door.port(), h.clock);
+    lintel::TerminalProbe probe(lintel::DoorProbe(h.door).port(), h.clock);
     EXPECT_EQ(probe.ProbeCharset(5, 21), found);
   }
 }

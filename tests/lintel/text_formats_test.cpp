@@ -4,6 +4,7 @@
 #include "lintel/dropfile/formats.h"
 #include "lintel/dropfile/registry.h"
 #include "support/door_harness.h"
+#include "support/door_probe.h"
 #include "support/door_sys_fixture.h"
 #include "support/drop_files.h"
 
@@ -86,7 +87,8 @@ TEST_F(Format, DorinfoComZeroBesideANamedLineKeepsItsRate) {
   for (const Case& c : cases) {
     DoorHarness d;
     lintel::CodecSettings settings{"DORINFO1.DEF", d.clock.Now(), {}, c.named};
-    lintel::ParseDorinfo(CrLf(Dorinfo("COM0", c.line5)), settings, d.s(), d.door.drop());
+    lintel::ParseDorinfo(CrLf(Dorinfo("COM0", c.line5)), settings, d.s(),
+                         lintel::DoorProbe(d.door).drop());
     EXPECT_EQ(d.s().BaudRate, c.rate) << c.line5 << (c.named ? " named" : "");
     EXPECT_EQ(d.s().ComPort, 0);
   }
@@ -264,7 +266,7 @@ TEST_F(Format, UserinfoReplacesWhatDoorSysGave) {
 }
 
 TEST_F(Format, GtuserFields) {
-  h.door.drop().config = {"GTUSER.BBS", "BBS", "A", "B", "3", "0"};
+  lintel::DoorProbe(h.door).drop().config = {"GTUSER.BBS", "BBS", "A", "B", "3", "0"};
   h.clock.SetTime(0, 10, 0);
   Load("GTUSER.BBS", {"B JOHN ; x 19200,14400 ANSI 12-20-93 60 45 z 23:50"}, lintel::ParseGtuser);
   auto& s = h.s();

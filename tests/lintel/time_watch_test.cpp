@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/door_harness.h"
+#include "support/door_probe.h"
 
 namespace {
 
@@ -80,12 +81,12 @@ TEST_F(Watch, SerialLineIsReopenedInsideTheQuietWindows) {
   s.LocalMode = false;
   s.FossilMode = false;
   s.ComPort = 1;
-  d.door.phase().DoorStarting();
+  lintel::DoorProbe(d.door).phase().DoorStarting();
   s.TimeLeft = 60;
   d.settings().InactivityLimit = 15000;
   s.BaudRate = "2400";
   int16_t status = 0;
-  d.door.port().Open(1, status, lintel::PortMode::Uart);
+  lintel::DoorProbe(d.door).port().Open(1, status, lintel::PortMode::Uart);
   for (auto [idle, reopened] : std::vector<std::pair<int, bool>>{
            {49, false}, {50, true}, {55, true}, {56, false}, {110, true}, {116, false}}) {
     const int before = d.transports.opens;
@@ -105,7 +106,7 @@ TEST_F(Watch, HandedOverConnectionIsOnlyCheckedAgain) {
   const int64_t before = h.clock.ms();
   Check(52);
   EXPECT_EQ(h.transports.opens, 1);  // kept open: not closed and opened again
-  EXPECT_TRUE(h.door.port().IsOpen());
+  EXPECT_TRUE(lintel::DoorProbe(h.door).port().IsOpen());
   EXPECT_EQ(h.clock.ms(), before);  // and no pause: nothing was closed, a key is answered at once
 }
 
@@ -135,7 +136,7 @@ TEST_F(Watch, OutputNeverEndsTheCallItself) {
   bool output_returned = false;
   EXPECT_EQ(fakes::ExitCode([&] {
               h.door.output().DisplayText("hello", {});
-              h.door.port().Flush();  // the line goes with this write
+              lintel::DoorProbe(h.door).port().Flush();  // the line goes with this write
               h.door.output().DisplayText("again", {});
               h.door.output().NewLines(1);
               h.door.output().ClearToEol({.row = 5, .column = 1}, lintel::Colour::Black);

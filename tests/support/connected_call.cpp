@@ -6,6 +6,7 @@
 #include "lintel/call/time_account.h"
 #include "lintel/caller.h"
 #include "lintel/serial/serial_port.h"
+#include "support/door_probe.h"
 
 namespace fakes {
 
@@ -19,13 +20,13 @@ void ConnectCall(lintel::Door& door, const CallSetup& setup) {
   s.TimeLeftAtEntry = setup.minutes;
   s.TimeLeft = setup.minutes;
   door.settings().InactivityLimit = 15000;
-  if (setup.started) door.phase().DoorStarting();
+  if (setup.started) lintel::DoorProbe(door).phase().DoorStarting();
   door.time().StartDoorClock();
   s.LogonMinute = door.time().DoorStartMinute();
   if (!setup.local) {
     int16_t status = 0;
-    door.port().Open(1, status, lintel::PortMode::HandedOver);
-    door.port().EnableNotification(true);
+    lintel::DoorProbe(door).port().Open(1, status, lintel::PortMode::HandedOver);
+    lintel::DoorProbe(door).port().EnableNotification(true);
   }
   door.StartUpDone();
 }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/door_probe.h"
+
 namespace fakes {
 
 TempDir::TempDir() {
@@ -99,7 +101,7 @@ void DoorHarness::Caller(const std::string& bytes, int64_t at) {
 }
 
 std::string DoorHarness::TakeSent() {
-  door.port().Flush();  // what the door has gathered is on its way
+  lintel::DoorProbe(door).port().Flush();  // what the door has gathered is on its way
   std::string s = transports.line().sent;
   transports.line().sent.clear();
   return s;

@@ -3,30 +3,33 @@
 
 #include "lintel/dropfile/registry.h"
 #include "lintel/text.h"
+#include "support/door_probe.h"
 
 namespace fakes {
 
 lintel::CodecSettings Settings(DoorHarness& h) {
-  return {h.s().DropFilePath, h.clock.Now(), h.door.drop().config};
+  return {h.s().DropFilePath, h.clock.Now(), lintel::DoorProbe(h.door).drop().config};
 }
 
 void Parse(DoorHarness& h, const std::string& name, const std::string& bytes,
            lintel::ParseFn parse) {
   h.s().DropFilePath = name;
-  parse(bytes, Settings(h), h.s(), h.door.drop());
+  parse(bytes, Settings(h), h.s(), lintel::DoorProbe(h.door).drop());
 }
 
 std::string Format(DoorHarness& h, lintel::FormatFn format) {
-  return format(h.s(), h.door.drop(), Settings(h));
+  return format(h.s(), lintel::DoorProbe(h.door).drop(), Settings(h));
 }
 
 void ReadDropFile(DoorHarness& h) {
   const lintel::DropFileFormat* format =
       lintel::FindFormatByPath(lintel::Upper(h.s().DropFilePath));
   ASSERT_NE(format, nullptr);
-  h.door.ReadDropFile(*format);
+  lintel::DoorProbe(h.door).ReadDropFile(*format);
 }
 
-void WriteBack(DoorHarness& h) { h.door.WriteBack(*lintel::FindFormatByKind(h.s().DropFileKind)); }
+void WriteBack(DoorHarness& h) {
+  lintel::DoorProbe(h.door).WriteBack(*lintel::FindFormatByKind(h.s().DropFileKind));
+}
 
 }  // namespace fakes
