@@ -12,12 +12,6 @@
 
 namespace lintel {
 
-namespace {
-constexpr const char* kKnownDropFiles =
-    "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT, DORINFOx.DEF, SFDOORS.DAT, "
-    "GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS";
-}  // namespace
-
 void Door::StartDoor() {
   auto& sc = p_.screen;
   if (DosVersion(p_.machine).major < 3) {
@@ -49,15 +43,14 @@ void Door::ConfigurationError() {
                                    : "line 1, \"" + s_.DropFilePath + "\", names none of these";
   SetUpFailure(
       std::string("Configuration error!  You must specify the path to one of the following: ") +
-          kKnownDropFiles,
+          DropFileNameList(),
       from_switch ? command_line_.drop_path : ResolvePath(command_line_.config_path).string(),
       reason);
   auto& sc = p_.screen;
   sc.Beep();
   sc.WriteConsole(
       "\r\nConfiguration error!  You must specify the path to one of the following:\r\n");
-  sc.WriteConsole("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n");
-  sc.WriteConsole("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS");
+  sc.WriteConsole(DropFileNameList("\r\n"));
   FailurePause(3);
   EndFailedSetUp();
 }

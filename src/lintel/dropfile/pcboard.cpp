@@ -1,17 +1,5 @@
-// PCBOARD.SYS (kind 1), PCBOARD.DAT and the BBS user file.
-//
-// PCBOARD.SYS, one 128-byte record:
-//   0 "-1"/" 0" LocalDisplay   2 PrinterOn   4 PageBell   6 CallerAlarm   8 SysopFlag
-//   9 ErrorCorrected   11 graphics   12 NodeChat   13 DteRate(5)   18 BaudRate(5)
-//   23 int16 UserRecordNumber   25 FirstName(15)   40 Password(12)   52 int16 LogonMinute
-//   54 int16 MinutesUsed   56 LogonTime(5)   61 int16 TimeAllowed   63 int16 K bytes allowed
-//   65 Conference   80 LanguageExt(4)   84 UserName(25)   109 int16 minutes left
-//   111 byte NodeNumber   125 digit ComPort
-// The user file, 400-byte records:
-//   25 City(24)   61 DataPhone(13)   74 HomePhone(13)   87 last call yymmdd   98 ExpertMode
-//   99 Protocol   101 LastDirScanDate(6)   107 byte SecurityLevel   108 int16 TimesOn
-//   110 byte PageLength   111 int16 Uploads   113 int16 Downloads   123 UserComment(30)
-//   183 int16 ElapsedToday   185 RegExpiryDate(6)
+// PCBOARD.SYS (kind 1), PCBOARD.DAT and the BBS user file. The two binary records are the
+// field tables below: offset, width, when read, when written, conversion.
 #include "lintel/dropfile/pcboard.h"
 
 #include "lintel/dropfile/binary_fields.h"
@@ -22,16 +10,99 @@
 namespace lintel {
 
 namespace {
-int16_t FlagFromText(std::string_view rec, size_t offset) {
-  return GetRaw(rec, offset, 2) == "-1" ? kTrue : kFalse;
-}
-
-std::string FlagText(int16_t flag) {
-  return flag < 0 ? std::to_string(flag) : " " + std::to_string(flag);
-}
-
-std::string FirstChar(const std::string& s) { return s.empty() ? " " : s.substr(0, 1); }
+using C = CallerFields;
+using platform::LocalTime;
 }  // namespace
+
+const FieldTable& PcboardSysFields() {
+  using enum When;
+  static const FieldTable table = {
+      {0, 2, Always, Always, Flag(&C::LocalDisplay)},
+      {2, 2, Always, Always, Flag(&C::PrinterOn)},
+      {4, 2, Always, Always, Flag(&C::PageBell)},
+      {6, 2, Always, Always, Flag(&C::CallerAlarm)},
+      {8, 1, Always, Always, Char(&C::SysopFlag)},
+      {9, 2, Always, Never, Flag(&C::ErrorCorrected)},
+      {11,
+       1,
+       Always,
+       Always,  // graphics: "Y" is colour, anything else none
+       {[](C& s, std::string_view b) {
+          s.GraphicsField = b == "Y" ? "Y" : "N";
+          s.ColourEnabled = s.GraphicsField == "Y";
+        },
+        Char(&C::GraphicsField).write, 1}},
+      {12, 1, Always, Always, Char(&C::NodeChat)},
+      {13, 5, Always, Never, Trimmed(&C::DteRate)},
+      {18, 5, Always, Never,  // the connect rate: empty when there is no caller
+       ReadOnly([](C& s, std::string_view b) { s.BaudRate = Upper(GetTrimmed(b, 0, b.size())); })},
+      {23, 2, Always, Never, Int16(&C::UserRecordNumber)},
+      {25, 15, Always, Never, Trimmed(&C::FirstName)},
+      {40, 12, PcboardCall, Never, Trimmed(&C::Password)},
+      {52, 2, Always, Never, Int16(&C::LogonMinute)},
+      {54, 2, PcboardCall, Always, Int16(&C::MinutesUsed)},
+      {56, 5, Always, Never, Raw(&C::LogonTime)},
+      {61, 2, Always, Never, Int16(&C::TimeAllowed)},
+      {63,
+       2,
+       Always,
+       Always,  // the download limit in K bytes
+       {[](C& s, std::string_view b) { s.DownloadBytesAllowed = GetInt16(b, 0) * 1024; },
+        [](const C& s, std::string& b, const LocalTime&) {
+          SetInt16(b, 0, s.DownloadBytesAllowed / 1024);
+        },
+        2}},
+      {65, 1, Always, Never, Raw(&C::Conference)},
+      {80,
+       4,
+       PcboardCall,
+       PcboardCall,  // the language's file extension
+       {Raw(&C::LanguageExt).read,
+        [](const C& s, std::string& b, const LocalTime&) {
+          SetText(b, 0, b.size(), Trim(s.LanguageExt));
+        },
+        0}},
+      {84, 25, PcboardCall, Never, Trimmed(&C::UserName)},
+      {109, 2, Always, Always, Int16Out(&C::TimeLeftAtEntry, &C::TimeLeft)},
+      {111, 1, Always, Never, Byte(&C::NodeNumber)},
+      {125, 1, Always, Never,  // the port's digit
+       ReadOnly(
+           [](C& s, std::string_view b) { s.ComPort = static_cast<int16_t>(LeadingDigits(b)); })},
+  };
+  return table;
+}
+
+// The caller's record of the user file. One-byte fields: a level or page length the sysop
+// keys pushed past 0..255 is held at the nearest bound, so the BBS still gets its record back.
+const FieldTable& UserRecordFields() {
+  using enum When;
+  static const FieldTable table = {
+      {25, 24, PcboardCall, Always, Trimmed(&C::City)},
+      {61, 13, PcboardCall, Always, Trimmed(&C::DataPhone)},
+      {74, 13, PcboardCall, Always, Trimmed(&C::HomePhone)},
+      {87,
+       6,
+       Always,
+       Always,  // the last call, yymmdd
+       {[](C& s, std::string_view b) { s.LastCallDate = YymmddToMmDdYy(std::string(b)); },
+        [](const C& s, std::string& b, const LocalTime&) {
+          SetText(b, 0, b.size(), MmDdYyToYymmdd(s.LastCallDate));
+        },
+        0}},
+      {98, 1, PcboardCall, Always, Char(&C::ExpertMode)},
+      {99, 1, PcboardCall, Always, Char(&C::Protocol)},
+      {101, 6, Always, Always, Raw(&C::LastDirScanDate)},
+      {107, 1, PcboardCall, Always, ClampedByte(&C::SecurityLevel)},
+      {108, 2, PcboardCall, Always, Int16(&C::TimesOn)},
+      {110, 1, PcboardCall, Always, ClampedByte(&C::PageLength)},
+      {111, 2, PcboardCall, Always, Int16(&C::Uploads)},
+      {113, 2, PcboardCall, Always, Int16(&C::Downloads)},
+      {123, 30, PcboardCall, Always, Trimmed(&C::UserComment)},
+      {183, 2, PcboardCall, Never, Int16(&C::ElapsedToday)},
+      {185, 6, Always, Always, Raw(&C::RegExpiryDate)},
+  };
+  return table;
+}
 
 std::string YymmddToMmDdYy(const std::string& yymmdd) {
   const std::string d = Trim(yymmdd);
@@ -57,48 +128,12 @@ void ParsePcboardSys(std::string_view bytes, PcboardKind kind, Caller& s, DropFi
   kept.pcboard_sys = rec;
   s.DropFileKind =
       kind == PcboardKind::PcboardSys ? DropFileKind::PcboardSys : DropFileKind::UsersSys;
-  const bool all = kind == PcboardKind::PcboardSys;
-  s.BaudRate = Upper(GetTrimmed(rec, 18, 5));
-  s.DteRate = GetTrimmed(rec, 13, 5);
-  if (s.BaudRate.empty()) return;  // no caller: the door ends at once
-  s.LocalDisplay = FlagFromText(rec, 0);
-  s.PrinterOn = FlagFromText(rec, 2);
-  s.PageBell = FlagFromText(rec, 4);
-  s.CallerAlarm = FlagFromText(rec, 6);
-  s.SysopFlag = GetRaw(rec, 8, 1);
-  s.ErrorCorrected = FlagFromText(rec, 9);
-  s.GraphicsField = GetRaw(rec, 11, 1) == "Y" ? "Y" : "N";
-  s.ColourEnabled = s.GraphicsField == "Y";
-  s.NodeChat = GetRaw(rec, 12, 1);
-  s.UserRecordNumber = GetInt16(rec, 23);
-  s.FirstName = GetTrimmed(rec, 25, 15);
-  if (all) s.Password = GetTrimmed(rec, 40, 12);
-  s.LogonMinute = GetInt16(rec, 52);
-  if (all) s.MinutesUsed = GetInt16(rec, 54);
-  s.LogonTime = GetRaw(rec, 56, 5);
-  s.TimeAllowed = GetInt16(rec, 61);
-  s.DownloadBytesAllowed = GetInt16(rec, 63) * 1024;
-  s.Conference = GetRaw(rec, 65, 1);
-  if (all) s.LanguageExt = GetRaw(rec, 80, 4);
-  if (all) s.UserName = GetTrimmed(rec, 84, 25);
-  s.TimeLeftAtEntry = GetInt16(rec, 109);
-  s.NodeNumber = GetByte(rec, 111);
-  s.ComPort = static_cast<int16_t>(LeadingDigits(GetRaw(rec, 125, 1)));
+  ReadFields(PcboardSysFields(), rec, {kPcboardSysSize, kind == PcboardKind::PcboardSys}, s);
 }
 
 std::string FormatPcboardSys(const Caller& s, const DropFileMemory& kept, bool with_language) {
   std::string rec = kept.pcboard_sys;
-  SetText(rec, 0, 2, FlagText(s.LocalDisplay));
-  SetText(rec, 2, 2, FlagText(s.PrinterOn));
-  SetText(rec, 4, 2, FlagText(s.PageBell));
-  SetText(rec, 6, 2, FlagText(s.CallerAlarm));
-  SetText(rec, 8, 1, FirstChar(s.SysopFlag));
-  SetText(rec, 11, 1, FirstChar(s.GraphicsField));
-  SetText(rec, 12, 1, FirstChar(s.NodeChat));
-  SetInt16(rec, 54, s.MinutesUsed);
-  SetInt16(rec, 63, s.DownloadBytesAllowed / 1024);
-  if (with_language) SetText(rec, 80, 4, Trim(s.LanguageExt));
-  SetInt16(rec, 109, s.TimeLeft);
+  WriteFields(PcboardSysFields(), s, {kPcboardSysSize, with_language}, rec);
   return rec;
 }
 
@@ -125,42 +160,12 @@ void ParseUserRecord(std::string_view record, PcboardKind kind, Caller& s, DropF
   if (record.size() < kUserRecordSize) throw RuntimeFailure{failure::kInputPastEnd};
   const std::string rec(record.substr(0, kUserRecordSize));
   kept.user_record = rec;
-  s.LastCallDate = YymmddToMmDdYy(GetRaw(rec, 87, 6));
-  s.LastDirScanDate = GetRaw(rec, 101, 6);
-  s.RegExpiryDate = GetRaw(rec, 185, 6);
-  if (kind == PcboardKind::UsersSys) return;
-  s.City = GetTrimmed(rec, 25, 24);
-  s.DataPhone = GetTrimmed(rec, 61, 13);
-  s.HomePhone = GetTrimmed(rec, 74, 13);
-  s.ExpertMode = GetRaw(rec, 98, 1);
-  s.Protocol = GetRaw(rec, 99, 1);
-  s.SecurityLevel = GetByte(rec, 107);
-  s.TimesOn = GetInt16(rec, 108);
-  s.PageLength = GetByte(rec, 110);
-  s.Uploads = GetInt16(rec, 111);
-  s.Downloads = GetInt16(rec, 113);
-  s.UserComment = GetTrimmed(rec, 123, 30);
-  s.ElapsedToday = GetInt16(rec, 183);
+  ReadFields(UserRecordFields(), rec, {kUserRecordSize, kind == PcboardKind::PcboardSys}, s);
 }
 
 std::string FormatUserRecord(const Caller& s, const DropFileMemory& kept) {
   std::string rec = kept.user_record;
-  SetText(rec, 25, 24, s.City);
-  SetText(rec, 61, 13, s.DataPhone);
-  SetText(rec, 74, 13, s.HomePhone);
-  SetText(rec, 87, 6, MmDdYyToYymmdd(s.LastCallDate));
-  SetText(rec, 98, 1, FirstChar(s.ExpertMode));
-  SetText(rec, 99, 1, FirstChar(s.Protocol));
-  SetText(rec, 101, 6, s.LastDirScanDate);
-  // One-byte fields: a level or page length the sysop keys pushed past 0..255 is held at the
-  // nearest bound, so the BBS still gets its user record back.
-  SetSaturatedByte(rec, 107, s.SecurityLevel);
-  SetInt16(rec, 108, s.TimesOn);
-  SetSaturatedByte(rec, 110, s.PageLength);
-  SetInt16(rec, 111, s.Uploads);
-  SetInt16(rec, 113, s.Downloads);
-  SetText(rec, 123, 30, s.UserComment);
-  SetText(rec, 185, 6, s.RegExpiryDate);
+  WriteFields(UserRecordFields(), s, {kUserRecordSize}, rec);
   return rec;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "lintel/dropfile/codec.h"
+#include "lintel/dropfile/field_table.h"
 
 namespace lintel {
 
@@ -17,6 +18,11 @@ enum class PcboardKind { PcboardSys = 1, UsersSys = 2 };
 
 constexpr size_t kPcboardSysSize = 128;
 constexpr size_t kUserRecordSize = 400;
+
+// The records' layouts, which the parse and the format below both walk.
+const FieldTable& PcboardSysFields();
+const FieldTable& UserRecordFields();
+const FieldTable& UsersSysFields();
 
 // The PCBOARD.SYS record (and whatever follows it, kept for the write-back). An empty
 // connect rate leaves BaudRate empty: the door then ends without a call.

@@ -1,8 +1,10 @@
-// The drop-file table, in the order start-up tries the names.
+// The drop-file table, in the order start-up lists the names. No path matches two rows (each
+// name ends differently, and DORINFO within the last 12 characters leaves no room for another
+// name's ending), so the order never changes which row a path finds.
 #include "lintel/dropfile/registry.h"
 
-#include <array>
 #include <string_view>
+#include <vector>
 
 #include "lintel/dropfile/formats.h"
 
@@ -32,20 +34,36 @@ bool Never(const std::string&) { return false; }
 
 using K = DropFileKind;
 using S = Staging;
-constexpr std::array<DropFileFormat, 11> kFormats = {{
-    {K::PcboardSys, "PCBOARD.SYS", IsPcboardSys, 50, S::Pcboard, nullptr, nullptr},
+constexpr DropFileFormat kFormats[] = {
     {K::UsersSys, "USERS.SYS", IsUsersSys, 0, S::UsersSys, nullptr, nullptr},
+    {K::PcboardSys, "PCBOARD.SYS", IsPcboardSys, 50, S::Pcboard, nullptr, nullptr},
     {K::DoorSys, "DOOR.SYS", IsDoorSys, 30, S::OneFile, ParseDoorSys, FormatDoorSys},
     {K::Callinfo, "CALLINFO.BBS", IsCallinfo, 20, S::OneFile, ParseCallinfo, FormatCallinfo},
+    {K::Userinfo, "USERINFO.DAT", IsUserinfo, 75, S::Userinfo, ParseUserinfo, FormatUserinfo},
     {K::Dorinfo, "DORINFOx.DEF", IsDorinfo, 40, S::OneFile, ParseDorinfo, FormatDorinfo},
     {K::Sfdoors, "SFDOORS.DAT", IsSfdoors, 120, S::OneFile, ParseSfdoors, FormatSfdoors},
-    {K::Userinfo, "USERINFO.DAT", IsUserinfo, 75, S::Userinfo, ParseUserinfo, FormatUserinfo},
     {K::Gtuser, "GTUSER.BBS", IsGtuser, 45, S::OneFile, ParseGtuser, nullptr},
     {K::Tribbs, "TRIBBS.SYS", IsTribbs, 73, S::OneFile, ParseTribbs, FormatTribbs},
     {K::Door32, "DOOR32.SYS", IsDoor32, 32, S::OneFile, ParseDoor32, nullptr},
-    {K::Unused, "none", Never, 0, S::OneFile, nullptr, nullptr},
-}};
+    {K::Unused, "none", Never, 0, S::OneFile, nullptr, nullptr},  // a kind no file name gives
+};
 }  // namespace
+
+std::span<const DropFileFormat> DropFileFormats() { return kFormats; }
+
+std::string DropFileNameList(std::string_view middle) {
+  std::vector<std::string_view> names;
+  for (const DropFileFormat& f : kFormats)
+    if (f.kind != DropFileKind::Unused) names.emplace_back(f.name);
+  const size_t first_half = (names.size() + 1) / 2;
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0)
+      list += i + 1 == names.size() ? " or " : i == first_half ? "," + std::string(middle) : ", ";
+    list += names[i];
+  }
+  return list;
+}
 
 const DropFileFormat* FindFormatByPath(const std::string& upper_path) {
   for (const DropFileFormat& f : kFormats)

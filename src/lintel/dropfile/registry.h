@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "lintel/dropfile/codec.h"
 
@@ -26,6 +28,13 @@ struct DropFileFormat {
   ParseFn parse;    // the drop file's own codec (OneFile and Userinfo)
   FormatFn format;  // nullptr: nothing is written back
 };
+
+// Every row of the table: adding a format is one row there.
+std::span<const DropFileFormat> DropFileFormats();
+// The names of the formats start-up reads, in the table's order: "USERS.SYS, PCBOARD.SYS, ...
+// or DOOR32.SYS". `middle` follows the comma after the first half of the names: a blank keeps
+// them on one line, a line end puts them on two.
+std::string DropFileNameList(std::string_view middle = " ");
 
 // The first format whose name matches the end of the (upper-cased) drop-file path.
 const DropFileFormat* FindFormatByPath(const std::string& upper_path);

@@ -1,14 +1,6 @@
 // USERS.SYS (kind 2): the caller's PCBoard user record beside PCBOARD.SYS, 258 bytes before
-// version 1500 and 285 bytes from it on.
-//
-//   0 int16 version   39 byte (set to 1)   40 UserName(26)   66 City(25)   91 Password(13)
-//   104 DataPhone(14)   118 HomePhone(14)   134 hh:mm and a blank   140 byte expert
-//   141 Protocol   145 int16 SecurityLevel   147 int16 TimesOn   149 byte PageLength
-//   150 int16 Uploads   152 int16 Downloads   154 int32 DailyDownloadBytes
-//   158 UserComment(31)   220 int16 ElapsedToday   222 word expiry day number
-//   226 int16 LastConference   228 int32 TotalDownloadBytes   232 int32 TotalUploadBytes
-//   236 byte DeleteFlag   250 int32 (kept)   254 int32 MessagesLeft
-//   258 alias flag   259 Alias(26)                      (version 1500 and later)
+// version 1500 and 285 bytes from it on (the alias block). The record is the field table
+// below: offset, width, when read, when written, conversion.
 #include "lintel/dropfile/binary_fields.h"
 #include "lintel/dropfile/pcboard.h"
 #include "lintel/failure.h"
@@ -17,64 +9,87 @@
 namespace lintel {
 
 namespace {
+using C = CallerFields;
+using platform::LocalTime;
+
 size_t RecordSize(int16_t version) { return version < 1500 ? 258 : 285; }
 }  // namespace
 
+const FieldTable& UsersSysFields() {
+  using enum When;
+  static const FieldTable table = {
+      {0, 2, Always, Never, Int16(&C::UsersSysVersion)},
+      {39, 1, Never, Always,
+       WriteOnly([](const C&, std::string& b, const LocalTime&) { SetByte(b, 0, 1); }, 1)},
+      {40, 26, Always, Never, Trimmed(&C::UserName)},
+      {66, 25, Always, Never, Trimmed(&C::City)},
+      {91, 13, Always, Never, Trimmed(&C::Password)},
+      {104, 14, Always, Never, Trimmed(&C::DataPhone)},
+      {118, 14, Always, Never, Trimmed(&C::HomePhone)},
+      {134, 6, Never, Always,  // the time of the write-back, hh:mm and a blank
+       WriteOnly([](const C&, std::string& b,
+                    const LocalTime& now) { SetText(b, 0, b.size(), HourMinute(now) + " "); },
+                 0)},
+      {140, 1, Always, Never,  // expert mode: 1 is on
+       ReadOnly([](C& s, std::string_view b) { s.ExpertMode = GetByte(b, 0) == 1 ? "Y" : "N"; })},
+      {141, 1, Always, Always, Char(&C::Protocol)},
+      {145, 2, Always, Always, Int16(&C::SecurityLevel)},
+      {147, 2, Always, Never, Int16(&C::TimesOn)},
+      {149, 1, Always, Always, ClampedByte(&C::PageLength)},
+      {150, 2, Always, Always, Int16(&C::Uploads)},
+      {152, 2, Always, Always, Int16(&C::Downloads)},
+      {154, 4, Always, Always, Int32(&C::DailyDownloadBytes)},
+      {158, 31, Always, Never, Trimmed(&C::UserComment)},
+      {220,
+       2,
+       Always,
+       Always,  // minutes today, with the sysop's adjustment
+       {Int16(&C::ElapsedToday).read,
+        [](const C& s, std::string& b, const LocalTime&) {
+          SetInt16(b, 0, ClampToInt16(int32_t{s.SysopTimeAdjust} + s.ElapsedToday));
+        },
+        2}},
+      {222, 2, Never, Always,  // the day number of the expiry date (yymmdd, from the user file)
+       WriteOnly(
+           [](const C& s, std::string& b, const LocalTime&) {
+             const std::string& e = s.RegExpiryDate;
+             SetInt16(b, 0,
+                      PcbDateNumber(
+                          1900 + static_cast<int>(LeadingDigits(e.substr(0, 2))),
+                          static_cast<int>(LeadingDigits(e.size() > 2 ? e.substr(2, 2) : "")),
+                          static_cast<int>(LeadingDigits(e.size() > 4 ? e.substr(4, 2) : ""))));
+           },
+           2)},
+      {226, 2, Always, Always, Int16(&C::LastConference)},
+      {228, 4, Always, Always, Int32(&C::TotalDownloadBytes)},
+      {232, 4, Always, Always, Int32(&C::TotalUploadBytes)},
+      {236, 1, Always, Always, Byte(&C::DeleteFlag)},
+      {250, 4, Never, Never, KeptBytes()},  // a number nothing in the call holds
+      {254, 4, Always, Always, Int32(&C::MessagesLeft)},
+      {258,
+       27,
+       Always,
+       Always,  // the alias flag ("0": none) and the alias; the flag is kept
+       {[](C& s, std::string_view b) {
+          s.Alias = b.substr(0, 1) != "0" ? GetTrimmed(b, 1, 26) : "";
+        },
+        [](const C& s, std::string& b, const LocalTime&) { SetText(b, 1, 26, s.Alias); }, 27}},
+  };
+  return table;
+}
+
 void ParseUsersSys(std::string_view bytes, Caller& s, DropFileMemory& kept) {
-  const std::string users(bytes);
-  if (users.size() < 258) throw RuntimeFailure{failure::kInputPastEnd};
-  s.UsersSysVersion = GetInt16(users, 0);
+  if (bytes.size() < 258) throw RuntimeFailure{failure::kInputPastEnd};
+  kept.users_sys = std::string(bytes);
   // Some BBSes mark the file 1500 or later but write only the 258 bytes before the alias:
   // it is read (and written back) at the size it has, with an empty alias.
-  const bool with_alias =
-      s.UsersSysVersion >= 1500 && users.size() >= RecordSize(s.UsersSysVersion);
-  kept.users_sys = users;
-  s.UserName = GetTrimmed(users, 40, 26);
-  s.City = GetTrimmed(users, 66, 25);
-  s.Password = GetTrimmed(users, 91, 13);
-  s.DataPhone = GetTrimmed(users, 104, 14);
-  s.HomePhone = GetTrimmed(users, 118, 14);
-  s.ExpertMode = GetByte(users, 140) == 1 ? "Y" : "N";
-  s.Protocol = GetRaw(users, 141, 1);
-  s.SecurityLevel = GetInt16(users, 145);
-  s.TimesOn = GetInt16(users, 147);
-  s.PageLength = GetByte(users, 149);
-  s.Uploads = GetInt16(users, 150);
-  s.Downloads = GetInt16(users, 152);
-  s.DailyDownloadBytes = GetInt32(users, 154);
-  s.UserComment = GetTrimmed(users, 158, 31);
-  s.ElapsedToday = GetInt16(users, 220);
-  s.LastConference = GetInt16(users, 226);
-  s.TotalDownloadBytes = GetInt32(users, 228);
-  s.TotalUploadBytes = GetInt32(users, 232);
-  s.DeleteFlag = GetByte(users, 236);
-  s.MessagesLeft = GetInt32(users, 254);
-  s.Alias = with_alias && GetRaw(users, 258, 1) != "0" ? GetTrimmed(users, 259, 26) : "";
+  ReadFields(UsersSysFields(), bytes, {RecordSize(GetInt16(bytes, 0))}, s);
 }
 
 std::string FormatUsersSys(const Caller& s, const DropFileMemory& kept,
                            const CodecSettings& settings) {
   std::string users = kept.users_sys;
-  SetByte(users, 39, 1);
-  SetText(users, 134, 6, HourMinute(settings.now) + " ");
-  SetText(users, 141, 1, s.Protocol.empty() ? " " : s.Protocol.substr(0, 1));
-  SetInt16(users, 145, s.SecurityLevel);
-  SetSaturatedByte(users, 149, s.PageLength);
-  SetInt16(users, 150, s.Uploads);
-  SetInt16(users, 152, s.Downloads);
-  SetInt32(users, 154, s.DailyDownloadBytes);
-  SetInt16(users, 220, ClampToInt16(int32_t{s.SysopTimeAdjust} + s.ElapsedToday));
-  const std::string& e = s.RegExpiryDate;
-  SetInt16(users, 222,
-           PcbDateNumber(1900 + static_cast<int>(LeadingDigits(e.substr(0, 2))),
-                         static_cast<int>(LeadingDigits(e.size() > 2 ? e.substr(2, 2) : "")),
-                         static_cast<int>(LeadingDigits(e.size() > 4 ? e.substr(4, 2) : ""))));
-  SetInt16(users, 226, s.LastConference);
-  SetInt32(users, 228, s.TotalDownloadBytes);
-  SetInt32(users, 232, s.TotalUploadBytes);
-  SetByte(users, 236, static_cast<uint8_t>(s.DeleteFlag));
-  SetInt32(users, 254, s.MessagesLeft);
-  if (RecordSize(s.UsersSysVersion) == 285 && users.size() >= 285) SetText(users, 259, 26, s.Alias);
+  WriteFields(UsersSysFields(), s, {RecordSize(s.UsersSysVersion), true, settings.now}, users);
   return users;
 }
 
