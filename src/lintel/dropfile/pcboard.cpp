@@ -12,30 +12,69 @@ namespace lintel {
 namespace {
 using C = CallerFields;
 using platform::LocalTime;
+
+// Graphics: "Y" is colour, anything else none.
+FieldCodec Graphics() {
+  return {[](C& s, std::string_view b) {
+            s.GraphicsField = b == "Y" ? "Y" : "N";
+            s.ColourEnabled = s.GraphicsField == "Y";
+          },
+          Char(&C::GraphicsField).write, 1};
+}
+
+// The connect rate: empty when there is no caller.
+FieldCodec ConnectRate() {
+  return ReadOnly([](C& s, std::string_view b) { s.BaudRate = Upper(GetTrimmed(b, 0, b.size())); });
+}
+
+// The download limit, in K bytes.
+FieldCodec Kilobytes() {
+  return {[](C& s, std::string_view b) { s.DownloadBytesAllowed = GetInt16(b, 0) * 1024; },
+          [](const C& s, std::string& b, const LocalTime&) {
+            SetInt16(b, 0, s.DownloadBytesAllowed / 1024);
+          },
+          2};
+}
+
+// The language's file extension, written trimmed.
+FieldCodec Language() {
+  return {Raw(&C::LanguageExt).read,
+          [](const C& s, std::string& b, const LocalTime&) {
+            SetText(b, 0, b.size(), Trim(s.LanguageExt));
+          },
+          0};
+}
+
+// The port, one digit.
+FieldCodec PortDigit() {
+  return ReadOnly(
+      [](C& s, std::string_view b) { s.ComPort = static_cast<int16_t>(LeadingDigits(b)); });
+}
+
+// The last call, yymmdd in the record and mm-dd-yy in the call.
+FieldCodec LastCall() {
+  return {[](C& s, std::string_view b) { s.LastCallDate = YymmddToMmDdYy(std::string(b)); },
+          [](const C& s, std::string& b, const LocalTime&) {
+            SetText(b, 0, b.size(), MmDdYyToYymmdd(s.LastCallDate));
+          },
+          0};
+}
 }  // namespace
 
 const FieldTable& PcboardSysFields() {
   using enum When;
   static const FieldTable table = {
+      // offset, width, read, written, conversion
       {0, 2, Always, Always, Flag(&C::LocalDisplay)},
       {2, 2, Always, Always, Flag(&C::PrinterOn)},
       {4, 2, Always, Always, Flag(&C::PageBell)},
       {6, 2, Always, Always, Flag(&C::CallerAlarm)},
       {8, 1, Always, Always, Char(&C::SysopFlag)},
       {9, 2, Always, Never, Flag(&C::ErrorCorrected)},
-      {11,
-       1,
-       Always,
-       Always,  // graphics: "Y" is colour, anything else none
-       {[](C& s, std::string_view b) {
-          s.GraphicsField = b == "Y" ? "Y" : "N";
-          s.ColourEnabled = s.GraphicsField == "Y";
-        },
-        Char(&C::GraphicsField).write, 1}},
+      {11, 1, Always, Always, Graphics()},
       {12, 1, Always, Always, Char(&C::NodeChat)},
       {13, 5, Always, Never, Trimmed(&C::DteRate)},
-      {18, 5, Always, Never,  // the connect rate: empty when there is no caller
-       ReadOnly([](C& s, std::string_view b) { s.BaudRate = Upper(GetTrimmed(b, 0, b.size())); })},
+      {18, 5, Always, Never, ConnectRate()},
       {23, 2, Always, Never, Int16(&C::UserRecordNumber)},
       {25, 15, Always, Never, Trimmed(&C::FirstName)},
       {40, 12, PcboardCall, Never, Trimmed(&C::Password)},
@@ -43,31 +82,13 @@ const FieldTable& PcboardSysFields() {
       {54, 2, PcboardCall, Always, Int16(&C::MinutesUsed)},
       {56, 5, Always, Never, Raw(&C::LogonTime)},
       {61, 2, Always, Never, Int16(&C::TimeAllowed)},
-      {63,
-       2,
-       Always,
-       Always,  // the download limit in K bytes
-       {[](C& s, std::string_view b) { s.DownloadBytesAllowed = GetInt16(b, 0) * 1024; },
-        [](const C& s, std::string& b, const LocalTime&) {
-          SetInt16(b, 0, s.DownloadBytesAllowed / 1024);
-        },
-        2}},
+      {63, 2, Always, Always, Kilobytes()},
       {65, 1, Always, Never, Raw(&C::Conference)},
-      {80,
-       4,
-       PcboardCall,
-       PcboardCall,  // the language's file extension
-       {Raw(&C::LanguageExt).read,
-        [](const C& s, std::string& b, const LocalTime&) {
-          SetText(b, 0, b.size(), Trim(s.LanguageExt));
-        },
-        0}},
+      {80, 4, PcboardCall, PcboardCall, Language()},
       {84, 25, PcboardCall, Never, Trimmed(&C::UserName)},
       {109, 2, Always, Always, Int16Out(&C::TimeLeftAtEntry, &C::TimeLeft)},
       {111, 1, Always, Never, Byte(&C::NodeNumber)},
-      {125, 1, Always, Never,  // the port's digit
-       ReadOnly(
-           [](C& s, std::string_view b) { s.ComPort = static_cast<int16_t>(LeadingDigits(b)); })},
+      {125, 1, Always, Never, PortDigit()},
   };
   return table;
 }
@@ -77,18 +98,11 @@ const FieldTable& PcboardSysFields() {
 const FieldTable& UserRecordFields() {
   using enum When;
   static const FieldTable table = {
+      // offset, width, read, written, conversion
       {25, 24, PcboardCall, Always, Trimmed(&C::City)},
       {61, 13, PcboardCall, Always, Trimmed(&C::DataPhone)},
       {74, 13, PcboardCall, Always, Trimmed(&C::HomePhone)},
-      {87,
-       6,
-       Always,
-       Always,  // the last call, yymmdd
-       {[](C& s, std::string_view b) { s.LastCallDate = YymmddToMmDdYy(std::string(b)); },
-        [](const C& s, std::string& b, const LocalTime&) {
-          SetText(b, 0, b.size(), MmDdYyToYymmdd(s.LastCallDate));
-        },
-        0}},
+      {87, 6, Always, Always, LastCall()},
       {98, 1, PcboardCall, Always, Char(&C::ExpertMode)},
       {99, 1, PcboardCall, Always, Char(&C::Protocol)},
       {101, 6, Always, Always, Raw(&C::LastDirScanDate)},
