@@ -14,7 +14,7 @@
 
 namespace lintel {
 
-// What the field tables read and write: the caller's fields of the call state.
+// What the field tables read and write: the caller's record (a rename is this one line).
 using CallerFields = Caller;
 
 struct FieldCodec {
