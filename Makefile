@@ -118,11 +118,17 @@ bench: deps
 
 # The style is .clang-format's: `make format` applies it, CI checks it.
 FORMATTED = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'tools/*.cpp' 'fuzz/*.cpp' 'fuzz/*.h')
+# An include with a ".." in its path reaches a header past the layer roots the build gives
+# each library, so the build could no longer refuse a wrong-way include: none is let in.
+UPWARD_INCLUDE := ^[[:space:]]*\#[[:space:]]*include[[:space:]]*"([^"]*/)?\.\./
 format: format-deps
 	clang-format -i $(FORMATTED)
 format-check: format-deps
 	@[ -n "$(FORMATTED)" ] || { echo "format-check: no files to check (not a git checkout?)"; exit 1; }
 	@clang-format --dry-run --Werror $(FORMATTED)
+	@! git grep --untracked -n -E '$(UPWARD_INCLUDE)' -- src tests bench tools fuzz | \
+	  sed 's/^\([^:]*:[0-9]*\):[[:space:]]*\(.*\)$$/\1: \2: an include through ".." reaches past the layer roots; name the header from its root, as "platform\/cp437.h"/' | \
+	  grep . >&2
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) curalex_*.deb
