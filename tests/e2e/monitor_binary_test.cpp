@@ -29,6 +29,8 @@ using e2e::Child;
 using std::chrono::milliseconds;
 const std::string kF5("\0\x3F", 2);
 const std::string kPgUp("\0\x49", 2);
+// The prompt of the monitor's shell: once it shows, the shell reads what is typed.
+constexpr const char* kShellPrompt = "MONITOR-SHELL$ ";
 
 // A node as a door would serve it: its screen, its status, the keys that reach it.
 class Node {
@@ -128,7 +130,9 @@ Child Monitor(const fs::path& dir, std::vector<std::string> args, int rows = 25,
               Child::Kind kind = Child::Kind::Pty, e2e::RunAs user = {},
               const std::string& binary = CURALEX_MONITOR_BINARY) {
   args.insert(args.begin(), binary);
-  return Child(kind, dir.string(), args, {"SHELL=/bin/sh", "TERM=xterm"}, rows, 80, nullptr, user);
+  return Child(kind, dir.string(), args,
+               {"SHELL=/bin/sh", "PS1=" + std::string(kShellPrompt), "TERM=xterm"}, rows, 80,
+               nullptr, user);
 }
 
 const struct passwd* Nobody() { return getpwnam("nobody"); }
@@ -230,9 +234,13 @@ TEST(MonitorBinary, TheFirstHoldsTheKeysOthersWatchUntilItLeaves) {
   second.Send("w");
   first.Send("f");
   EXPECT_TRUE(node.WaitKey("f"));
+  second.ClearOutput();
   first.Send("\x1d");
   EXPECT_EQ(first.Wait(), 0);
   EXPECT_EQ(first.output().find("Watching only"), std::string::npos);
+  // Told it now holds the keys, the second draws the node again in full, without the notice;
+  // until then its keys still go nowhere.
+  ASSERT_TRUE(second.WaitFor("Hello from node one")) << "the keys never passed to the second";
   second.Send("s");
   EXPECT_TRUE(node.WaitKey("s"));
   EXPECT_EQ(node.Keys(), std::vector<std::string>{});  // the watcher's "w" went nowhere
@@ -246,6 +254,7 @@ TEST(MonitorBinary, F5RunsTheShellHereWhileTheNodeWaits) {
   m.Send("\x1b[15~");  // F5
   ASSERT_TRUE(node.WaitShell(true));
   EXPECT_TRUE(node.WaitKey(kF5));  // the door's own F5 then waits for the shell
+  ASSERT_TRUE(m.WaitFor(kShellPrompt)) << m.output();
   m.Send("echo in-the-shell-$((6*7))\r");
   ASSERT_TRUE(m.WaitFor("in-the-shell-42"));
   m.ClearOutput();

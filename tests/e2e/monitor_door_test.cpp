@@ -5,7 +5,6 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/child_process.h"
@@ -22,7 +21,11 @@ using fakes::CrLf;
 using fakes::SplitCrLf;
 
 const std::string kPgUp = "\x1b[5~", kF5 = "\x1b[15~", kF8 = "\x1b[19~", kF9 = "\x1b[20~",
-                  kF10 = "\x1b[21~", kDetach = "\x1d";
+                  kF10 = "\x1b[21~", kHome = "\x1b[H", kDetach = "\x1d";
+// What no program here writes: waiting for it reads for a while.
+const std::string kNever("\0never\0", 7);
+// The prompt of the monitor's shell: once it shows, the shell reads what is typed.
+const std::string kShellPrompt = "MONITOR-SHELL$ ";
 
 // The text of a stream with its escape sequences taken out.
 std::string Plain(const std::string& bytes) {
@@ -40,10 +43,22 @@ std::string Plain(const std::string& bytes) {
   return text;
 }
 
+// Waits until the text of what `child` wrote, its escape sequences taken out, holds `text`:
+// the monitor draws only the cells that changed, so a word may be split by cursor moves.
+bool WaitForText(Child& child, const std::string& text,
+                 std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (Plain(child.output()).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    child.WaitFor(kNever, std::chrono::milliseconds(50));  // reads what has come meanwhile
+  }
+  return true;
+}
+
 Child Monitor(const DoorDirectory& d, std::vector<std::string> args,
               Child::Kind kind = Child::Kind::Pty) {
   args.insert(args.begin(), {CURALEX_MONITOR_BINARY, "-C", d.dir.path().string()});
-  return Child(kind, "/", args, {"SHELL=/bin/sh", "TERM=xterm"});
+  return Child(kind, "/", args, {"SHELL=/bin/sh", "PS1=" + kShellPrompt, "TERM=xterm"});
 }
 
 // A BBS call on pipes, in a session of its own with no terminal, at the main menu (DOOR.SYS:
@@ -74,9 +89,14 @@ TEST_F(WatchedCall, ListedAttachedGivenTimeAndPutOut) {
   m.Send(kPgUp);  // five more minutes for the caller
   // 45 becomes 50, or 44 becomes 49 when a minute has passed: only changed cells are drawn,
   // so the second case shows as its last digit alone.
-  ASSERT_TRUE(m.WaitFor("50", std::chrono::seconds(3)) ||
-              m.output().find("\x1b[0;30;47m9") != std::string::npos)
-      << m.output();
+  const auto given = [&] {
+    return m.output().find("50") != std::string::npos ||
+           m.output().find("\x1b[0;30;47m9") != std::string::npos;
+  };
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       !given() && std::chrono::steady_clock::now() < end;)
+    m.WaitFor(kNever, std::chrono::milliseconds(50));
+  ASSERT_TRUE(given()) << m.output();
   m.Send(kF8);
   ASSERT_TRUE(c->door.WaitFor("reloads."));
   EXPECT_EQ(c->door.Wait(), 0);
@@ -98,8 +118,7 @@ TEST_F(WatchedCall, ChatReachesTheCallerAndDetachingLeavesTheCallRunning) {
   c->door.ClearOutput();
   m.Send("hello caller");
   ASSERT_TRUE(c->door.WaitFor("r")) << c->door.output();
-  for (int i = 0; i < 20 && Plain(c->door.output()).find("hello caller") == std::string::npos; ++i)
-    c->door.WaitFor("never", std::chrono::milliseconds(100));
+  WaitForText(c->door, "hello caller");
   EXPECT_NE(Plain(c->door.output()).find("hello caller"), std::string::npos) << c->door.output();
   m.Send("\x1b");  // Esc ends the chat
   ASSERT_TRUE(c->door.WaitFor("Sysop CHAT ended at")) << c->door.output();
@@ -138,6 +157,7 @@ TEST_F(WatchedCall, F5RunsTheShellAtTheMonitorAndAClosedMonitorEndsTheWait) {
     ASSERT_TRUE(m.WaitFor("Highlighted")) << m.output();
     m.Send(kF5);
     ASSERT_TRUE(c->door.WaitFor("Sysop has exited to DOS")) << c->door.output();
+    ASSERT_TRUE(m.WaitFor(kShellPrompt)) << m.output();
     m.Send("echo in-the-shell-$((6*7))\r");
     ASSERT_TRUE(m.WaitFor("in-the-shell-42")) << m.output();
     m.Send("exit\r");
@@ -147,8 +167,10 @@ TEST_F(WatchedCall, F5RunsTheShellAtTheMonitorAndAClosedMonitorEndsTheWait) {
     ASSERT_TRUE(m.WaitFor("Highlighted")) << m.output();
 
     c->door.ClearOutput();
+    m.ClearOutput();
     m.Send(kF5);
     ASSERT_TRUE(c->door.WaitFor("Sysop has exited to DOS")) << c->door.output();
+    ASSERT_TRUE(m.WaitFor(kShellPrompt)) << m.output();
     m.Signal(SIGKILL);  // the monitor goes away in the middle of its shell
     m.Wait();
   }
@@ -165,9 +187,16 @@ TEST_F(WatchedCall, WithTheLocalDisplayOffTheMonitorShowsTheCallersScreen) {
   ASSERT_FALSE(HasFatalFailure());
   Child m = Monitor(d, {"2"});
   ASSERT_TRUE(m.WaitFor("Highlighted")) << m.output();
+  m.ClearOutput();
   m.Send(kF9);
-  // The door takes the key as it arrives: the monitor's connection is part of its wait.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // The door takes the monitor's keys in turn, as they arrive (the monitor's connection is part
+  // of its wait): the help line that Home then brings up shows that F9 has been taken, and
+  // Home again puts the status line back.
+  m.Send(kHome);
+  ASSERT_TRUE(WaitForText(m, "Subtract")) << m.output();
+  m.ClearOutput();
+  m.Send(kHome);
+  ASSERT_TRUE(WaitForText(m, "Sec(0)=")) << m.output();
   m.ClearOutput();
   // The local screen is blank and no longer written: what the monitor now shows of the
   // caller's screen comes from the door's model of it.
