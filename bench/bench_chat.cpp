@@ -26,10 +26,10 @@ struct Bench : bench::FakeDoor {
 double ChatSeconds(const std::filesystem::path& dir, const std::string& typed, size_t& sent) {
   Bench b(dir);
   b.Caller(typed, 0);
-  b.keyboard.Press("\x1b", 60'000);
+  b.keyboard.Press(platform::Key::Esc, 60'000);
   b.Caller("\r", 61'000);
   const std::clock_t start = std::clock();
-  b.door.HandleSysopKey(0x4400);  // F10
+  b.door.HandleSysopKey(platform::Key::F10);
   const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   sent = b.transports.line().sent.size();
   return seconds;

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (key.need_more) key = platform::DecodeCallerKey(bytes, true, charset);
       fuzz::Expect(key.consumed > 0 && key.consumed <= bytes.size(),
                    "a key takes no byte, or too many", bytes);
-      fuzz::Expect(key.key.size() <= 2, "a key longer than two bytes", key.key);
+      const bool carried = platform::KeyFromBytes(platform::KeyBytes(key.key)) == key.key;
+      fuzz::Expect(key.key.empty() || carried, "a key the byte pair cannot carry", bytes);
       bytes.remove_prefix(key.consumed);
     }
   }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fakes::DoorHarness h;
   curalex::Application app{h.door};
   h.ConnectCaller((data[0] & 4) != 0, (data[0] & 8) != 0);
-  h.s().ArrowKeyMode = 1;
+  h.door.input().ArrowKeyMode = 1;
   fakes::WriteRecords(h.Path("curalex.dat"),
                       {fakes::MakeRecord("COMMON COLD", {"SNEEZING", "FEVER"}, {"A VIRUS."}),
                        fakes::MakeRecord("FLU", {"FEVER", "ACHES"}, {"INFLUENZA", "SEASONAL"}),

@@ -11,7 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (key.need_more) key = platform::DecodeKey(bytes, true);
     fuzz::Expect(key.consumed > 0 && key.consumed <= bytes.size(),
                  "a key takes no byte, or too many", bytes);
-    fuzz::Expect(key.key.size() <= 2, "a key longer than two bytes", key.key);
+    // Every key but a NUL typed reaches the door through the monitor's wire as well.
+    const bool carried = platform::KeyFromBytes(platform::KeyBytes(key.key)) == key.key;
+    fuzz::Expect(key.key.empty() || key.key == platform::Key::Char('\0') || carried,
+                 "a key the byte pair cannot carry", bytes);
     bytes.remove_prefix(key.consumed);
   }
   return 0;

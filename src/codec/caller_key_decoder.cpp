@@ -8,32 +8,30 @@ namespace platform {
 namespace {
 constexpr unsigned char kEsc = 27, kBel = 7, kCan = 24, kSub = 26;
 
-std::string Extended(unsigned char scan) { return std::string(1, '\0') + static_cast<char>(scan); }
-
-unsigned char CursorScan(char final) {
+Key CursorKey(char final) {
   switch (final) {
     case 'A':
-      return 0x48;
+      return Key::Up;
     case 'B':
-      return 0x50;
+      return Key::Down;
     case 'D':
-      return 0x4B;
+      return Key::Left;
     case 'C':
-      return 0x4D;
+      return Key::Right;
     default:
-      return 0;
+      return {};
   }
 }
 
-bool IsCursorScan(unsigned char scan) {
-  return scan == 0x48 || scan == 0x50 || scan == 0x4B || scan == 0x4D;
+bool IsCursorKey(Key k) {
+  return k == Key::Up || k == Key::Down || k == Key::Left || k == Key::Right;
 }
 
 // ESC followed by one of these opens a control string (DCS, SOS, OSC, PM, APC).
 bool OpensString(char c) { return c == 'P' || c == 'X' || c == ']' || c == '^' || c == '_'; }
 
 DecodedKey Unfinished(bool timed_out, DecodedKey given_up) {
-  if (!timed_out) return {"", 0, true};
+  if (!timed_out) return {{}, 0, true};
   return given_up;
 }
 
@@ -41,19 +39,18 @@ DecodedKey Unfinished(bool timed_out, DecodedKey given_up) {
 // SUB cancel a sequence; any other control ends it and is a key of its own.
 DecodedKey Csi(std::string_view bytes, bool timed_out) {
   if (bytes.size() >= 3 && bytes[2] == '[') {
-    if (bytes.size() < 4) return Unfinished(timed_out, {"", 3});
-    return {"", 4};
+    if (bytes.size() < 4) return Unfinished(timed_out, {{}, 3});
+    return {{}, 4};
   }
   for (size_t i = 2; i < bytes.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c >= 0x40 && c <= 0x7E) {
-      const unsigned char scan = i == 2 ? CursorScan(static_cast<char>(c)) : 0;
-      return {scan ? Extended(scan) : "", i + 1};
+      return {i == 2 ? CursorKey(static_cast<char>(c)) : Key(), i + 1};
     }
-    if (c == kCan || c == kSub) return {"", i + 1};
-    if (c < 0x20 || c > 0x3F) return {"", i};  // not a sequence after all: drop what came
+    if (c == kCan || c == kSub) return {{}, i + 1};
+    if (c < 0x20 || c > 0x3F) return {{}, i};  // not a sequence after all: drop what came
   }
-  return Unfinished(timed_out, {"", bytes.size()});
+  return Unfinished(timed_out, {{}, bytes.size()});
 }
 
 // A control string ends at BEL or ST (ESC \); CAN and SUB cancel it; another ESC ends it and
@@ -61,12 +58,12 @@ DecodedKey Csi(std::string_view bytes, bool timed_out) {
 DecodedKey ControlString(std::string_view bytes, bool timed_out) {
   for (size_t i = 2; i < bytes.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c == kBel || c == kCan || c == kSub) return {"", i + 1};
+    if (c == kBel || c == kCan || c == kSub) return {{}, i + 1};
     if (c != kEsc) continue;
-    if (i + 1 == bytes.size()) return Unfinished(timed_out, {"", bytes.size()});
-    return {"", bytes[i + 1] == '\\' ? i + 2 : i};
+    if (i + 1 == bytes.size()) return Unfinished(timed_out, {{}, bytes.size()});
+    return {{}, bytes[i + 1] == '\\' ? i + 2 : i};
   }
-  return Unfinished(timed_out, {"", bytes.size()});
+  return Unfinished(timed_out, {{}, bytes.size()});
 }
 
 size_t Utf8Length(unsigned char lead) {
@@ -81,31 +78,30 @@ DecodedKey DecodeCallerKey(std::string_view bytes, bool escape_timed_out, Charse
   if (bytes.empty()) return {};
   const unsigned char first = static_cast<unsigned char>(bytes[0]);
   if (first == 0) {
-    if (bytes.size() < 2) return Unfinished(escape_timed_out, {"", 1});
-    const unsigned char scan = static_cast<unsigned char>(bytes[1]);
-    return {IsCursorScan(scan) ? Extended(scan) : "", 2};
+    if (bytes.size() < 2) return Unfinished(escape_timed_out, {{}, 1});
+    const Key k = FromScanCode(static_cast<unsigned char>(bytes[1]));
+    return {IsCursorKey(k) ? k : Key(), 2};
   }
   if (first == kEsc) {
-    if (bytes.size() < 2) return Unfinished(escape_timed_out, {"\x1b", 1});
+    if (bytes.size() < 2) return Unfinished(escape_timed_out, {Key::Esc, 1});
     if (bytes[1] == '[') return Csi(bytes, escape_timed_out);
     if (OpensString(bytes[1])) return ControlString(bytes, escape_timed_out);
     if (bytes[1] == 'O') {
-      if (bytes.size() < 3) return Unfinished(escape_timed_out, {"", 2});
-      if (bytes[2] == 'M') return {"\r", 3};  // the keypad's Enter in application mode
-      const unsigned char scan = CursorScan(bytes[2]);
-      return {scan ? Extended(scan) : "", 3};
+      if (bytes.size() < 3) return Unfinished(escape_timed_out, {{}, 2});
+      if (bytes[2] == 'M') return {Key::Enter, 3};  // the keypad's Enter in application mode
+      return {CursorKey(bytes[2]), 3};
     }
-    return {"\x1b", 1};  // Esc, and what follows is a key of its own
+    return {Key::Esc, 1};  // Esc, and what follows is a key of its own
   }
-  if (first == 127) return {"\b", 1};
+  if (first == 127) return {Key::Backspace, 1};
   if (first > 127 && charset == Charset::Utf8) {
     const size_t length = Utf8Length(first);
     for (size_t i = 1; i < length && i < bytes.size(); ++i)
-      if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return {"", i};
-    if (bytes.size() < length) return Unfinished(escape_timed_out, {"", bytes.size()});
-    return {"", length};
+      if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return {{}, i};
+    if (bytes.size() < length) return Unfinished(escape_timed_out, {{}, bytes.size()});
+    return {{}, length};
   }
-  return {std::string(1, bytes[0]), 1};
+  return {Key::Char(bytes[0]), 1};
 }
 
 std::string ShortenSequence(std::string_view held) {

@@ -4,8 +4,6 @@
 #include <array>
 #include <optional>
 
-#include "codec/key.h"
-
 namespace platform {
 
 namespace {
@@ -31,7 +29,8 @@ constexpr std::array<Sequence, 40> kSequences = {{
     {"\x1b[G", Key::Centre},
 }};
 
-// Alt + letter arrives as ESC and the letter; only Alt-X and Alt-N mean anything to the door.
+// Alt + letter arrives as ESC and the letter (either case); only Alt-X and Alt-N mean anything
+// to the door.
 std::optional<Key> AltKey(char c) {
   switch (c) {
     case 'x':
@@ -52,26 +51,26 @@ DecodedKey DecodeKey(std::string_view bytes, bool escape_timed_out) {
   if (bytes.empty()) return {};
   unsigned char first = static_cast<unsigned char>(bytes[0]);
   if (first != 27) {
-    if (first == 13 || first == 10) return {"\r", 1};
-    if (first == 127 || first == 8) return {"\b", 1};
-    if (first > 127) return {"", 1};  // not keys
-    return {std::string(1, bytes[0]), 1};
+    if (first == 13 || first == 10) return {Key::Enter, 1};
+    if (first == 127 || first == 8) return {Key::Backspace, 1};
+    if (first > 127) return {{}, 1};  // not keys
+    return {Key::Char(bytes[0]), 1};
   }
   bool prefix_of_known = false;
   for (const Sequence& s : kSequences) {
-    if (bytes.substr(0, s.bytes.size()) == s.bytes) return {Extended(s.key), s.bytes.size()};
+    if (bytes.substr(0, s.bytes.size()) == s.bytes) return {s.key, s.bytes.size()};
     if (s.bytes.substr(0, bytes.size()) == bytes) prefix_of_known = true;
   }
   if (bytes.size() >= 2 && bytes[1] != '[' && bytes[1] != 'O') {
-    if (const std::optional<Key> alt = AltKey(bytes[1])) return {Extended(*alt), 2};
+    if (const std::optional<Key> alt = AltKey(bytes[1])) return {*alt, 2};
   }
   // An unknown CSI or SS3 sequence is swallowed whole once its final byte is in.
   if (bytes.size() >= 3 && (bytes[1] == '[' || bytes[1] == 'O')) {
     for (size_t i = 2; i < bytes.size(); ++i)
-      if (IsFinal(bytes[i]) && !(i == 2 && bytes[1] == '[' && bytes[2] == '[')) return {"", i + 1};
+      if (IsFinal(bytes[i]) && !(i == 2 && bytes[1] == '[' && bytes[2] == '[')) return {{}, i + 1};
   }
-  if (!escape_timed_out && (prefix_of_known || bytes.size() < 6)) return {"", 0, true};
-  return {"\x1b", 1};
+  if (!escape_timed_out && (prefix_of_known || bytes.size() < 6)) return {{}, 0, true};
+  return {Key::Esc, 1};
 }
 
 }  // namespace platform

@@ -1,14 +1,15 @@
-// Turns the bytes a sysop's terminal sends into PC keys: "\0" + scan code for extended keys.
+// Turns the bytes a sysop's terminal sends into keys.
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
+
+#include "codec/key.h"
 
 namespace platform {
 
 struct DecodedKey {
-  std::string key;         // "" when nothing complete could be decoded
+  Key key;                 // none when nothing complete could be decoded
   size_t consumed = 0;     // bytes taken from the input
   bool need_more = false;  // the input is the start of a sequence: wait a little for the rest
 };

@@ -24,7 +24,7 @@ void Application::Browse(int direction) {
                        : " Input Record Number To Start Reading in ^REVERSE^ Order : ",
                11);
   ReadLine();
-  const int64_t start = RecordNumberFromEntry(s_.InputText);
+  const int64_t start = RecordNumberFromEntry(door_.input().InputText);
   if (start < 1 || start > last) {
     Print(" NO SUCH RECORD ", 12);
     door_.PressEnter();
@@ -37,7 +37,7 @@ void Application::Browse(int direction) {
     ShowRecord();
     PrintStaying("MORE : [^Y^/^N^] : ", 11);
     ReadLine();
-    if (lintel::Upper(s_.InputText) == "N") break;
+    if (lintel::Upper(door_.input().InputText) == "N") break;
     n += direction;
     if (n > last || n < 1) break;
   }

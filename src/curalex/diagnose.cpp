@@ -21,11 +21,11 @@ void Application::Diagnose() {
   door_.output().NewLines(1);
   PrintStaying("Enter Symptom #1 : ", 15);
   ReadLine();
-  const std::string symptom1 = lintel::Upper(s_.InputText);
+  const std::string symptom1 = lintel::Upper(door_.input().InputText);
   if (symptom1.empty()) return records_.Close();
   PrintStaying("Enter Symptom #2 : ", 15);
   ReadLine();
-  const std::string symptom2 = lintel::Upper(s_.InputText);
+  const std::string symptom2 = lintel::Upper(door_.input().InputText);
   // A caller who types a warning sign and no second symptom is still told where to get help.
   WarnBeforeMatches({symptom1, symptom2});
   if (symptom2.empty()) return records_.Close();

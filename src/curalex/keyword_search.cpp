@@ -15,7 +15,7 @@ void Application::KeywordSearch() {
   door_.output().NewLines(1);
   PrintStaying("Enter SearchWord to Find in Definition or Name  : ", 15);
   ReadLine();
-  const std::string word = lintel::Upper(s_.InputText);
+  const std::string word = lintel::Upper(door_.input().InputText);
   if (word == "Q") return records_.Close();
 
   WarnBeforeMatches({word});

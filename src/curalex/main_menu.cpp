@@ -48,7 +48,7 @@ void Application::DrawMenu() {
   for (int row : {1, 23})
     door_.output().DisplayText(
         title, {.bg = Colour::Red, .row = row, .centre = true, .colour_codes = true});
-  s_.ArrowKeyMode = true;
+  door_.input().ArrowKeyMode = true;
   MenuSelection = 1;
   std::string box_title = "Main Menu";
   door_.output().DrawBox({.top = 9,
@@ -128,7 +128,7 @@ void Application::MainMenu() {
                       .prompt_row = 21,
                       .prompt_column = 14,
                       .echo = false});
-      MenuKey = lintel::Upper(s_.InputText);
+      MenuKey = lintel::Upper(door_.input().InputText);
       if (RunMenuKey(MenuKey)) break;
     }
   }

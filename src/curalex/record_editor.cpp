@@ -190,8 +190,8 @@ void Application::EnterFields(bool add) {
     for (const std::string& text : texts) Print(text, 15);
     for (size_t k = 1; k <= field.lines; ++k) {
       ReadLine();
-      if (field.lines > 1 && s_.InputText.empty()) break;
-      const std::string stored = lintel::Upper(s_.InputText);
+      if (field.lines > 1 && door_.input().InputText.empty()) break;
+      const std::string stored = lintel::Upper(door_.input().InputText);
       if (field.lines == 1)
         record_.Set({field.offset, field.width}, stored);
       else

@@ -11,7 +11,7 @@ bool Application::ShowMatch() {
   door_.PressEnter();
   PrintStaying("MORE : [^Y^/^N^] : ", 11);
   ReadLine();
-  return lintel::Upper(s_.InputText) != "N";
+  return lintel::Upper(door_.input().InputText) != "N";
 }
 
 void Application::WaitAnyKey() {

@@ -73,9 +73,6 @@ struct Caller {
   std::string SysopFlag = " ";
   std::string BbsName, SysopFirstName, SysopLastName, SysopName;
   // The input engine's (moving out of here).
-  std::string InputText;
-  bool ArrowKeyMode = false;
-  bool NoInputNewline = false;
   // The caller's line is handed over (a DOOR32.SYS handle; start-up sets it for any named line).
   bool FossilMode = false;
 

@@ -12,6 +12,7 @@ Door::Door(platform::Platform& platform, std::vector<std::string> args)
       parts_(std::make_unique<Parts>(platform, std::move(args), static_cast<FailureTrap&>(*this),
                                      static_cast<ConsoleHost&>(*this))),
       s_(parts_->s),
+      input_(parts_->input),
       settings_(parts_->settings),
       time_(parts_->time),
       port_(parts_->port),
@@ -35,7 +36,7 @@ platform::LocalScreen& Door::screen() { return p_.screen; }
 const platform::LocalScreen& Door::caller_screen() const { return output_.caller_screen(); }
 bool Door::LocalScreenShown() const { return p_.presenter.Shows(); }
 void Door::StartUpDone() { phase_.StartUpDone(); }
-void Door::HandleSysopKey(int code) { console_.HandleKey(code); }
+void Door::HandleSysopKey(Key key) { console_.HandleKey(key); }
 void Door::NotePendingFailure(int16_t number, int16_t checkpoint) {
   phase_.NotePendingFailure(number, checkpoint);
 }

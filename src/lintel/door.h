@@ -17,6 +17,7 @@
 #include "codec/key.h"
 #include "lintel/display/options.h"
 #include "lintel/door/console_host.h"
+#include "lintel/input/input_state.h"
 #include "lintel/trap.h"
 
 namespace platform {
@@ -28,7 +29,6 @@ enum class Charset;
 namespace lintel {
 
 using platform::Key;
-using platform::KeyCodeOf;
 
 // The door's components, each in its own header: a file that uses one includes that header.
 struct Caller;
@@ -46,6 +46,7 @@ class CallPhase;
 class Configuration;
 class DoorOutput;
 class DropFileStore;
+struct EchoAction;
 class MonitorLink;
 class SerialPort;
 class SysopConsole;
@@ -108,10 +109,13 @@ class Door final : private FailureTrap, private ConsoleHost {
   void StartUpDone();
   void DetectTerminal();
   void GetInput(const InputOptions& o) override;
+  // The input engine's state between inputs: InputText, ArrowKeyMode, NoInputNewline.
+  InputState& input() { return input_; }
+  const InputState& input() const { return input_; }
   void CheckTimeLimits(int32_t& last_key_time);
   void HandleCarrierLoss() override;
   // A sysop key (the sysop console's).
-  void HandleSysopKey(int code);
+  void HandleSysopKey(Key key);
   [[noreturn]] void EndDoor(std::string choice) override;
   void PressEnter() override;
   void ShowFile(std::string& name);
@@ -201,6 +205,8 @@ class Door final : private FailureTrap, private ConsoleHost {
   // Output and waiting.
   // GetInput's wait: longer after a quiet spell.
   void WaitForInput(int32_t now, int32_t input_deadline);
+  // Shows what the line editor asked for, in the input's echo colours.
+  void ShowEcho(const EchoAction& action, const TextOptions& colours);
   // The one wait of every loop that waits for a key (GetInput, the sysop's line input, a
   // Delay that a key ends): the sysop's screen brought up to date, then at most timeout_ms
   // until the keyboard, or with caller_too the caller's line, has something.
@@ -208,7 +214,7 @@ class Door final : private FailureTrap, private ConsoleHost {
   // After a wait, which the BBS's pidfd ends: whether the process that started the door has gone.
   void NoteParentGone();
   // The sysop's next key: the local keyboard's, else the monitor's that holds the keys.
-  std::string ReadLocalKey();
+  Key ReadLocalKey();
 
   // The call's end.
   // A lost carrier that the port has raised ends the call (HandleCarrierLoss), unless the
@@ -224,6 +230,7 @@ class Door final : private FailureTrap, private ConsoleHost {
   struct Parts;
   std::unique_ptr<Parts> parts_;
   Caller& s_;
+  InputState& input_;
   DoorSettings& settings_;
   TimeAccount& time_;
   SerialPort& port_;
@@ -254,8 +261,5 @@ template <class F>
 decltype(auto) Door::Trap(Module module, F&& body) {
   return Trapped(*this, module, std::forward<F>(body));
 }
-
-// Key codes as KeyCode gives them: first character plus 256 times the second.
-int KeyCode(std::string_view key);
 
 }  // namespace lintel

@@ -19,7 +19,6 @@ namespace sysmon {
 namespace pm = platform::monitor;
 
 namespace {
-const std::string kF5("\0\x3F", 2);
 constexpr const char* kWatching = " Watching only: another monitor has the keys ";
 
 void PlaceCursor(const pm::Cursor& cursor, int bells, platform::LocalScreen& screen) {
@@ -186,19 +185,21 @@ int RunSession(Node& node, int tty, std::string& farewell) {
       // A lone Esc becomes the key after a moment; a new window size is seen within a second.
       poll(p, 2, keyboard.HasPending() ? 30 : 1000);
       if ((p[1].revents & (POLLIN | POLLHUP | POLLERR)) && !read_door()) break;
-      for (std::string key = keyboard.ReadKey(); !key.empty(); key = keyboard.ReadKey()) {
-        if (key.size() == 1 && key[0] == kDetachKey) {
+      for (platform::Key key = keyboard.ReadKey(); !key.empty(); key = keyboard.ReadKey()) {
+        if (key == platform::Key::Char(kDetachKey)) {
           link.Send(pm::Detach{});
           end = End::Detached;
           going = false;
           break;
         }
         if (!link.Holder()) continue;  // a watcher's keys go nowhere
-        if (key == kF5) {
+        if (key == platform::Key::F5) {
           if (!run_shell()) going = false;
           break;
         }
-        if (!link.Send(pm::Key{key}) && !read_door()) {
+        const std::string bytes = platform::KeyBytes(key);  // the wire's form
+        if (bytes.empty()) continue;
+        if (!link.Send(pm::Key{bytes}) && !read_door()) {
           going = false;
           break;
         }

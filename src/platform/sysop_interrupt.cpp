@@ -1,13 +1,7 @@
 // The sysop's interrupt of a stalled send: a signal, or F8 held at the keyboard or the monitor.
 #include "platform/sysop_interrupt.h"
 
-#include <string>
-
 namespace platform {
-
-namespace {
-const std::string kF8("\0\x42", 2);
-}  // namespace
 
 SysopInterrupt::SysopInterrupt(int (*pending_signal)()) : pending_signal_(pending_signal) {}
 
@@ -21,10 +15,10 @@ std::vector<int> SysopInterrupt::WakeFds() const {
 
 bool SysopInterrupt::GiveUp() {
   if (pending_signal_ && pending_signal_() != 0) return true;
-  if (keyboard_ && keyboard_->Holds(kF8)) return true;
+  if (keyboard_ && keyboard_->Holds(Key::F8)) return true;
   if (!server_) return false;
   server_->Service();
-  return server_->Holds(kF8);
+  return server_->Holds(Key::F8);
 }
 
 }  // namespace platform

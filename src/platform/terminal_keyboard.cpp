@@ -29,7 +29,7 @@ void TerminalKeyboard::Gather() {
   }
 }
 
-bool TerminalKeyboard::Holds(std::string_view key) {
+bool TerminalKeyboard::Holds(Key key) {
   Gather();
   while (!pending_.empty()) {
     DecodedKey k = DecodeKey(pending_, false);
@@ -38,15 +38,15 @@ bool TerminalKeyboard::Holds(std::string_view key) {
     escape_since_ = -1;
     if (!k.key.empty()) ready_.push_back(k.key);
   }
-  for (const std::string& k : ready_)
+  for (const Key& k : ready_)
     if (k == key) return true;
   return false;
 }
 
-std::string TerminalKeyboard::ReadKey() {
+Key TerminalKeyboard::ReadKey() {
   Gather();
   if (!ready_.empty()) {
-    std::string key = ready_.front();
+    const Key key = ready_.front();
     ready_.pop_front();
     return key;
   }
@@ -55,12 +55,12 @@ std::string TerminalKeyboard::ReadKey() {
     if (pending_[0] == 27 && escape_since_ < 0) escape_since_ = now;
     bool timed_out = escape_since_ >= 0 && now - escape_since_ >= kEscapeTimeMs;
     DecodedKey k = DecodeKey(pending_, timed_out);
-    if (k.need_more) return "";
+    if (k.need_more) return {};
     pending_.erase(0, k.consumed);
     escape_since_ = -1;
     if (!k.key.empty()) return k.key;
   }
-  return "";
+  return {};
 }
 
 }  // namespace platform

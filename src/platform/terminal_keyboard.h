@@ -1,9 +1,10 @@
-// The sysop's keyboard on a real terminal, read without waiting and decoded to PC keys.
+// The sysop's keyboard on a real terminal, read without waiting and decoded to keys.
 #pragma once
 
 #include <deque>
 #include <string>
 
+#include "codec/key.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
@@ -13,10 +14,10 @@ namespace platform {
 class TerminalKeyboard : public LocalKeyboard {
  public:
   TerminalKeyboard(Terminal& terminal, Clock& clock) : terminal_(terminal), clock_(clock) {}
-  std::string ReadKey() override;
+  Key ReadKey() override;
   int Fd() const override { return closed_ ? -1 : terminal_.Fd(); }
   bool HasPending() const override { return !pending_.empty() || !ready_.empty(); }
-  bool Holds(std::string_view key) override;
+  bool Holds(Key key) override;
   // The terminal has gone (the monitor's sysop closed the window).
   bool Closed() const { return closed_; }
 
@@ -25,7 +26,7 @@ class TerminalKeyboard : public LocalKeyboard {
   Terminal& terminal_;
   Clock& clock_;
   std::string pending_;
-  std::deque<std::string> ready_;  // keys decoded ahead by Holds
+  std::deque<Key> ready_;  // keys decoded ahead by Holds
   int64_t escape_since_ = -1;
   bool closed_ = false;
 };
@@ -33,7 +34,7 @@ class TerminalKeyboard : public LocalKeyboard {
 // No sysop at the machine: a door started by a BBS daemon.
 class NoKeyboard : public LocalKeyboard {
  public:
-  std::string ReadKey() override { return ""; }
+  Key ReadKey() override { return {}; }
   int Fd() const override { return -1; }
   bool Present() const override { return false; }
 };

@@ -55,7 +55,7 @@ TEST(CallerKeyDecoder, Table) {
   };
   for (const Case& c : cases) {
     const platform::DecodedKey k = DecodeCallerKey(c.bytes, c.timed_out, c.charset);
-    EXPECT_EQ(k.key, c.key) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(platform::KeyBytes(k.key), c.key) << testing::PrintToString(c.bytes);
     EXPECT_EQ(k.consumed, c.consumed) << testing::PrintToString(c.bytes);
     EXPECT_EQ(k.need_more, c.need_more) << testing::PrintToString(c.bytes);
   }

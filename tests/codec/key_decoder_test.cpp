@@ -42,7 +42,7 @@ TEST(KeyDecoder, DecodesTheTerminalSequences) {
   };
   for (const Case& c : cases) {
     platform::DecodedKey k = platform::DecodeKey(c.bytes, false);
-    EXPECT_EQ(k.key, c.key) << c.bytes.substr(1);
+    EXPECT_EQ(platform::KeyBytes(k.key), c.key) << c.bytes.substr(1);
     EXPECT_EQ(k.consumed, c.bytes.size());
   }
 }
@@ -50,10 +50,10 @@ TEST(KeyDecoder, DecodesTheTerminalSequences) {
 TEST(KeyDecoder, LoneEscapeWaitsThenIsEsc) {
   EXPECT_TRUE(platform::DecodeKey("\x1b", false).need_more);
   EXPECT_TRUE(platform::DecodeKey("\x1b[1", false).need_more);
-  EXPECT_EQ(platform::DecodeKey("\x1b", true).key, "\x1b");
-  EXPECT_EQ(platform::DecodeKey("\x1b[99~", false).key, "");  // unknown: swallowed whole
+  EXPECT_EQ(platform::DecodeKey("\x1b", true).key, platform::Key::Esc);
+  EXPECT_TRUE(platform::DecodeKey("\x1b[99~", false).key.empty());  // unknown: swallowed whole
   EXPECT_EQ(platform::DecodeKey("\x1b[99~", false).consumed, 5u);
-  EXPECT_EQ(platform::DecodeKey("\xe9", false).key, "");  // bytes above 127 are not keys
+  EXPECT_TRUE(platform::DecodeKey("\xe9", false).key.empty());  // bytes above 127 are not keys
 }
 
 }  // namespace

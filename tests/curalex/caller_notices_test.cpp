@@ -66,7 +66,7 @@ struct Notices : ::testing::Test {
   curalex::Application app{h.door};
   void SetUp() override {
     h.ConnectCaller(false, false);
-    h.s().ArrowKeyMode = true;
+    h.door.input().ArrowKeyMode = true;
     fakes::WriteRecords(
         h.Path("curalex.dat"),
         {MakeRecord("HEART ATTACK", {"CHEST PAIN", "SWEATING"}, {"A BLOCKED ARTERY"}),

@@ -16,7 +16,7 @@ struct Feature : ::testing::Test {
   curalex::Application app{h.door};
   void SetUp() override {
     h.ConnectCaller(false, false);
-    h.s().ArrowKeyMode = true;
+    h.door.input().ArrowKeyMode = true;
   }
   void Records(const std::vector<IllnessRecord>& records) {
     fakes::WriteRecords(h.Path("curalex.dat"), records);

@@ -64,7 +64,7 @@ TEST_F(Call, TheCallersScreenAndTheSysopsAgreeWhileTheDisplayIsOn) {
               lintel::DoorProbe(h.door).caller_screen().At(row, column)))
           differences.push_back(where + " " + std::to_string(row) + "," + std::to_string(column));
   };
-  const std::string f1 = platform::Extended(platform::Key::F1);  // no sysop function
+  const platform::Key f1 = platform::Key::F1;  // no sysop function
   h.keyboard.Press(f1, 20'000);
   h.keyboard.Then([&] { compare("menu"); });
   h.Caller("a" + std::string(70, 'x') + " " + std::string(12, 'y') + "\b\b\b", 30'000);

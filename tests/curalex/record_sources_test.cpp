@@ -206,7 +206,7 @@ struct PageTwo : ::testing::Test {
   curalex::Application app{h.door};
   void SetUp() override {
     h.ConnectCaller(false, false);
-    h.s().ArrowKeyMode = true;
+    h.door.input().ArrowKeyMode = true;
   }
   // The 8 rows of prevention as sent, after the label.
   Lines PreventionRows(const IllnessRecord& r) {

@@ -109,9 +109,10 @@ class Node {
       poll(p.data(), p.size(), 20);
       std::lock_guard<std::mutex> lock(mutex_);
       server_->Service();
-      for (std::string k = server_->TakeKey(); !k.empty(); k = server_->TakeKey()) {
-        keys_.push_back(k);
-        if (k == kF5) server_->JoinShell();  // as the door's F5 waits for the monitor's shell
+      for (platform::Key k = server_->TakeKey(); !k.empty(); k = server_->TakeKey()) {
+        keys_.push_back(platform::KeyBytes(k));  // as the monitor's wire carried it
+        if (k == platform::Key::F5)
+          server_->JoinShell();  // as the door's F5 waits for the monitor's shell
       }
       publisher_->Publish(screen_, status_);
     }

@@ -23,8 +23,8 @@ std::vector<std::string> Keys(const std::vector<Arrival>& arrivals) {
   std::vector<std::string> got;
   for (int64_t t = 0; t <= arrivals.back().at + 500; t += 10) {
     h.clock.Advance(t - h.clock.ms());
-    for (std::string k; !(k = keys.Next(lintel::DoorProbe(h.door).port(), h.clock.ms())).empty();)
-      got.push_back(k);
+    for (platform::Key k; !(k = keys.Next(lintel::DoorProbe(h.door).port(), h.clock.ms())).empty();)
+      got.push_back(platform::KeyBytes(k));
   }
   return got;
 }

@@ -152,7 +152,7 @@ TEST(ColourOutput, NewLinesAtTheBottomRow) {
   EXPECT_EQ(h.TakeSent(), "\r\n\r\n");
   EXPECT_EQ(h.cursor().CursorRow, 23);
   EXPECT_EQ(h.cursor().CursorColumn, 1);
-  h.s().InputText = "\r";
+  h.door.input().InputText = "\r";
   h.door.output().NewLines(1);
   EXPECT_EQ(h.TakeSent(), "\r\n");
 }

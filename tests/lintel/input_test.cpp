@@ -26,13 +26,13 @@ TEST(GetInput, OneKeyWithAutoReturnEchoesOnlyWhenAsked) {
       DoorHarness h;
       h.ConnectCaller();
       h.Caller("qz");
-      h.s().NoInputNewline = no_newline;
+      h.door.input().NoInputNewline = no_newline;
       h.door.GetInput({.max_length = 1, .auto_return = true, .echo = echo == 1});
-      EXPECT_EQ(h.s().InputText, "q");
+      EXPECT_EQ(h.door.input().InputText, "q");
       const std::string sent = h.TakeSent();
       EXPECT_EQ(sent.find('q') != std::string::npos, echo == 1);
       EXPECT_EQ(sent.find("\r\n") != std::string::npos, no_newline == 0);
-      EXPECT_EQ(h.s().NoInputNewline, 0);
+      EXPECT_EQ(h.door.input().NoInputNewline, 0);
     }
   }
 }
@@ -42,7 +42,7 @@ TEST(GetInput, FullInputRefusesWithABellAndStillEdits) {
   h.ConnectCaller();
   h.Caller(std::string(80, 'k') + "Z\b\r");
   ReadLine(h);
-  EXPECT_EQ(h.s().InputText, std::string(79, 'k'));
+  EXPECT_EQ(h.door.input().InputText, std::string(79, 'k'));
   const std::string sent = h.TakeSent();
   EXPECT_NE(sent.find('\a'), std::string::npos);
   EXPECT_EQ(sent.find('Z'), std::string::npos);
@@ -58,7 +58,7 @@ TEST(GetInput, WordWrapAndBackspaceIntoThePreviousRow) {
   h.Caller(std::string(2, 'y'));
   h.Caller("\r");
   h.door.GetInput({.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
-  EXPECT_EQ(h.s().InputText, "hello " + std::string(73, 'x') + "yy");
+  EXPECT_EQ(h.door.input().InputText, "hello " + std::string(73, 'x') + "yy");
   EXPECT_EQ(h.Row(5).substr(0, 8), "hello   ");
   EXPECT_EQ(h.Row(6).substr(0, 76), std::string(73, 'x') + "yy ");
 
@@ -68,7 +68,7 @@ TEST(GetInput, WordWrapAndBackspaceIntoThePreviousRow) {
   back.Caller("hello " + std::string(73, 'x') + std::string(73, '\b') + "!\r");
   back.door.GetInput(
       {.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
-  EXPECT_EQ(back.s().InputText, "hello !");  // the wrapped row is back, its blank included
+  EXPECT_EQ(back.door.input().InputText, "hello !");  // the wrapped row is back, its blank included
   EXPECT_EQ(back.Row(5).substr(0, 8), "hello ! ");
 }
 
@@ -81,18 +81,18 @@ TEST(GetInput, TwentyWrappedLinesAreTheMostThenTheInputIsComplete) {
   h.Caller(typed + "\r");
   h.door.GetInput({.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
   // The 21st wrap would need a 21st buffer line: the input ends there, nothing lost.
-  EXPECT_EQ(h.s().InputText, typed.substr(0, h.s().InputText.size()));
-  EXPECT_GT(h.s().InputText.size(), 20u * 71u);
-  EXPECT_LT(h.s().InputText.size(), typed.size());
+  EXPECT_EQ(h.door.input().InputText, typed.substr(0, h.door.input().InputText.size()));
+  EXPECT_GT(h.door.input().InputText.size(), 20u * 71u);
+  EXPECT_LT(h.door.input().InputText.size(), typed.size());
 }
 
 TEST(GetInput, AWordLongerThanTheRowIsNotWrapped) {
   DoorHarness h;
   h.ConnectCaller();
   h.Caller(std::string(85, 'w') + "\r");
-  h.s().NoInputNewline = true;
+  h.door.input().NoInputNewline = true;
   h.door.GetInput({.echo_fg = lintel::Colour::LightGreen, .prompt_fg = lintel::Colour::LightCyan});
-  EXPECT_EQ(h.s().InputText, std::string(85, 'w'));
+  EXPECT_EQ(h.door.input().InputText, std::string(85, 'w'));
   EXPECT_EQ(h.cursor().CursorColumn, 80);
 }
 
@@ -101,14 +101,14 @@ TEST(GetInput, CallerCursorKeysInArrowModeAndLettersAsLetters) {
   for (int16_t mode : {1, 0}) {
     DoorHarness h;
     h.ConnectCaller();
-    h.s().ArrowKeyMode = mode;
+    h.door.input().ArrowKeyMode = mode;
     h.Caller("COUGH\r");
     ReadLine(h);
-    EXPECT_EQ(h.s().InputText, "COUGH") << mode;
+    EXPECT_EQ(h.door.input().InputText, "COUGH") << mode;
   }
   DoorHarness words;
   words.ConnectCaller();
-  words.s().ArrowKeyMode = true;
+  words.door.input().ArrowKeyMode = true;
   const std::vector<std::pair<std::string, std::string>> keys = {{E + "[A", "UP"},
                                                                  {E + "[B", "DOWN"},
                                                                  {E + "OD", "LEFT"},
@@ -117,11 +117,11 @@ TEST(GetInput, CallerCursorKeysInArrowModeAndLettersAsLetters) {
   for (const auto& [bytes, word] : keys) {
     words.Caller(bytes, words.clock.ms());
     ReadLine(words);
-    EXPECT_EQ(words.s().InputText, word) << testing::PrintToString(bytes);
+    EXPECT_EQ(words.door.input().InputText, word) << testing::PrintToString(bytes);
   }
-  words.keyboard.Press(platform::Extended(platform::Key::Up));
+  words.keyboard.Press(platform::Key::Up);
   ReadLine(words);
-  EXPECT_EQ(words.s().InputText, "UP");
+  EXPECT_EQ(words.door.input().InputText, "UP");
 }
 
 // The same bytes at once are one cursor key; with a pause after the ESC they are Esc, "[", "A".
@@ -129,11 +129,11 @@ TEST(GetInput, ALoneEscIsTheEscKeyAfterTheNetworkEscapeTime) {
   for (int64_t gap : {0, 200}) {
     DoorHarness h;
     h.ConnectCaller();
-    h.s().ArrowKeyMode = true;
+    h.door.input().ArrowKeyMode = true;
     h.Caller(E, 1000);
     h.Caller("[A\r", 1000 + gap);
     ReadLine(h);
-    EXPECT_EQ(h.s().InputText, gap == 0 ? "UP" : "[A") << gap;
+    EXPECT_EQ(h.door.input().InputText, gap == 0 ? "UP" : "[A") << gap;
   }
 }
 
@@ -142,11 +142,11 @@ TEST(GetInput, ALoneEscIsTheEscKeyAfterTheNetworkEscapeTime) {
 TEST(GetInput, CallerSequencesAreSwallowedAndNeverSysopKeys) {
   DoorHarness h;
   h.ConnectCaller();
-  h.s().ArrowKeyMode = true;
+  h.door.input().ArrowKeyMode = true;
   h.Caller(E + "[5~" + E + "[6~" + E + "[2~" + E + "[3~" + E + "[H" + E + "[15~" + E + "OP" +
            "ok\r");
   ReadLine(h);
-  EXPECT_EQ(h.s().InputText, "ok");
+  EXPECT_EQ(h.door.input().InputText, "ok");
   EXPECT_EQ(h.s().SysopTimeAdjust, 0);
   EXPECT_EQ(h.s().SecurityLevel, 0);
   EXPECT_EQ(h.shell.runs, 0);
@@ -157,7 +157,7 @@ TEST(GetInput, TimeLimitGivesMinusOneEvenWithKeysTyped) {
   h.ConnectCaller();
   h.Caller("abc", 100'000);
   ReadLine(h, 80, 180);
-  EXPECT_EQ(h.s().InputText, "-1");
+  EXPECT_EQ(h.door.input().InputText, "-1");
   EXPECT_GT(h.clock.ms(), 180'000);
   EXPECT_LT(h.clock.ms(), 183'000);
 }
@@ -169,7 +169,7 @@ TEST(GetInput, FossilStarHighBytesAndControlCharacters) {
       "xa*\xe9\x01\x7f"
       "b\r");
   ReadLine(h);
-  EXPECT_EQ(h.s().InputText, "xb");  // DEL erases as Backspace does
+  EXPECT_EQ(h.door.input().InputText, "xb");  // DEL erases as Backspace does
 }
 
 TEST(GetInput, LocalKeyBeatsTheRemoteOneInTheSamePass) {
@@ -179,7 +179,7 @@ TEST(GetInput, LocalKeyBeatsTheRemoteOneInTheSamePass) {
   h.keyboard.Type("l");
   h.Caller("\r", 1000);
   ReadLine(h);
-  EXPECT_EQ(h.s().InputText, "l");
+  EXPECT_EQ(h.door.input().InputText, "l");
 }
 
 TEST(GetInput, PromptIsShownWithColourCodes) {
@@ -202,7 +202,7 @@ TEST(GetInput, EarlyReturnWhenTheCarrierWentBeforeStartUp) {
   fakes::ConnectCall(h.door, {.started = false});
   h.transports.line().carrier_drop_at = 0;
   ReadLine(h);
-  EXPECT_EQ(h.s().InputText, "");
+  EXPECT_EQ(h.door.input().InputText, "");
   EXPECT_EQ(lintel::DoorProbe(h.door).phase().CarrierLost(), 1);
 }
 
@@ -213,10 +213,10 @@ TEST(GetInput, AnIdleInputWakesOnlyWhenSomethingIsDue) {
   h.ConnectCaller();
   h.Caller("x\r", 600'000);
   int waits_at_two_minutes = -1;
-  h.keyboard.Press("", 120'000);  // no key: a mark in time
+  h.keyboard.Press({}, 120'000);  // no key: a mark in time
   h.keyboard.Then([&] { waits_at_two_minutes = h.clock.waits; });
   ReadLine(h);
-  EXPECT_EQ(h.s().InputText, "x");
+  EXPECT_EQ(h.door.input().InputText, "x");
   ASSERT_GE(waits_at_two_minutes, 0);
   EXPECT_LE(h.clock.waits - waits_at_two_minutes, 480 / 10 + 2) << "wake-ups in 480 idle seconds";
 }
@@ -231,5 +231,5 @@ TEST(GetInput, AWaitWithNothingScriptedLeftEndsTheScenario) {
   DoorHarness limited;
   limited.ConnectCaller();
   ReadLine(limited, 80, 180);
-  EXPECT_EQ(limited.s().InputText, "-1");
+  EXPECT_EQ(limited.door.input().InputText, "-1");
 }

@@ -43,7 +43,7 @@ TEST_F(Link, OpensThroughTheDoorsOpenerOrSaysWhyNot) {
   EXPECT_EQ(link.Open(nullptr, 7), std::nullopt);
   EXPECT_FALSE(link.IsOpen());
   EXPECT_EQ(link.Attached(), 0u);
-  EXPECT_EQ(link.TakeKey(), "");
+  EXPECT_EQ(platform::KeyBytes(link.TakeKey()), "");
   link.Publish();
   link.Service();
   EXPECT_EQ(link.WaitFds(5, 6, 7), (std::vector<int>{5, 6, 7}));
@@ -175,10 +175,10 @@ TEST_F(Link, WithTheLocalDisplayOffTheCallersScreenAndTheStatusLine) {
 
 TEST_F(Link, GivesTheMonitorsKeysInOrder) {
   Open();
-  server.keys = {"a", std::string("\0\x3f", 2)};
-  EXPECT_EQ(link.TakeKey(), "a");
-  EXPECT_EQ(link.TakeKey(), std::string("\0\x3f", 2));
-  EXPECT_EQ(link.TakeKey(), "");
+  server.keys = {platform::Key::Char('a'), platform::Key::F5};
+  EXPECT_EQ(platform::KeyBytes(link.TakeKey()), "a");
+  EXPECT_EQ(platform::KeyBytes(link.TakeKey()), std::string("\0\x3f", 2));
+  EXPECT_EQ(platform::KeyBytes(link.TakeKey()), "");
 }
 
 // The door over the link: opened at start-up, its keys taken as the sysop's.
@@ -210,9 +210,9 @@ TEST_F(WatchedDoor, TheMonitorsKeysAreTheSysopsAndItSeesTheCallersScreen) {
   EXPECT_EQ(opened_node, 1);
   EXPECT_FALSE(std::filesystem::exists(h.Path("LINTEL.ERR")));
   server.attached = 1;
-  server.keys = {"a", "\r"};
+  server.keys = {platform::Key::Char('a'), platform::Key::Enter};
   h.door.GetInput({.max_length = 5});
-  EXPECT_EQ(h.s().InputText, "a");
+  EXPECT_EQ(h.door.input().InputText, "a");
   EXPECT_TRUE(h.door.LastInputWasLocal());
 
   h.door.SetActivity("main menu");
@@ -234,12 +234,12 @@ TEST_F(WatchedDoor, KeysReadDuringASlowSendAreTakenWithoutWaiting) {
   server.attached = 1;
   h.transports.line().while_sending = [this] {
     if (server.services > 0) return;
-    server.keys = {"a", "\r"};
+    server.keys = {platform::Key::Char('a'), platform::Key::Enter};
     server.Service();
   };
   const int64_t start = h.clock.ms();
   h.door.GetInput({.max_length = 5});
-  EXPECT_EQ(h.s().InputText, "a");
+  EXPECT_EQ(h.door.input().InputText, "a");
   EXPECT_LT(h.clock.ms() - start, 100);
   h.transports.line().while_sending = nullptr;  // the door outlives this test's monitor
 }
@@ -255,7 +255,7 @@ TEST_F(WatchedDoor, AMonitorThatIsBehindIsPublishedToAFewTimesASecond) {
     door.door.StartDoor();
     monitor.attached = 1;
     monitor.backlogged = behind;
-    door.keyboard.Press("\r", door.clock.ms() + 3000);
+    door.keyboard.Press(platform::Key::Enter, door.clock.ms() + 3000);
     const size_t before = monitor.published.size();
     door.door.GetInput({.max_length = 5});
     const size_t publishes = monitor.published.size() - before;

@@ -17,11 +17,11 @@ struct SysopKeys : ::testing::Test {
     h.s().SecurityLevel = 10;
     h.settings().DoorName = "Curalex ";
   }
-  void Press(platform::Key k) { h.door.HandleSysopKey(platform::KeyCodeOf(k)); }
+  void Press(platform::Key k) { h.door.HandleSysopKey(k); }
 };
 
 TEST_F(SysopKeys, CursorKeysAdjustTimeAndLevelOutsideArrowMode) {
-  h.s().ArrowKeyMode = false;
+  h.door.input().ArrowKeyMode = false;
   Press(platform::Key::Up);
   EXPECT_EQ(h.s().SysopTimeAdjust, -5);
   EXPECT_EQ(h.Row(25).substr(70, 3), " 65");  // shown at once
@@ -41,7 +41,7 @@ TEST_F(SysopKeys, CursorKeysAdjustTimeAndLevelOutsideArrowMode) {
 }
 
 TEST_F(SysopKeys, TimeKeysStopAtTheFieldsBounds) {
-  h.s().ArrowKeyMode = false;
+  h.door.input().ArrowKeyMode = false;
   h.s().SysopTimeAdjust = 32765;
   Press(platform::Key::Down);  // 5 minutes less: held at the bound, not wrapped into 32766 minutes
                                // more
@@ -52,7 +52,7 @@ TEST_F(SysopKeys, TimeKeysStopAtTheFieldsBounds) {
 }
 
 TEST_F(SysopKeys, PageAndInsertKeysTakeOverInArrowMode) {
-  h.s().ArrowKeyMode = true;
+  h.door.input().ArrowKeyMode = true;
   Press(platform::Key::Up);
   EXPECT_EQ(h.s().SysopTimeAdjust, 0);
   Press(platform::Key::PgUp);
@@ -125,10 +125,9 @@ TEST_F(SysopKeys, F9SwitchesTheLocalDisplayBothWays) {
 
 TEST_F(SysopKeys, OtherKeysDoNothing) {
   const lintel::Caller before = h.s();
-  for (int code :
-       {97, platform::KeyCodeOf(platform::Key::F1), platform::KeyCodeOf(platform::Key::F2),
-        platform::KeyCodeOf(platform::Key::F6), 0x1000})
-    h.door.HandleSysopKey(code);
+  using platform::Key;
+  for (Key key : {Key::Char('a'), Key::F1, Key::F2, Key::F6, Key::Char('q', Key::kAlt)})
+    h.door.HandleSysopKey(key);
   EXPECT_EQ(h.s().SysopTimeAdjust, before.SysopTimeAdjust);
   EXPECT_EQ(h.door.output().HelpShown(), 0);
   EXPECT_EQ(h.shell.runs, 0);
@@ -143,16 +142,16 @@ TEST_F(Chat, TenMinutesOfChatAreGivenBackAndTheInputGoesOn) {
   h.cursor().CursorRow = 8;
   h.cursor().CursorColumn = 1;
   h.Caller("ab");
-  h.keyboard.Press(platform::Extended(platform::Key::F10), 1000);
-  h.keyboard.Press(platform::Extended(platform::Key::F10),
+  h.keyboard.Press(platform::Key::F10, 1000);
+  h.keyboard.Press(platform::Key::F10,
                    2000);  // F10 inside the chat does nothing
   h.keyboard.Type("hi there\r", 3000);
   h.Caller("hello sysop\r", 4000);
-  h.keyboard.Press("\x1b", 601'000);
+  h.keyboard.Press(platform::Key::Esc, 601'000);
   h.Caller("\r", 602'000);  // the Enter prompt after the chat
   h.Caller("c\r", 603'000);
   h.door.GetInput(fakes::kLineInput);
-  EXPECT_EQ(h.s().InputText, "abc");
+  EXPECT_EQ(h.door.input().InputText, "abc");
   EXPECT_EQ(h.s().SysopTimeAdjust, -10);
   EXPECT_EQ(lintel::DoorProbe(h.door).ChatActive(), 0);
   const std::string sent = h.TakeSent();
@@ -180,8 +179,8 @@ TEST_F(Chat, WithTheLocalDisplayOffTheRepaintShowsTheCallersScreen) {
       {.fg = lintel::Colour::Yellow, .bg = lintel::Colour::Blue, .row = 5, .column = 3});
   h.cursor().CursorRow = 8;
   h.cursor().CursorColumn = 1;
-  h.keyboard.Press(platform::Extended(platform::Key::F10), 1000);
-  h.keyboard.Press("\x1b", 2000);
+  h.keyboard.Press(platform::Key::F10, 1000);
+  h.keyboard.Press(platform::Key::Esc, 2000);
   h.Caller("\r", 3000);  // the Enter prompt after the chat
   h.Caller("\r", 4000);
   h.TakeSent();
@@ -202,7 +201,7 @@ TEST_F(Chat, WithTheLocalDisplayOffTheRepaintShowsTheCallersScreen) {
 TEST_F(Chat, AChatThatOutlastsTheCallersTimeEndsTheCall) {
   h.s().TimeLeftAtEntry = 5;
   h.s().TimeLeft = 5;
-  h.keyboard.Press(platform::Extended(platform::Key::F10), 0);
+  h.keyboard.Press(platform::Key::F10, 0);
   EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput(fakes::kLineInput); }), 0);
   EXPECT_NE(h.TakeSent().find("Sorry, but your time has expired!"), std::string::npos);
   EXPECT_LT(h.clock.ms(), 6 * 60'000);
@@ -210,12 +209,12 @@ TEST_F(Chat, AChatThatOutlastsTheCallersTimeEndsTheCall) {
 
 TEST_F(Chat, ShellRunsTheSysopsShellAndRepaints) {
   h.door.output().DisplayText("KEEP", {.fg = lintel::Colour::LightGreen, .row = 2, .column = 1});
-  h.keyboard.Press(platform::Extended(platform::Key::F5), 0);
+  h.keyboard.Press(platform::Key::F5, 0);
   h.Caller("\r", 1000);
   h.Caller("z\r", 2000);
   h.door.GetInput(fakes::kLineInput);
   EXPECT_EQ(h.shell.runs, 1);
-  EXPECT_EQ(h.s().InputText, "z");
+  EXPECT_EQ(h.door.input().InputText, "z");
   const std::string sent = h.TakeSent();
   EXPECT_NE(sent.find("Sysop has exited to DOS ..."), std::string::npos);
   EXPECT_NE(sent.find("I'm back. Thanks for waiting!"), std::string::npos);
@@ -226,7 +225,7 @@ TEST_F(Chat, ShellRunsTheSysopsShellAndRepaints) {
   daemon.keyboard.set_present(false);
   daemon.shell.available = false;
   const int bells = daemon.screen.Bells();
-  daemon.door.HandleSysopKey(0x3F00);
+  daemon.door.HandleSysopKey(platform::Key::F5);
   EXPECT_EQ(daemon.shell.runs, 0);
   EXPECT_EQ(daemon.screen.Bells(), bells + 1);  // no sysop's terminal: only the bell
   EXPECT_EQ(daemon.TakeSent(), "");
@@ -235,12 +234,12 @@ TEST_F(Chat, ShellRunsTheSysopsShellAndRepaints) {
 // What the caller types while the sysop is in the shell is dropped, never kept as input.
 TEST_F(Chat, TheCallersBytesDuringTheShellAreDropped) {
   h.shell.duration_ms = 10'000;
-  h.keyboard.Press(platform::Extended(platform::Key::F5), 0);
+  h.keyboard.Press(platform::Key::F5, 0);
   h.Caller("touch FILE\r", 2000);
   h.Caller("\r", 12'000);
   h.Caller("z\r", 13'000);
   h.door.GetInput(fakes::kLineInput);
-  EXPECT_EQ(h.s().InputText, "z");
+  EXPECT_EQ(h.door.input().InputText, "z");
   EXPECT_EQ(h.transports.line().incoming.size(), 0u);
   EXPECT_EQ(fakes::WithoutAnsi(h.TakeSent()).find("touch"), std::string::npos);
 }
@@ -248,7 +247,7 @@ TEST_F(Chat, TheCallersBytesDuringTheShellAreDropped) {
 TEST_F(Chat, AHangUpDuringTheShellEndsItAndTheCall) {
   h.shell.duration_ms = 600'000;
   h.transports.line().carrier_drop_at = 5000;
-  h.keyboard.Press(platform::Extended(platform::Key::F5), 0);
+  h.keyboard.Press(platform::Key::F5, 0);
   EXPECT_EQ(fakes::ExitCode([&] { h.door.GetInput(fakes::kLineInput); }), 0);
   EXPECT_EQ(h.shell.hangups, 1);
   EXPECT_LT(h.clock.ms(), 10'000);

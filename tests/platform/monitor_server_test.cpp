@@ -290,20 +290,20 @@ TEST_F(MonitorServer, TheFirstToAttachHoldsTheKeysAndTheNextTakesThemOver) {
   first->Send(pm::Key{kF5});  // a key F5 would start a shell where this sysop is not
   first->Send(pm::Key{std::string("\0\x49", 2)});
   server->Service();
-  EXPECT_EQ(server->TakeKey(), "a");
-  EXPECT_EQ(server->TakeKey(), std::string("\0\x49", 2));
-  EXPECT_EQ(server->TakeKey(), "");
+  EXPECT_EQ(platform::KeyBytes(server->TakeKey()), "a");
+  EXPECT_EQ(platform::KeyBytes(server->TakeKey()), std::string("\0\x49", 2));
+  EXPECT_EQ(platform::KeyBytes(server->TakeKey()), "");
 
   first->Send(pm::Key{"z"});
   first->Send(pm::Detach{});
   server->Service();
-  EXPECT_EQ(server->TakeKey(), "");  // the leaver's keys go with it
+  EXPECT_EQ(platform::KeyBytes(server->TakeKey()), "");  // the leaver's keys go with it
   EXPECT_EQ(server->Attached(), 1u);
   Publish();
   EXPECT_EQ(holds(*second), 1);
   second->Send(pm::Key{"b"});
   server->Service();
-  EXPECT_EQ(server->TakeKey(), "b");
+  EXPECT_EQ(platform::KeyBytes(server->TakeKey()), "b");
 }
 
 TEST_F(MonitorServer, TheShellRunsInTheMonitorUntilItEndsOrLeaves) {
@@ -320,7 +320,7 @@ TEST_F(MonitorServer, TheShellRunsInTheMonitorUntilItEndsOrLeaves) {
   holder->Send(pm::ShellStarted{});
   server->Service();
   EXPECT_TRUE(server->ShellRunning());
-  EXPECT_EQ(server->TakeKey(), kF5);  // the door's F5 then waits for it
+  EXPECT_EQ(platform::KeyBytes(server->TakeKey()), kF5);  // the door's F5 then waits for it
   EXPECT_GE(server->ShellFd(), 0);
   holder->Send(pm::ShellEnded{});
   server->Service();
@@ -351,7 +351,7 @@ TEST_F(MonitorServer, BadInputEndsThatMonitorOnly) {
   EXPECT_EQ(server->Attached(), 1u);
   good->Send(pm::Key{"k"});
   server->Service();
-  EXPECT_EQ(server->TakeKey(), "k");
+  EXPECT_EQ(platform::KeyBytes(server->TakeKey()), "k");
 }
 
 TEST_F(MonitorServer, AMonitorThatStopsReadingIsDroppedBehindThenGetsTheWholeScreen) {
@@ -451,22 +451,24 @@ TEST_F(MonitorServer, AMonitorsShellIsOfferedUntilTheDoorsF5TakesIt) {
     holder->Send(pm::Key{"a"});
     holder->Send(pm::ShellStarted{});
     server->Service();
-    EXPECT_EQ(server->TakeKey(), "a") << run;
-    EXPECT_EQ(server->TakeKey(), kF5) << run;  // passed over by the input it ended
-    EXPECT_EQ(server->TakeKey(), kF5) << run;
+    EXPECT_EQ(platform::KeyBytes(server->TakeKey()), "a") << run;
+    EXPECT_EQ(platform::KeyBytes(server->TakeKey()), kF5)
+        << run;  // passed over by the input it ended
+    EXPECT_EQ(platform::KeyBytes(server->TakeKey()), kF5) << run;
     ASSERT_TRUE(shell.Start()) << run;
-    EXPECT_EQ(server->TakeKey(), "") << run;  // the door waits for that shell now
+    EXPECT_EQ(platform::KeyBytes(server->TakeKey()), "")
+        << run;  // the door waits for that shell now
     EXPECT_TRUE(shell.Running()) << run;
     holder->Send(pm::ShellEnded{});
     EXPECT_FALSE(shell.Running()) << run;
-    EXPECT_EQ(server->TakeKey(), "") << run;
+    EXPECT_EQ(platform::KeyBytes(server->TakeKey()), "") << run;
   }
   // A monitor that leaves before the door took its shell leaves no F5 behind.
   holder->Send(pm::ShellStarted{});
   server->Service();
   holder.reset();
   server->Service();
-  EXPECT_EQ(server->TakeKey(), "");
+  EXPECT_EQ(platform::KeyBytes(server->TakeKey()), "");
 }
 
 }  // namespace

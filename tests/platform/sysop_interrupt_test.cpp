@@ -20,12 +20,12 @@ const std::string kF8("\0\x42", 2);
 
 // A keyboard that holds the keys it is given and says which key it was asked about.
 struct HeldKeys : platform::LocalKeyboard {
-  std::string ReadKey() override { return ""; }
+  platform::Key ReadKey() override { return {}; }
   int Fd() const override { return fd; }
-  bool Holds(std::string_view key) override {
-    asked.emplace_back(key);
+  bool Holds(platform::Key key) override {
+    asked.push_back(platform::KeyBytes(key));
     for (const std::string& k : held)
-      if (k == key) return true;
+      if (k == asked.back()) return true;
     return false;
   }
   int fd = -1;
@@ -121,7 +121,7 @@ TEST_F(Interrupt, F8FromTheMonitorThatHoldsTheKeysGivesUpAndKeepsTheKeys) {
   EXPECT_TRUE(interrupt.GiveUp());
   EXPECT_TRUE(interrupt.GiveUp()) << "still held: nothing was taken";
   for (const std::string& key : {std::string("a"), kF8, std::string("b"), std::string()})
-    EXPECT_EQ(server->TakeKey(), key);
+    EXPECT_EQ(platform::KeyBytes(server->TakeKey()), key);
   EXPECT_FALSE(interrupt.GiveUp());
 }
 

@@ -20,19 +20,19 @@ TEST(TerminalKeyboard, DecodesWhatTheTerminalSends) {
       ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
       usleep(20000);
     };
-    EXPECT_EQ(keyboard.ReadKey(), "");
+    EXPECT_EQ(platform::KeyBytes(keyboard.ReadKey()), "");
     type("a\x1b[A\r");
-    EXPECT_EQ(keyboard.ReadKey(), "a");
-    EXPECT_EQ(keyboard.ReadKey(), std::string("\0H", 2));
-    EXPECT_EQ(keyboard.ReadKey(), "\r");
+    EXPECT_EQ(platform::KeyBytes(keyboard.ReadKey()), "a");
+    EXPECT_EQ(platform::KeyBytes(keyboard.ReadKey()), std::string("\0H", 2));
+    EXPECT_EQ(platform::KeyBytes(keyboard.ReadKey()), "\r");
     type("\x1b");
-    EXPECT_EQ(keyboard.ReadKey(), "");  // it may still become a longer key
+    EXPECT_EQ(platform::KeyBytes(keyboard.ReadKey()), "");  // it may still become a longer key
     EXPECT_TRUE(keyboard.HasPending());
     clock.Advance(31);
-    EXPECT_EQ(keyboard.ReadKey(), "\x1b");
+    EXPECT_EQ(platform::KeyBytes(keyboard.ReadKey()), "\x1b");
     type("\x1b[19~\x7f");
-    EXPECT_EQ(keyboard.ReadKey(), std::string("\0B", 2));  // F8
-    EXPECT_EQ(keyboard.ReadKey(), "\b");
+    EXPECT_EQ(platform::KeyBytes(keyboard.ReadKey()), std::string("\0B", 2));  // F8
+    EXPECT_EQ(platform::KeyBytes(keyboard.ReadKey()), "\b");
   }
   close(master);
   close(slave);

@@ -25,9 +25,9 @@ class FakeMonitor : public platform::monitor::Endpoint {
                const platform::monitor::Status& status) override {
     published.push_back({&screen, screen, status});
   }
-  std::string TakeKey() override {
-    if (keys.empty()) return "";
-    std::string key = keys.front();
+  platform::Key TakeKey() override {
+    if (keys.empty()) return {};
+    const platform::Key key = keys.front();
     keys.pop_front();
     return key;
   }
@@ -37,7 +37,7 @@ class FakeMonitor : public platform::monitor::Endpoint {
   size_t attached = 0;
   bool backlogged = false;
   std::vector<int> fds;
-  std::deque<std::string> keys;
+  std::deque<platform::Key> keys;
   int services = 0;
   std::vector<Publication> published;
 };

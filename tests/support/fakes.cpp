@@ -57,8 +57,8 @@ void FakeClock::SetTime(int hour, int minute, int second) {
   cached_second_ = -1;
 }
 
-std::string FakeKeyboard::ReadKey() {
-  if (keys_.empty() || keys_.front().at > clock_.ms()) return "";
+platform::Key FakeKeyboard::ReadKey() {
+  if (keys_.empty() || keys_.front().at > clock_.ms()) return {};
   Key k = keys_.front();
   keys_.pop_front();
   clock_.Delivered();
@@ -69,7 +69,7 @@ std::string FakeKeyboard::ReadKey() {
 void FakeKeyboard::Type(const std::string& text, int64_t at) {
   auto pos = std::upper_bound(keys_.begin(), keys_.end(), at,
                               [](int64_t t, const Key& k) { return t < k.at; });
-  for (char c : text) pos = std::next(keys_.insert(pos, {at, std::string(1, c), nullptr}));
+  for (char c : text) pos = std::next(keys_.insert(pos, {at, platform::Key::Char(c), nullptr}));
 }
 
 int FakeTransport::ReadByte() {

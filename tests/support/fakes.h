@@ -70,21 +70,22 @@ class FakeKeyboard : public platform::LocalKeyboard {
     clock.AddScript([this] { return !keys_.empty(); });
     clock.AddTimetable([this] { return keys_.empty() ? -1 : keys_.front().at; });
   }
-  std::string ReadKey() override;
+  platform::Key ReadKey() override;
   int Fd() const override { return -1; }
   bool Present() const override { return present_; }
   // Each character of text is one key, all due at `at` (virtual ms).
   void Type(const std::string& text, int64_t at = 0);
-  void Press(const std::string& key, int64_t at = 0) { keys_.push_back({at, key, nullptr}); }
+  // One key (none: a mark in time).
+  void Press(platform::Key key, int64_t at = 0) { keys_.push_back({at, key, nullptr}); }
   // Runs action when the keys before it have been read (the read itself gives no key).
-  void Then(std::function<void()> action) { keys_.push_back({0, "", std::move(action)}); }
+  void Then(std::function<void()> action) { keys_.push_back({0, {}, std::move(action)}); }
   bool Empty() const { return keys_.empty(); }
   void set_present(bool p) { present_ = p; }
 
  private:
   struct Key {
     int64_t at;
-    std::string key;
+    platform::Key key;
     std::function<void()> action;
   };
   FakeClock& clock_;

@@ -20,11 +20,11 @@ void SysopConsole::Chat() {
   output_.cursor() = {.CursorRow = 3, .CursorColumn = 1};
   for (;;) {
     output_.line().PlaceCursor();
-    if (s_.InputText == settings_.EscapeChar) break;
+    if (input_.InputText == settings_.EscapeChar) break;
     host_.GetInput(
         {.echo_fg = Colour::LightGreen, .auto_return = true, .prompt_fg = Colour::LightCyan});
   }
-  s_.InputText.clear();
+  input_.InputText.clear();
   output_.NewLines(2);
   output_.DisplayText("Sysop CHAT ended at " + time_.HourMinute(),
                       {.new_line = true, .colour_codes = true});

@@ -19,6 +19,7 @@
 #include "lintel/door/sysop_console.h"
 #include "lintel/door/sysop_log.h"
 #include "lintel/dropfile/memory.h"
+#include "lintel/input/input_state.h"
 #include "lintel/serial/caller_keys.h"
 #include "lintel/serial/serial_port.h"
 #include "platform/platform.h"
@@ -29,15 +30,16 @@ struct Door::Parts {
   Parts(platform::Platform& p, std::vector<std::string> args, FailureTrap& trap, ConsoleHost& host)
       : time(p.clock, s, settings),
         port(p.transports),
-        output(p.screen, port, s, settings, time, s.InputText, trap),
+        output(p.screen, port, s, settings, time, input.InputText, trap),
         drop_store(p.files, p.work_dir, p.env, p.clock, s, drop),
         command_line(CommandLine::Parse(args)),
         log(p.files, p.work_dir, p.setup, time, !command_line.check),
         config(p.files, p.work_dir, p.env, command_line, s),
         monitor(s, time, output.status_line(), p.screen, output.caller_screen()),
-        console(host, output, p, port, s, settings, time, caller_keys, monitor) {}
+        console(host, output, p, port, s, input, settings, time, caller_keys, monitor) {}
 
   Caller s;
+  InputState input;
   DoorSettings settings;
   TimeAccount time;
   SerialPort port;

@@ -7,6 +7,7 @@
 
 #include "lintel/door.h"
 #include "lintel/door/door_parts.h"
+#include "lintel/input/line_editor.h"
 #include "lintel/sysinfo/machine_services.h"
 
 namespace lintel {
@@ -23,24 +24,21 @@ constexpr int kPastTheSecondMs = 5;
 // comes before each wait: the door wakes a few times a second until it is taken. A monitor that
 // has stopped reading costs four wakes a second, and nothing of the caller's.
 constexpr int kBackloggedWaitMs = 250;
-constexpr size_t kWrappedLines = 20;
-
-const char* CursorWord(int code) {
-  switch (code) {
-    case KeyCodeOf(Key::Up):
-      return "UP";
-    case KeyCodeOf(Key::Down):
-      return "DOWN";
-    case KeyCodeOf(Key::Left):
-      return "LEFT";
-    case KeyCodeOf(Key::Right):
-      return "RIGHT";
-    default:
-      return nullptr;
+// The one key of a pass that the editor takes: a caller's cursor word first, then Backspace or
+// Enter from either side, then a character, the local one when both came. A character above
+// 127 from either side spoils the pass's character.
+const Key* EditedKey(const LineEditor& editor, const Key& remote, const Key& local) {
+  if (editor.IsWordKey(remote)) return &remote;
+  for (const Key control : {Key::Backspace, Key::Enter}) {
+    if (remote == control) return &remote;
+    if (local == control) return &local;
   }
+  auto code = [](const Key& k) { return k.IsPlainChar() ? static_cast<unsigned char>(k.ch()) : 0; };
+  const bool remote_typed = code(remote) >= 0x20, local_typed = code(local) >= 0x20;
+  if (!(remote_typed || local_typed) || code(remote) > 0x7f || code(local) > 0x7f) return nullptr;
+  return local_typed ? &local : &remote;
 }
 
-bool IsCursorKey(int code) { return CursorWord(code) != nullptr; }
 int32_t SecondsUntilDue(int32_t now, int32_t last_key_time, int16_t inactivity_limit,
                         int32_t input_deadline) {
   int32_t due = kLongestSleepSeconds;
@@ -60,12 +58,6 @@ int32_t SecondsUntilDue(int32_t now, int32_t last_key_time, int16_t inactivity_l
 
 }  // namespace
 
-int KeyCode(std::string_view key) {
-  int code = key.size() > 0 ? static_cast<unsigned char>(key[0]) : 0;
-  if (key.size() > 1) code += 256 * static_cast<unsigned char>(key[1]);
-  return code;
-}
-
 void Door::WaitForInput(int32_t now, int32_t input_deadline) {
   // A key that may still be part of a sequence decides within tens of milliseconds.
   if (p_.keyboard.HasPending() || caller_keys_.Pending()) {
@@ -80,17 +72,56 @@ void Door::WaitForInput(int32_t now, int32_t input_deadline) {
   if (monitor_.Backlogged()) ms = std::min(ms, kBackloggedWaitMs);
   WaitForKeys(std::max(ms, 1), true);
 }
+
+void Door::ShowEcho(const EchoAction& action, const TextOptions& colours) {
+  // What the caller typed is shown as typed: colour codes and all.
+  switch (action.kind) {
+    case EchoAction::Kind::Text:
+      output_.DisplayText(action.text, colours);
+      break;
+    case EchoAction::Kind::Backspace:
+      out_.Show([](platform::LocalScreen& sc) { EchoBackspace(sc); });
+      out_.Send("\b \b");
+      if (cursor_.CursorColumn > 1) {
+        --cursor_.CursorColumn;
+      } else {
+        cursor_.CursorColumn = 80;
+        if (cursor_.CursorRow > 1) --cursor_.CursorRow;
+      }
+      out_.PlaceCursor();
+      break;
+    case EchoAction::Kind::Beep:
+      // The bell goes to the caller only; an empty text shows nothing locally.
+      output_.DisplayText(std::string(), {.beep = true});
+      break;
+    case EchoAction::Kind::Wrap:
+      cursor_.CursorColumn = static_cast<int16_t>(action.column);
+      output_.DisplayText(
+          std::string(action.text.size(), ' '),
+          {.fg = colours.fg, .bg = colours.bg, .new_line = true, .literal_echo = true});
+      output_.DisplayText(action.text, colours);
+      break;
+    case EchoAction::Kind::Unwrap:
+      cursor_.CursorColumn = static_cast<int16_t>(action.column);
+      --cursor_.CursorRow;
+      output_.DisplayText(std::string(),
+                          {.row = cursor_.CursorRow, .column = cursor_.CursorColumn});
+      break;
+  }
+}
+
 void Door::GetInput(const InputOptions& o) {
   Trap(Module::Lintel, [&] {
-    const int max_length = o.max_length;
     const TextOptions echo_colours{.fg = o.echo_fg, .bg = o.echo_bg, .literal_echo = true};
     p_.screen.ShowCursor(true);
-    s_.InputText.clear();
+    input_.InputText.clear();
     const int32_t entry_time = time_.SecondsSinceMidnight();
     time_.LastKeyTime() = entry_time;
-    std::vector<std::string> wrapped;
-    int wrapped_total = 0;
-    const int16_t entry_column = cursor_.CursorColumn;
+    LineEditor editor({.max_length = o.max_length,
+                       .auto_return = o.auto_return,
+                       .echo = o.echo,
+                       .arrow_key_mode = input_.ArrowKeyMode,
+                       .entry_column = cursor_.CursorColumn});
     output_.DisplayText(o.prompt, {.fg = o.prompt_fg,
                                    .bg = o.prompt_bg,
                                    .row = o.prompt_row,
@@ -98,15 +129,20 @@ void Door::GetInput(const InputOptions& o) {
                                    .colour_codes = true});
     bool status_latch = false;
 
-    auto finish = [&] {
-      if (s_.NoInputNewline) {
-        s_.NoInputNewline = false;
+    // The editor takes the key; true when the input is complete (the line break given).
+    auto edit = [&](const Key& key, bool local, int32_t now) {
+      const EditStep step = editor.Press(key, cursor_.CursorColumn);
+      if (step.typed) time_.LastKeyTime() = now;
+      if (step.took) last_input_local_ = local;
+      for (const EchoAction& action : step.echo) ShowEcho(action, echo_colours);
+      if (!step.done) return false;
+      if (input_.NoInputNewline) {
+        input_.NoInputNewline = false;
       } else {
         output_.NewLines(1);
       }
-      std::string joined;
-      for (const std::string& line : wrapped) joined += line;
-      s_.InputText = joined + s_.InputText;
+      input_.InputText = editor.Text();
+      return true;
     };
 
     for (;;) {
@@ -123,119 +159,36 @@ void Door::GetInput(const InputOptions& o) {
       if (!s_.LocalMode && port_.CarrierLost()) HandleCarrierLoss();
       TakeCarrierNotification();
 
-      std::string remote;
-      int remote_code = 0;
+      Key remote;
       if (!s_.LocalMode) {
         remote = caller_keys_.Next(port_, p_.clock.MonotonicMs());
-        if (s_.FossilMode && remote == "*") remote.clear();
-        if (!remote.empty()) remote_code = KeyCode(remote);
+        if (s_.FossilMode && remote == Key::Char('*')) remote = {};
       }
       if (!phase_.DoorStarted() && phase_.CarrierLost()) return;
-      std::string local = ReadLocalKey();
+      const Key local = ReadLocalKey();
 
-      if (s_.ArrowKeyMode && remote_code != 0 && CursorWord(remote_code)) {
-        s_.InputText = CursorWord(remote_code);
-        finish();
-        return;
-      }
+      if (const Key* key = EditedKey(editor, remote, local))
+        if (edit(*key, key == &local, now)) return;
 
-      const std::string space = "\x1f", top = "\x7f";
-      if (remote == "\b" || local == "\b") {
-        if (!s_.InputText.empty()) {
-          out_.Show([](platform::LocalScreen& sc) { EchoBackspace(sc); });
-          out_.Send("\b \b");
-          s_.InputText.pop_back();
-          if (cursor_.CursorColumn > 1) {
-            --cursor_.CursorColumn;
-          } else {
-            cursor_.CursorColumn = 80;
-            if (cursor_.CursorRow > 1) --cursor_.CursorRow;
-          }
-          out_.PlaceCursor();
-        }
-        if (s_.InputText.empty() && !wrapped.empty()) {
-          s_.InputText = wrapped.back();
-          wrapped.pop_back();
-          const int16_t length = static_cast<int16_t>(s_.InputText.size());
-          cursor_.CursorColumn =
-              static_cast<int16_t>(wrapped.empty() ? length + entry_column : length + 1);
-          --cursor_.CursorRow;
-          output_.DisplayText(std::string(),
-                              {.row = cursor_.CursorRow, .column = cursor_.CursorColumn});
-          wrapped_total = 0;
-          for (const std::string& line : wrapped) wrapped_total += static_cast<int>(line.size());
-        }
-      } else if (remote == "\r" || local == "\r") {
-        finish();
-        return;
-      } else if (remote > space || local > space) {
-        if (!(remote > top || local > top)) {
-          time_.LastKeyTime() = now;
-          const int length = static_cast<int>(s_.InputText.size()) + wrapped_total;
-          if (max_length > 0 && length == max_length && !o.auto_return) {
-            // The bell goes to the caller only; an empty text shows nothing locally.
-            output_.DisplayText(std::string(), {.beep = true});
-          } else {
-            const std::string key = local > space ? local : remote;
-            last_input_local_ = local > space;
-            if (o.echo) output_.DisplayText(key, echo_colours);
-            s_.InputText += key;
-            if (cursor_.CursorColumn >= 80) {
-              // Only the current row can hold the blank to wrap at, and a row has 80 columns:
-              // searching further back would cost time in proportion to everything typed
-              // when a word never ends.
-              const size_t row_start = s_.InputText.size() > 80 ? s_.InputText.size() - 80 : 0;
-              size_t blank = std::string_view(s_.InputText).substr(row_start).rfind(' ');
-              if (blank != std::string::npos) blank += row_start;
-              if (blank != std::string::npos) {
-                if (wrapped.size() == kWrappedLines) {
-                  // No room for another wrapped line: the input is complete as it stands.
-                  finish();
-                  return;
-                }
-                const size_t p = blank + 1;
-                std::string tail = s_.InputText.substr(p);
-                wrapped.push_back(s_.InputText.substr(0, p));
-                wrapped_total += static_cast<int>(p);
-                cursor_.CursorColumn = static_cast<int16_t>(cursor_.CursorColumn -
-                                                            static_cast<int>(s_.InputText.size()) +
-                                                            static_cast<int>(p));
-                output_.DisplayText(
-                    std::string(tail.size(), ' '),
-                    {.fg = o.echo_fg, .bg = o.echo_bg, .new_line = true, .literal_echo = true});
-                output_.DisplayText(tail, echo_colours);
-                s_.InputText = tail;
-              }
-            }
-            const int total = static_cast<int>(s_.InputText.size()) + wrapped_total;
-            if (max_length > 0 && total >= max_length && o.auto_return) {
-              finish();
-              return;
-            }
-          }
-        }
-      }
-
+      // Every local key is the sysop's too, also one the editor just took.
       if (!local.empty()) {
         time_.LastKeyTime() = now;
-        const int code = KeyCode(local);
-        if (IsCursorKey(code) && s_.ArrowKeyMode) {
-          s_.InputText = CursorWord(code);
-          finish();
+        if (editor.IsWordKey(local)) {
+          edit(local, true, now);
           return;
         }
-        if (code == 27) {
+        if (local == Key::Esc) {
           if (console_.ChatActive()) {
-            s_.InputText = settings_.EscapeChar;
+            input_.InputText = settings_.EscapeChar;
             return;
           }
         } else {
-          HandleSysopKey(code);
+          HandleSysopKey(local);
         }
       }
 
       if (o.time_limit != 0 && now - entry_time > std::abs(o.time_limit)) {
-        s_.InputText = "-1";
+        input_.InputText = "-1";
         return;
       }
       if (remote.empty() && local.empty())

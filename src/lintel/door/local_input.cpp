@@ -15,24 +15,24 @@ std::string Door::LocalLineInput(const std::string& prompt, size_t width) {
     if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();
     // The wait wakes at once and for good once the BBS has gone: the call ends, as in GetInput.
     if (parent_gone_) HandleCarrierLoss();
-    const std::string key = ReadLocalKey();
-    if (key == "\r") {
+    const Key key = ReadLocalKey();
+    if (key == Key::Enter) {
       sc.WriteConsole("\r\n");
       return line;
     }
-    if (key == "\b") {
+    if (key == Key::Backspace) {
       if (!line.empty()) {
         line.pop_back();
         LocalBackspace();
       }
-    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
-               static_cast<unsigned char>(key[0]) < 127) {
+    } else if (key.IsPlainChar() && static_cast<unsigned char>(key.ch()) >= 32 &&
+               static_cast<unsigned char>(key.ch()) < 127) {
       if (line.size() >= width) {
         sc.Beep();
         continue;
       }
-      line += key;
-      sc.WriteConsole(key);
+      line += key.ch();
+      sc.WriteConsole(std::string(1, key.ch()));
     }
   }
 }

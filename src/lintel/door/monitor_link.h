@@ -57,8 +57,8 @@ class MonitorLink {
   // The server's count of changes (0 without one): a wait that sees it move since before a
   // send has keys and connections read already.
   uint64_t Changes() const { return server_ ? server_->Changes() : 0; }
-  // The next key of the monitor that holds the keys, or "".
-  std::string TakeKey() { return server_ ? server_->TakeKey() : std::string(); }
+  // The next key of the monitor that holds the keys, or none.
+  platform::Key TakeKey() { return server_ ? server_->TakeKey() : platform::Key(); }
 
   // With the local display off: the caller's screen with the status line on rows 24 and 25.
   const platform::LocalScreen& View();

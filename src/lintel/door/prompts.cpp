@@ -21,7 +21,7 @@ void Door::PressEnter() {
       if (cursor_.CursorRow < 23) output_.NewLines(1);
       output_.DisplayText(std::string(27, ' ') + " Press (ENTER) to Continue ", {});
     }
-    s_.NoInputNewline = true;
+    input_.NoInputNewline = true;
     GetInput({.max_length = 80,
               .echo_fg = Colour::Black,
               .prompt_fg = Colour::LightCyan,

@@ -62,7 +62,7 @@ void Door::ReadSetUp() {
   settings_.EscapeChar = "\x1b";
   time_.StartDoorClock();
   time_.LastKeyTime() = time_.SecondsSinceMidnight();
-  s_.ArrowKeyMode = false;
+  input_.ArrowKeyMode = false;
   phase_.DoorStarting();
   cursor_.CursorRow = 1;
   cursor_.CursorColumn = 1;

@@ -10,13 +10,12 @@ namespace lintel {
 
 namespace {
 using platform::Key;
-using platform::KeyCodeOf;
 
 int16_t Toggled(int16_t flag) { return flag == kTrue ? kFalse : kTrue; }
 }  // namespace
 
-void SysopConsole::HandleKey(int code) {
-  const bool arrows = s_.ArrowKeyMode;
+void SysopConsole::HandleKey(platform::Key key) {
+  const bool arrows = input_.ArrowKeyMode;
   auto adjust_time = [&](int minutes) {
     s_.SysopTimeAdjust = ClampToInt16(s_.SysopTimeAdjust + minutes);
     output_.UpdateStatusLine();
@@ -34,60 +33,57 @@ void SysopConsole::HandleKey(int code) {
     if (IsPcboardKind(s_.DropFileKind)) s_.SysopFlag = s_.SysopFlag == value ? " " : value;
     if (s_.LocalDisplay == kTrue) output_.UpdateStatusLine();
   };
-  switch (code) {
-    case KeyCodeOf(Key::Up):
+  if (key == Key::AltX) return flip_sysop_flag("X");
+  if (key == Key::AltN) return flip_sysop_flag("N");
+  if (key.modifiers() != 0) return;
+  switch (key.name()) {
+    case Key::Name::Up:
       if (!arrows) adjust_time(-5);
       break;
-    case KeyCodeOf(Key::Down):
+    case Key::Name::Down:
       if (!arrows) adjust_time(5);
       break;
-    case KeyCodeOf(Key::Left):
+    case Key::Name::Left:
       if (!arrows) adjust_level(-1);
       break;
-    case KeyCodeOf(Key::Right):
+    case Key::Name::Right:
       if (!arrows) adjust_level(1);
       break;
-    case KeyCodeOf(Key::PgUp):
-      if (s_.ArrowKeyMode) adjust_time(-5);
+    case Key::Name::PgUp:
+      if (arrows) adjust_time(-5);
       break;
-    case KeyCodeOf(Key::PgDn):
-      if (s_.ArrowKeyMode) adjust_time(5);
+    case Key::Name::PgDn:
+      if (arrows) adjust_time(5);
       break;
-    case KeyCodeOf(Key::Insert):
-      if (s_.ArrowKeyMode) adjust_level(1);
+    case Key::Name::Insert:
+      if (arrows) adjust_level(1);
       break;
-    case KeyCodeOf(Key::Delete):
-      if (s_.ArrowKeyMode) adjust_level(-1);
+    case Key::Name::Delete:
+      if (arrows) adjust_level(-1);
       break;
-    case KeyCodeOf(Key::Home):
+    case Key::Name::Home:
       output_.ToggleHelpLine();
       break;
-    case KeyCodeOf(Key::F3):
+    case Key::Name::F3:
       toggle(s_.PrinterOn);
       break;
-    case KeyCodeOf(Key::F4):
+    case Key::Name::F4:
       toggle(s_.PageBell);
       break;
-    case KeyCodeOf(Key::F5):
+    case Key::Name::F5:
       DosShell();
       break;
-    case KeyCodeOf(Key::F7):
+    case Key::Name::F7:
       toggle(s_.CallerAlarm);
       break;
-    case KeyCodeOf(Key::F8):
+    case Key::Name::F8:
       host_.EndDoor("Y");
       break;  // not reached: the exit ends the program
-    case KeyCodeOf(Key::F9):
+    case Key::Name::F9:
       SwitchLocalDisplay();
       break;
-    case KeyCodeOf(Key::F10):
+    case Key::Name::F10:
       if (!chat_active_) Chat();
-      break;
-    case KeyCodeOf(Key::AltX):
-      flip_sysop_flag("X");
-      break;
-    case KeyCodeOf(Key::AltN):
-      flip_sysop_flag("N");
       break;
     default:
       break;
@@ -120,7 +116,8 @@ void SysopConsole::SwitchLocalDisplay() {
 }
 
 SysopConsole::Interruption SysopConsole::Interrupt() {
-  Interruption kept{{}, output_.cursor().CursorRow, output_.cursor().CursorColumn, s_.InputText};
+  Interruption kept{
+      {}, output_.cursor().CursorRow, output_.cursor().CursorColumn, input_.InputText};
   output_.SaveScreen(kept.cells);
   return kept;
 }
@@ -129,7 +126,7 @@ void SysopConsole::Resume(const Interruption& kept) {
   host_.PressEnter();
   output_.RepaintScreen(kept.cells);
   output_.DisplayText(std::string(), {.row = kept.row, .column = kept.column});
-  s_.InputText = kept.input;
+  input_.InputText = kept.input;
 }
 
 }  // namespace lintel

@@ -13,6 +13,7 @@
 #include "lintel/display/screen_layout.h"
 #include "lintel/door/console_host.h"
 #include "lintel/door/monitor_link.h"
+#include "lintel/input/input_state.h"
 #include "lintel/serial/caller_keys.h"
 #include "lintel/serial/serial_port.h"
 #include "platform/platform.h"
@@ -24,20 +25,21 @@ class SysopConsole {
   // The console works the call through the door's output and the host's input and exit, as
   // the application does.
   SysopConsole(ConsoleHost& host, DoorOutput& output, platform::Platform& p, SerialPort& port,
-               Caller& s, const DoorSettings& settings, TimeAccount& time, CallerKeys& caller_keys,
-               MonitorLink& monitor)
+               Caller& s, InputState& input, const DoorSettings& settings, TimeAccount& time,
+               CallerKeys& caller_keys, MonitorLink& monitor)
       : host_(host),
         output_(output),
         p_(p),
         port_(port),
         s_(s),
+        input_(input),
         settings_(settings),
         time_(time),
         caller_keys_(caller_keys),
         monitor_(monitor) {}
 
-  // One sysop key, as KeyCode gives it; keys that mean nothing are ignored.
-  void HandleKey(int code);
+  // One sysop key; keys that mean nothing are ignored.
+  void HandleKey(platform::Key key);
   // A chat is under way: the sysop's Esc ends its input.
   bool ChatActive() const { return chat_active_; }
 
@@ -59,6 +61,7 @@ class SysopConsole {
   platform::Platform& p_;
   SerialPort& port_;
   Caller& s_;
+  InputState& input_;
   const DoorSettings& settings_;
   TimeAccount& time_;
   CallerKeys& caller_keys_;

@@ -12,8 +12,8 @@ void Door::OpenMonitor() {
   monitor_.WatchAlso(s_.LocalMode ? -1 : p_.parent_gone_fd);  // the BBS's end wakes its waits
 }
 
-std::string Door::ReadLocalKey() {
-  std::string key = p_.keyboard.ReadKey();
+Key Door::ReadLocalKey() {
+  Key key = p_.keyboard.ReadKey();
   if (key.empty()) key = monitor_.TakeKey();
   return key;
 }

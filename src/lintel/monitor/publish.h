@@ -27,7 +27,7 @@ class MonitorPublisher : public platform::monitor::Endpoint {
   // status; status.holds_keyboard is set per monitor. Returns at once with nobody attached.
   void Publish(const platform::LocalScreen& screen,
                const platform::monitor::Status& status) override;
-  std::string TakeKey() override { return server_.TakeKey(); }
+  platform::Key TakeKey() override { return server_.TakeKey(); }
   bool Backlogged() const override { return server_.Backlogged(); }
   size_t Attached() const override { return server_.Attached(); }
 

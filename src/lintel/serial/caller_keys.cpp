@@ -12,10 +12,10 @@ constexpr int kMostBytesPerCall = 4096;
 
 // Bytes are taken from the port one at a time and only as far as the key needs them, so
 // what the caller typed after it stays in the port (a purge still finds it there).
-std::string CallerKeys::Next(SerialPort& port, int64_t now_ms) {
+platform::Key CallerKeys::Next(SerialPort& port, int64_t now_ms) {
   for (int taken = 0;;) {
     if (pending_.empty()) {
-      if (taken >= kMostBytesPerCall || !port.BytesWaiting()) return "";
+      if (taken >= kMostBytesPerCall || !port.BytesWaiting()) return {};
       pending_ += static_cast<char>(port.ReadByte());
       ++taken;
       held_since_ = now_ms;
@@ -32,7 +32,7 @@ std::string CallerKeys::Next(SerialPort& port, int64_t now_ms) {
         held_since_ = now_ms;
         continue;
       }
-      if (!paused) return "";
+      if (!paused) return {};
       k = platform::DecodeCallerKey(pending_, true, charset_);
     }
     pending_.erase(0, k.consumed);

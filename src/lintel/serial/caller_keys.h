@@ -17,8 +17,8 @@ class CallerKeys {
   // network.
   static constexpr int64_t kEscapeTimeMs = 150;
 
-  // The next key the caller pressed, "" when none is complete. Never waits.
-  std::string Next(SerialPort& port, int64_t now_ms);
+  // The next key the caller pressed, none when none is complete. Never waits.
+  platform::Key Next(SerialPort& port, int64_t now_ms);
   // Bytes the caller typed before the line's next ones (during the terminal probe).
   void Keep(const std::string& bytes);
   // Bytes are held that may still become a key.

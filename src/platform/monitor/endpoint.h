@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/key.h"
 #include "codec/local_screen.h"
 #include "codec/monitor/protocol.h"
 
@@ -27,11 +28,11 @@ class Endpoint {
   // Sends each attached monitor what changed on `screen` since its last update, and the
   // status; status.holds_keyboard is set per monitor. Returns at once with nobody attached.
   virtual void Publish(const LocalScreen& screen, const Status& status) = 0;
-  // The next key from the monitor that holds the keyboard, or "". A shell the monitor
-  // started comes as F5 ("\0" + 0x3F), for the door's F5 to wait on, and comes again at every
+  // The next key from the monitor that holds the keyboard, or none. A shell the monitor
+  // started comes as F5, for the door's F5 to wait on, and comes again at every
   // call (after the keys queued) until the door's shell joins it: the door may pass over a key
   // it reads, and a monitor's shell must not be left running with nobody waiting for it.
-  virtual std::string TakeKey() = 0;
+  virtual platform::Key TakeKey() = 0;
   // Whether a monitor has bytes its socket has not taken yet. They go out only when the door
   // publishes again, so the door does not sleep long while this holds.
   virtual bool Backlogged() const = 0;

@@ -196,8 +196,9 @@ void Server::Handle(Client& client, Message message) {
   } else if (const Key* key = std::get_if<Key>(&message)) {
     // F5 from a monitor means its own shell, which comes as ShellStarted: a key F5 would
     // start a shell on the door's terminal, where that sysop is not.
-    if (holder && key->key != std::string("\0\x3F", 2) && keys_.size() < kMaxKeys)
-      keys_.push_back(key->key);
+    const platform::Key k = KeyFromBytes(key->key);
+    if (holder && !k.empty() && k != platform::Key::F5 && keys_.size() < kMaxKeys)
+      keys_.push_back(k);
   } else if (std::holds_alternative<ShellStarted>(message)) {
     if (holder && shell_owner_ == 0) {
       shell_owner_ = client.seq;
@@ -255,13 +256,13 @@ void Server::Send(uint64_t seq, const std::string& bytes) {
     if (c->seq == seq && seq != 0) return Send(*c, bytes);
 }
 
-bool Server::Holds(std::string_view key) const {
+bool Server::Holds(platform::Key key) const {
   return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
 }
 
-std::string Server::TakeKey() {
-  if (keys_.empty()) return ShellRunning() && !shell_joined_ ? std::string("\0\x3F", 2) : "";
-  std::string key = std::move(keys_.front());
+platform::Key Server::TakeKey() {
+  if (keys_.empty()) return ShellRunning() && !shell_joined_ ? platform::Key::F5 : platform::Key();
+  const platform::Key key = keys_.front();
   keys_.pop_front();
   return key;
 }

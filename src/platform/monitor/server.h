@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codec/key.h"
 #include "codec/monitor/protocol.h"
 
 namespace platform::monitor {
@@ -61,13 +62,13 @@ class Server {
   // Queues whole messages for the attached monitor `seq` and writes what it takes now.
   void Send(uint64_t seq, const std::string& bytes);
   // The next key from the monitor that holds the keyboard, or "". A shell the monitor
-  // started comes as F5 ("\0" + 0x3F), for the door's F5 to wait on (ShellRunning). It comes
+  // started comes as F5, for the door's F5 to wait on (ShellRunning). It comes
   // again at every call, after the keys queued, until the door's F5 has joined the shell
   // (JoinShell): the monitor's shell already runs, and the door may pass over a key it reads
   // (a caller's Enter read in the same pass ends an input before its sysop key is handled).
-  std::string TakeKey();
+  platform::Key TakeKey();
   // Whether `key` is among the keys the holder has queued; they stay queued, in order.
-  bool Holds(std::string_view key) const;
+  bool Holds(platform::Key key) const;
   bool Backlogged() const;
   // True from the holder's ShellStarted until its ShellEnded or its leaving.
   bool ShellRunning() const { return shell_owner_ != 0; }
@@ -103,7 +104,7 @@ class Server {
   uint64_t shell_owner_ = 0;   // the seq of the monitor running the shell
   bool shell_joined_ = false;  // the door's F5 has taken that shell
   Status status_;
-  std::deque<std::string> keys_;
+  std::deque<platform::Key> keys_;  // the wire's keys the door knows
 };
 
 }  // namespace platform::monitor
