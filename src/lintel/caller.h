@@ -72,7 +72,6 @@ struct Caller {
   int16_t PrinterOn = 0, PageBell = 0, CallerAlarm = 0;
   std::string SysopFlag = " ";
   std::string BbsName, SysopFirstName, SysopLastName, SysopName;
-  // The input engine's (moving out of here).
   // The caller's line is handed over (a DOOR32.SYS handle; start-up sets it for any named line).
   bool FossilMode = false;
 
