@@ -1,8 +1,13 @@
 // The application's start-up, its shared output and input helpers, and its error handler.
 #include "curalex/application.h"
 
+#include "codec/local_screen.h"
 #include "curalex/program_info.h"
+#include "lintel/call/door_settings.h"
+#include "lintel/caller.h"
+#include "lintel/display/door_output.h"
 #include "lintel/text.h"
+#include "platform/platform.h"
 
 namespace curalex {
 

@@ -6,18 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "codec/local_screen.h"
 #include "curalex/caller_notices.h"
 #include "curalex/illness_record.h"
 #include "curalex/record_file.h"
 #include "curalex/record_sources.h"
 #include "curalex/synonyms.h"
-#include "lintel/call/door_settings.h"
-#include "lintel/call/time_account.h"
-#include "lintel/caller.h"
-#include "lintel/display/door_output.h"
 #include "lintel/door.h"
-#include "platform/platform.h"
 
 namespace curalex {
 

@@ -1,5 +1,6 @@
 // Browse the records forward or in reverse from a number the caller picks.
 #include "curalex/application.h"
+#include "lintel/display/door_output.h"
 #include "lintel/text.h"
 
 namespace curalex {

@@ -14,6 +14,7 @@
 #include "lintel/door.h"
 #include "platform/descriptors.h"
 #include "platform/file_system.h"
+#include "platform/platform.h"
 #include "platform/system_services.h"
 #include "platform/terminal_keyboard.h"
 

@@ -8,7 +8,9 @@
 #include "curalex/application.h"
 #include "curalex/record_sources.h"
 #include "curalex/warning_phrases.h"
+#include "lintel/display/door_output.h"
 #include "lintel/door/command_line.h"
+#include "platform/platform.h"
 
 namespace curalex {
 

@@ -1,5 +1,6 @@
 // Big letters on the sysop's screen: each character as its 8 x 8 glyph, drawn in one fill
 // character.
+#include "codec/local_screen.h"
 #include "lintel/display/door_output.h"
 #include "lintel/sysinfo/big_font.h"
 

@@ -1,4 +1,6 @@
 // Boxes with frames, titles, fills and drop shadows.
+#include "codec/local_screen.h"
+#include "lintel/display/caller_output.h"
 #include "lintel/display/door_output.h"
 
 namespace lintel {
@@ -59,7 +61,7 @@ void DoorOutput::DrawBox(BoxOptions& box) {
       if (row > 25 || first > 80) return;
       uint8_t attr = 0x07;
       // What the caller sees there: the sysop's screen is blank while the local display is off.
-      std::string text = ShadowText(out_.caller_screen(), row, first, last, attr);
+      std::string text = ShadowText(out_->caller_screen(), row, first, last, attr);
       const int fg = attr & 15;
       piece(text, static_cast<Colour>(fg >= 9 ? fg - 8 : 8), *box.shadow, row, first);
     };
@@ -92,7 +94,7 @@ void DoorOutput::DrawBox(BoxOptions& box) {
     }
     if (filled) {
       sysop_.Colour(Number(box.fill_fg), Number(box.fill_bg));
-      out_.caller_screen().Colour(Number(box.fill_fg), Number(box.fill_bg));
+      out_->caller_screen().Colour(Number(box.fill_fg), Number(box.fill_bg));
     }
   });
 }

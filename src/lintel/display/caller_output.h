@@ -10,14 +10,10 @@
 
 #include "codec/local_screen.h"
 #include "lintel/caller.h"
+#include "lintel/display/door_cursor.h"
 #include "lintel/serial/serial_port.h"
 
 namespace lintel {
-
-// Where the door's next text goes: rows 1 to 23, columns 1 to 80.
-struct DoorCursor {
-  int16_t CursorRow = 1, CursorColumn = 1;
-};
 
 class CallerOutput {
  public:

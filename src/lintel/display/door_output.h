@@ -5,20 +5,26 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "codec/local_screen.h"
-#include "lintel/call/door_settings.h"
-#include "lintel/call/time_account.h"
-#include "lintel/caller.h"
-#include "lintel/display/caller_output.h"
+#include "lintel/display/door_cursor.h"
 #include "lintel/display/options.h"
 #include "lintel/display/screen_layout.h"
-#include "lintel/display/status_line.h"
-#include "lintel/serial/serial_port.h"
 #include "lintel/trap.h"
 
+namespace platform {
+class LocalScreen;
+}  // namespace platform
+
 namespace lintel {
+
+struct Caller;
+struct DoorSettings;
+class CallerOutput;
+class SerialPort;
+class StatusLine;
+class TimeAccount;
 
 class DoorOutput {
  public:
@@ -26,16 +32,10 @@ class DoorOutput {
   // whether a scrolled line end is sent twice.
   DoorOutput(platform::LocalScreen& sysop_screen, SerialPort& port, const Caller& s,
              const DoorSettings& settings, TimeAccount& time, const std::string& input_text,
-             FailureTrap& trap)
-      : sysop_(sysop_screen),
-        port_(port),
-        s_(s),
-        settings_(settings),
-        time_(time),
-        input_text_(input_text),
-        trap_(trap),
-        out_(sysop_screen, port, s),
-        status_line_(s, settings, time) {}
+             FailureTrap& trap);
+  ~DoorOutput();
+  DoorOutput(const DoorOutput&) = delete;
+  DoorOutput& operator=(const DoorOutput&) = delete;
 
   // Colour-coded text at the cursor (or the row and column asked for); the text is changed to
   // the letter case asked for.
@@ -67,13 +67,13 @@ class DoorOutput {
   void ToggleHelpLine();
 
   // The cursor, the caller's line and screen model, the status line's state.
-  DoorCursor& cursor() { return out_.cursor(); }
-  const DoorCursor& cursor() const { return out_.cursor(); }
-  CallerOutput& line() { return out_; }
-  const platform::LocalScreen& caller_screen() const { return out_.caller_screen(); }
-  const StatusLine& status_line() const { return status_line_; }
-  bool HelpShown() const { return status_line_.HelpShown(); }
-  void SetHelpShown(bool shown) { status_line_.SetHelpShown(shown); }
+  DoorCursor& cursor();
+  const DoorCursor& cursor() const;
+  CallerOutput& line() { return *out_; }
+  const platform::LocalScreen& caller_screen() const;
+  const StatusLine& status_line() const { return *status_line_; }
+  bool HelpShown() const;
+  void SetHelpShown(bool shown);
 
  private:
   // After a status or help block is drawn: the door's text back in rows 1 to 23, the cursor
@@ -91,8 +91,9 @@ class DoorOutput {
   TimeAccount& time_;
   const std::string& input_text_;
   FailureTrap& trap_;
-  CallerOutput out_;
-  StatusLine status_line_;
+  // Behind pointers, so that their headers are the output's own files' and their users'.
+  std::unique_ptr<CallerOutput> out_;
+  std::unique_ptr<StatusLine> status_line_;
 };
 
 }  // namespace lintel

@@ -1,6 +1,7 @@
 // Horizontal and vertical lines that join themselves to box lines already on the screen.
 #include <algorithm>
 
+#include "codec/local_screen.h"
 #include "lintel/display/door_output.h"
 #include "lintel/text.h"
 

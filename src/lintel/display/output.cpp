@@ -2,9 +2,14 @@
 // DisplayText, ClearScreen, NewLines and ClearToEol.
 #include <algorithm>
 
+#include "codec/local_screen.h"
+#include "lintel/call/door_settings.h"
+#include "lintel/caller.h"
+#include "lintel/display/caller_output.h"
 #include "lintel/display/colour_codes.h"
 #include "lintel/display/door_output.h"
 #include "lintel/display/screen_layout.h"
+#include "lintel/serial/serial_port.h"
 #include "lintel/text.h"
 
 namespace lintel {
@@ -43,18 +48,18 @@ void DoorOutput::DisplayText(std::string& text, const TextOptions& o) {
     } else {
       out = t.plain;
     }
-    out_.Show([&](platform::LocalScreen& sc) {
+    out_->Show([&](platform::LocalScreen& sc) {
       sc.Locate(cursor().CursorRow, cursor().CursorColumn);
       sc.WriteConsole(out);
     });
     if (o.beep) out += '\a';
-    out_.Send(out);
+    out_->Send(out);
 
     cursor().CursorColumn = static_cast<int16_t>(std::min<size_t>(
         layout::kColumns, static_cast<size_t>(cursor().CursorColumn) + t.plain.size()));
     if (o.new_line) NewLines(1);
     sysop_.Colour(15, 0);
-    out_.caller_screen().Colour(15, 0);
+    out_->caller_screen().Colour(15, 0);
   });
 }
 
@@ -71,8 +76,8 @@ void DoorOutput::ClearScreen(int16_t& background) {
     else if (background >= 32)
       background = 0;
     std::string clear = ColourSequence(15, background, s_.ColourEnabled) + "\x1b[2J";
-    out_.Send(s_.AnsiEnabled ? clear : std::string("\f"));
-    out_.Show([&](platform::LocalScreen& sc) {
+    out_->Send(s_.AnsiEnabled ? clear : std::string("\f"));
+    out_->Show([&](platform::LocalScreen& sc) {
       sc.Locate(1, 1);
       if (s_.AnsiEnabled) {
         sc.WriteConsole(clear + "\r\n");
@@ -89,12 +94,12 @@ void DoorOutput::NewLines(int16_t count) {
   if (count < 1) return;
   Trap(Module::Display, [&] {
     for (int i = 0; i < count; ++i) {
-      out_.Send(settings_.LineEnd);
-      out_.Write("\r\n");
+      out_->Send(settings_.LineEnd);
+      out_->Write("\r\n");
       ++cursor().CursorRow;
       if (cursor().CursorRow > layout::kLastTextRow) {
         cursor().CursorRow = layout::kLastTextRow;
-        if (input_text_ != "\r") out_.Send(settings_.LineEnd);
+        if (input_text_ != "\r") out_->Send(settings_.LineEnd);
       }
     }
     cursor().CursorColumn = 1;
@@ -108,7 +113,7 @@ void DoorOutput::ClearToEol(ScreenPosition at, Colour background) {
     std::string clear = ColourSequence(15, Number(background), s_.ColourEnabled) + "\x1b[0K";
     // The local mirror gets the clear without a line break, which at row 23 would scroll
     // the sysop's screen away from what the caller sees.
-    out_.Show([&](platform::LocalScreen& sc) {
+    out_->Show([&](platform::LocalScreen& sc) {
       sc.Locate(row, column);
       sc.WriteConsole(clear);
     });
@@ -118,7 +123,7 @@ void DoorOutput::ClearToEol(ScreenPosition at, Colour background) {
     }
     DisplayText(std::string(),
                 {.fg = Colour::Black, .row = cursor().CursorRow, .column = cursor().CursorColumn});
-    out_.PlaceCursor();
+    out_->PlaceCursor();
   });
 }
 

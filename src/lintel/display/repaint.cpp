@@ -1,5 +1,6 @@
 // Putting a saved screen back before the caller's eyes: RepaintScreen sends it cell run by
 // cell run, in its colours, through DisplayText.
+#include "codec/local_screen.h"
 #include "lintel/display/door_output.h"
 #include "lintel/sysinfo/machine_services.h"
 

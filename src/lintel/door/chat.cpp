@@ -1,5 +1,6 @@
 // The sysop's chat: the caller's screen saved, sysop and caller typing to each other until the
 // sysop presses Esc, the chat's minutes given back, and the interrupted input put back.
+#include "lintel/display/caller_output.h"
 #include "lintel/door/sysop_console.h"
 #include "lintel/text.h"
 
