@@ -33,7 +33,6 @@ Door::Door(platform::Platform& platform, std::vector<std::string> args)
 Door::~Door() = default;
 
 platform::LocalScreen& Door::screen() { return p_.screen; }
-const platform::LocalScreen& Door::caller_screen() const { return output_.caller_screen(); }
 bool Door::LocalScreenShown() const { return p_.presenter.Shows(); }
 void Door::StartUpDone() { phase_.StartUpDone(); }
 void Door::HandleSysopKey(Key key) { console_.HandleKey(key); }

@@ -144,18 +144,6 @@ class Door final : private FailureTrap, private ConsoleHost {
   // A test's view of the components (tests/support/door_probe.h).
   friend class DoorProbe;
 
-  // The model of the caller's screen: everything the caller has been shown, kept whether or
-  // not the local display is on. Screen saves, and so the repaint after a chat or a shell,
-  // read it.
-  const platform::LocalScreen& caller_screen() const;
-  SerialPort& port() { return port_; }
-  DropFileMemory& drop() { return drop_; }
-  // Where the call is in its life (started, carrier lost, ending).
-  CallPhase& phase() { return phase_; }
-  // The BBS's driver's answer when the caller's line was opened (kFossilPresent: it is there).
-  int16_t FossilStatus() const { return fossil_status_; }
-  // A sysop's chat is under way.
-  bool ChatActive() const;
   // The drop file's files read in their order and parsed, under the readers' trap.
   void ReadDropFile(const DropFileFormat& format);
   // The drop file's files written back in their order (nothing for a read-only format).
