@@ -1,5 +1,5 @@
 // The PCBoard files through the door's stages: PCBOARD.SYS, PCBOARD.DAT, the caller's record
-// of the user file and (for a USERS.SYS call) USERS.SYS, each parsed into one call state,
+// of the user file and (for a USERS.SYS call) USERS.SYS, each parsed into one caller's record,
 // then written back; what is written back reads back to the same bytes.
 #pragma once
 

@@ -9,6 +9,8 @@ namespace lintel {
 
 Door::Door(platform::Platform& platform, std::vector<std::string> args)
     : p_(platform),
+      // The parts get the door as their trap and console host; none of their constructors can
+      // fail into the trap, which needs the references bound below.
       parts_(std::make_unique<Parts>(platform, std::move(args), static_cast<FailureTrap&>(*this),
                                      static_cast<ConsoleHost&>(*this))),
       s_(parts_->s),

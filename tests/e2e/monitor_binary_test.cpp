@@ -217,6 +217,10 @@ TEST(MonitorBinary, ShowsTheNodeTakesKeysAndDetaches) {
   EXPECT_TRUE(node.WaitKey(std::string("\0\x2D", 2)));
   m.Send("\x1b");  // a lone Esc is the Esc key
   EXPECT_TRUE(node.WaitKey("\x1b"));
+  // Ctrl-@ (a NUL) is no key: nothing reaches the node, and the monitor stays attached.
+  m.Send(std::string(1, '\0'));
+  m.Send("n");
+  EXPECT_TRUE(node.WaitKey("n"));
 
   m.Send("\x1d");  // Ctrl-]
   EXPECT_EQ(m.Wait(), 0);

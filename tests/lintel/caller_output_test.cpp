@@ -1,4 +1,4 @@
-// The caller's output alone: a line, the two screens and the call state's switches.
+// The caller's output alone: a line, the two screens and the caller's record's switches.
 #include "lintel/display/caller_output.h"
 
 #include <gtest/gtest.h>

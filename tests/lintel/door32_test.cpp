@@ -1,4 +1,4 @@
-// DOOR32.SYS: each line into the call state, missing lines, the connection types, the
+// DOOR32.SYS: each line into the caller's record, missing lines, the connection types, the
 // emulations, and a handle that is no open descriptor.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,7 +18,7 @@ std::vector<std::string> Door32(const std::string& type = "2", const std::string
           "45", emulation, "3"};
 }
 
-TEST(Door32, EveryLineIntoTheCallState) {
+TEST(Door32, EveryLineIntoTheCallersRecord) {
   DoorHarness h;
   fakes::Parse(h, "DOOR32.SYS", CrLf(Door32()) + "a twelfth line\r\n", lintel::ParseDoor32);
   const auto& s = h.s();

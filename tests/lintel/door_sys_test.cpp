@@ -1,4 +1,4 @@
-// DOOR.SYS: reading every line into the call state and writing it back.
+// DOOR.SYS: reading every line into the caller's record and writing it back.
 #include <gtest/gtest.h>
 
 #include "lintel/dropfile/formats.h"

@@ -136,7 +136,7 @@ TEST_F(StatusCase, NothingDrawnWhileTheLocalDisplayIsOff) {
   EXPECT_EQ(h.door.output().HelpShown(), 1);
 }
 
-// StatusLine alone: the blocks drawn from a call state on a screen of their own.
+// StatusLine alone: the blocks drawn from a caller's record on a screen of their own.
 struct Blocks : ::testing::Test {
   fakes::FakeClock clock;  // 11:24:35
   lintel::Caller s;

@@ -1,4 +1,4 @@
-// The time account alone: a clock and a call state, no door.
+// The time account alone: a clock and a caller's record, no door.
 #include "lintel/call/time_account.h"
 
 #include <gtest/gtest.h>

@@ -28,8 +28,8 @@ class TimeAccount;
 
 class DoorOutput {
  public:
-  // sysop_screen: the sysop's local screen; input_text: the input engine's text, which decides
-  // whether a scrolled line end is sent twice.
+  // sysop_screen: the sysop's local screen; input_text: the last input's result; a line end that
+  // scrolls is sent twice unless it is a lone CR, which an application may have set.
   DoorOutput(platform::LocalScreen& sysop_screen, SerialPort& port, const Caller& s,
              const DoorSettings& settings, TimeAccount& time, const std::string& input_text,
              FailureTrap& trap);

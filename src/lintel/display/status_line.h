@@ -1,5 +1,5 @@
 // The sysop status line on local rows 24 and 25: the status block and the help block, drawn
-// from the call state; and the numeric pictures they print with.
+// from the caller's record; and the numeric pictures they print with.
 #pragma once
 
 #include <cstdint>

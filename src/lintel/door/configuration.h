@@ -36,7 +36,7 @@ class Configuration {
   // variable, the node ones by /NODE= when the BBS gives it; those left empty are kept for
   // DropFileReason.
   std::string SubstitutePlaceholders(const std::string& line);
-  // The call state of a local call, which reads no drop file: the sysop is the caller.
+  // The caller's record of a local call, which reads no drop file: the sysop is the caller.
   void SetLocalValues(const TimeAccount& time);
   // Why the drop file cannot be read: the system's text for err, then each placeholder that
   // was left empty (the usual reason for a path that names nothing).

@@ -44,7 +44,8 @@ class SysopConsole {
   bool ChatActive() const { return chat_active_; }
 
  private:
-  // What a chat or a shell keeps of the interrupted input and puts back afterwards.
+  // What a chat or a shell keeps of the interrupted call and puts back afterwards: the caller's
+  // screen, the cursor, and the last input's result (the line being typed is the editor's own).
   struct Interruption {
     SavedScreen cells{};
     int16_t row = 1, column = 1;

@@ -1,5 +1,5 @@
-// The shape of a drop-file codec: parse(bytes, settings) fills the call state and what the
-// write-back keeps; format(call state, kept, settings) gives the bytes to write back. A codec
+// The shape of a drop-file codec: parse(bytes, settings) fills the caller's record and what the
+// write-back keeps; format(caller, kept, settings) gives the bytes to write back. A codec
 // touches no file, screen or clock: the time is one of its settings.
 #pragma once
 

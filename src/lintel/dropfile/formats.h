@@ -1,4 +1,4 @@
-// The text drop-file codecs, one family to a file: bytes in, call state and kept lines out,
+// The text drop-file codecs, one family to a file: bytes in, caller's record and kept lines out,
 // and the bytes of the write-back.
 #pragma once
 

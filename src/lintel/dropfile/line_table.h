@@ -1,4 +1,4 @@
-// Text drop files as tables of lines: each line has a reading conversion into the call state
+// Text drop files as tables of lines: each line has a reading conversion into the caller's record
 // and a writing conversion back. The conversions that several formats share live here.
 #pragma once
 
@@ -11,7 +11,7 @@
 namespace lintel {
 
 struct LineCodec {
-  // Takes the line (as the format trims it) into the call state; may be empty.
+  // Takes the line (as the format trims it) into the caller's record; may be empty.
   std::function<void(Caller&, const std::string& line)> read;
   // The line to write back, given the line as it was read.
   std::function<std::string(const Caller&, const std::string& as_read)> write;

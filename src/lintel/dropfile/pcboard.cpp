@@ -10,7 +10,7 @@
 namespace lintel {
 
 namespace {
-using C = CallerFields;
+using C = Caller;
 using platform::LocalTime;
 
 // Graphics: "Y" is colour, anything else none.

@@ -9,7 +9,7 @@
 namespace lintel {
 
 namespace {
-using C = CallerFields;
+using C = Caller;
 using platform::LocalTime;
 
 size_t RecordSize(int16_t version) { return version < 1500 ? 258 : 285; }
