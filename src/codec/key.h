@@ -37,8 +37,9 @@ class Key {
     F9,
     F10,
   };
-  // Modifier bits, as far as a decoder can tell them (today Alt with a letter).
-  static constexpr uint8_t kAlt = 1, kCtrl = 2, kShift = 4;
+  // Modifier bits, as far as a decoder can tell them: today Alt with a letter (a bit for Ctrl
+  // or Shift comes with the first decoder that tells them).
+  static constexpr uint8_t kAlt = 1;
 
   constexpr Key() = default;
   constexpr Key(Name name, uint8_t modifiers = 0) : name_(name), modifiers_(modifiers) {}

@@ -2,7 +2,6 @@
 #include "codec/key_decoder.h"
 
 #include <array>
-#include <optional>
 
 namespace platform {
 
@@ -31,7 +30,7 @@ constexpr std::array<Sequence, 40> kSequences = {{
 
 // Alt + letter arrives as ESC and the letter (either case); only Alt-X and Alt-N mean anything
 // to the door.
-std::optional<Key> AltKey(char c) {
+Key AltKey(char c) {
   switch (c) {
     case 'x':
     case 'X':
@@ -40,7 +39,7 @@ std::optional<Key> AltKey(char c) {
     case 'N':
       return Key::AltN;
     default:
-      return std::nullopt;
+      return {};
   }
 }
 
@@ -62,7 +61,7 @@ DecodedKey DecodeKey(std::string_view bytes, bool escape_timed_out) {
     if (s.bytes.substr(0, bytes.size()) == bytes) prefix_of_known = true;
   }
   if (bytes.size() >= 2 && bytes[1] != '[' && bytes[1] != 'O') {
-    if (const std::optional<Key> alt = AltKey(bytes[1])) return {*alt, 2};
+    if (const Key alt = AltKey(bytes[1]); !alt.empty()) return {alt, 2};
   }
   // An unknown CSI or SS3 sequence is swallowed whole once its final byte is in.
   if (bytes.size() >= 3 && (bytes[1] == '[' || bytes[1] == 'O')) {

@@ -56,6 +56,10 @@ TEST(CallerKeyDecoder, Table) {
   for (const Case& c : cases) {
     const platform::DecodedKey k = DecodeCallerKey(c.bytes, c.timed_out, c.charset);
     EXPECT_EQ(platform::KeyBytes(k.key), c.key) << testing::PrintToString(c.bytes);
+    // No byte form is no key: not a key the byte form cannot carry (a modifier, say).
+    if (c.key.empty()) {
+      EXPECT_TRUE(k.key.empty()) << testing::PrintToString(c.bytes);
+    }
     EXPECT_EQ(k.consumed, c.consumed) << testing::PrintToString(c.bytes);
     EXPECT_EQ(k.need_more, c.need_more) << testing::PrintToString(c.bytes);
   }

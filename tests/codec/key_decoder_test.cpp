@@ -43,6 +43,9 @@ TEST(KeyDecoder, DecodesTheTerminalSequences) {
   for (const Case& c : cases) {
     platform::DecodedKey k = platform::DecodeKey(c.bytes, false);
     EXPECT_EQ(platform::KeyBytes(k.key), c.key) << c.bytes.substr(1);
+    if (c.key.empty()) {
+      EXPECT_TRUE(k.key.empty()) << c.bytes.substr(1);
+    }
     EXPECT_EQ(k.consumed, c.bytes.size());
   }
 }

@@ -20,13 +20,13 @@ TEST(TerminalKeyboard, DecodesWhatTheTerminalSends) {
       ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
       usleep(20000);
     };
-    EXPECT_EQ(platform::KeyBytes(keyboard.ReadKey()), "");
+    EXPECT_TRUE(keyboard.ReadKey().empty());
     type("a\x1b[A\r");
     EXPECT_EQ(platform::KeyBytes(keyboard.ReadKey()), "a");
     EXPECT_EQ(platform::KeyBytes(keyboard.ReadKey()), std::string("\0H", 2));
     EXPECT_EQ(platform::KeyBytes(keyboard.ReadKey()), "\r");
     type("\x1b");
-    EXPECT_EQ(platform::KeyBytes(keyboard.ReadKey()), "");  // it may still become a longer key
+    EXPECT_TRUE(keyboard.ReadKey().empty());  // it may still become a longer key
     EXPECT_TRUE(keyboard.HasPending());
     clock.Advance(31);
     EXPECT_EQ(platform::KeyBytes(keyboard.ReadKey()), "\x1b");

@@ -9,8 +9,8 @@ namespace lintel {
 namespace pm = platform::monitor;
 
 void MonitorPublisher::Publish(const platform::LocalScreen& screen, const pm::Status& status) {
-  status_ = status;
   server_.SetStatus(status);
+  if (shown_.empty() && server_.Attached() == 0) return;  // nobody to show, nobody to forget
   const std::vector<pm::Server::Viewer> viewers = server_.Viewers();
   // A monitor that has left is forgotten; seqs are never used again.
   std::erase_if(shown_, [&](const auto& entry) {
@@ -29,13 +29,13 @@ void MonitorPublisher::Publish(const platform::LocalScreen& screen, const pm::St
       cells = pm::CellsOf(screen);
       have_cells = true;
     }
-    Update(viewer, shown, screen, cells);
+    Update(viewer, shown, screen, cells, status);
   }
 }
 
 void MonitorPublisher::Update(const pm::Server::Viewer& viewer, Shown& shown,
-                              const platform::LocalScreen& screen, const pm::Cells& cells) {
-  pm::Status status = status_;
+                              const platform::LocalScreen& screen, const pm::Cells& cells,
+                              pm::Status status) {
   status.holds_keyboard = viewer.holds_keyboard;
   const pm::Cursor cursor{static_cast<uint8_t>(screen.CursorRow()),
                           static_cast<uint8_t>(screen.CursorColumn()), screen.CursorVisible()};

@@ -44,10 +44,10 @@ class MonitorPublisher : public platform::monitor::Endpoint {
     bool status_sent = false;
   };
   void Update(const platform::monitor::Server::Viewer& viewer, Shown& shown,
-              const platform::LocalScreen& screen, const platform::monitor::Cells& cells);
+              const platform::LocalScreen& screen, const platform::monitor::Cells& cells,
+              platform::monitor::Status status);
 
   platform::monitor::Server& server_;
-  platform::monitor::Status status_;
   std::map<uint64_t, Shown> shown_;  // by the monitor's seq
 };
 

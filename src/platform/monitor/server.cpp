@@ -13,10 +13,18 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/monitor/client.h"
+#include "codec/monitor/protocol.h"
 #include "platform/monitor/socket.h"
 
 namespace platform::monitor {
+
+// One monitor's connection as the server keeps it: its decoder and what it has not yet taken.
+struct Server::Client {
+  int fd = -1;
+  Decoder decoder{Direction::FromMonitor};
+  std::string out;   // bytes the socket has not taken yet
+  uint64_t seq = 0;  // order of attaching; 0 while only connected
+};
 
 namespace {
 constexpr size_t kMaxKeys = 64;  // keys a holder may have queued; more are dropped

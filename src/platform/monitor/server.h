@@ -61,7 +61,7 @@ class Server {
   std::vector<Viewer> Viewers();
   // Queues whole messages for the attached monitor `seq` and writes what it takes now.
   void Send(uint64_t seq, const std::string& bytes);
-  // The next key from the monitor that holds the keyboard, or "". A shell the monitor
+  // The next key from the monitor that holds the keyboard, or none. A shell the monitor
   // started comes as F5, for the door's F5 to wait on (ShellRunning). It comes
   // again at every call, after the keys queued, until the door's F5 has joined the shell
   // (JoinShell): the monitor's shell already runs, and the door may pass over a key it reads
