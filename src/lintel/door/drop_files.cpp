@@ -1,8 +1,11 @@
 // The door's side of the drop file: its entry points, which hand the files to the store, and
 // the screens, log lines and exits of a drop file that cannot be read.
+#include "codec/local_screen.h"
 #include "lintel/door.h"
-#include "lintel/door/door_parts.h"
+#include "lintel/door/configuration.h"
+#include "lintel/door/drop_file_store.h"
 #include "lintel/dropfile/pcboard.h"
+#include "platform/platform.h"
 
 namespace lintel {
 

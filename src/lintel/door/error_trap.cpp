@@ -1,8 +1,13 @@
 // The error trap: a run-time failure shown on the local screen, logged to LINTEL.ERR (and
 // standard error), and the end of the program without goodbye or write-back.
+#include "codec/local_screen.h"
+#include "lintel/call/call_phase.h"
+#include "lintel/call/time_account.h"
+#include "lintel/display/door_output.h"
 #include "lintel/door.h"
-#include "lintel/door/door_parts.h"
+#include "lintel/door/sysop_log.h"
 #include "lintel/text.h"
+#include "platform/platform.h"
 
 namespace lintel {
 

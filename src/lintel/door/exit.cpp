@@ -1,10 +1,18 @@
 // The door exit: goodbye texts, drop-file write-back, the pending-failure line, port release.
 #include <cmath>
 
+#include "codec/local_screen.h"
+#include "lintel/call/call_phase.h"
+#include "lintel/call/door_settings.h"
+#include "lintel/call/time_account.h"
+#include "lintel/caller.h"
+#include "lintel/display/door_output.h"
 #include "lintel/door.h"
-#include "lintel/door/door_parts.h"
+#include "lintel/door/command_line.h"
 #include "lintel/dropfile/registry.h"
+#include "lintel/serial/serial_port.h"
 #include "lintel/text.h"
+#include "platform/platform.h"
 
 namespace lintel {
 

@@ -5,10 +5,22 @@
 #include <initializer_list>
 #include <vector>
 
+#include "codec/local_screen.h"
+#include "lintel/call/call_phase.h"
+#include "lintel/call/door_settings.h"
+#include "lintel/call/time_account.h"
+#include "lintel/caller.h"
+#include "lintel/display/caller_output.h"
+#include "lintel/display/door_cursor.h"
+#include "lintel/display/door_output.h"
 #include "lintel/door.h"
-#include "lintel/door/door_parts.h"
+#include "lintel/door/monitor_link.h"
+#include "lintel/door/sysop_console.h"
 #include "lintel/input/line_editor.h"
+#include "lintel/serial/caller_keys.h"
+#include "lintel/serial/serial_port.h"
 #include "lintel/sysinfo/machine_services.h"
+#include "platform/platform.h"
 
 namespace lintel {
 

@@ -1,6 +1,8 @@
 // The sysop's line input from the local keyboard alone (the record editor's fields).
+#include "codec/local_screen.h"
 #include "lintel/door.h"
-#include "lintel/door/door_parts.h"
+#include "lintel/door/monitor_link.h"
+#include "platform/platform.h"
 
 namespace lintel {
 

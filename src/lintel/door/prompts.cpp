@@ -1,7 +1,12 @@
 // Prompts and file display: PressEnter and ShowFile.
+#include "codec/local_screen.h"
+#include "lintel/caller.h"
+#include "lintel/display/caller_output.h"
+#include "lintel/display/door_cursor.h"
+#include "lintel/display/door_output.h"
 #include "lintel/door.h"
-#include "lintel/door/door_parts.h"
 #include "lintel/text.h"
+#include "platform/platform.h"
 
 namespace lintel {
 

@@ -1,11 +1,15 @@
 // /CHECK: the set-up as start-up reads it, said on standard output, without a call; every
 // problem found is one line on standard error naming the file or line and the reason, and
 // the check then exits with the set-up's failure code.
+#include "lintel/call/time_account.h"
+#include "lintel/caller.h"
 #include "lintel/door.h"
-#include "lintel/door/door_parts.h"
+#include "lintel/door/caller_line.h"
+#include "lintel/door/sysop_log.h"
 #include "lintel/dropfile/registry.h"
 #include "lintel/text.h"
 #include "platform/monitor/socket.h"
+#include "platform/platform.h"
 #include "platform/serial_device.h"
 
 namespace lintel {

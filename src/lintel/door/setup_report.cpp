@@ -1,7 +1,13 @@
 // Telling the sysop (and the caller) why start-up failed: the sysop's log and a one-line
 // notice on the caller's connection.
+#include "lintel/call/call_phase.h"
+#include "lintel/caller.h"
 #include "lintel/door.h"
-#include "lintel/door/door_parts.h"
+#include "lintel/door/caller_line.h"
+#include "lintel/door/command_line.h"
+#include "lintel/door/sysop_log.h"
+#include "lintel/serial/serial_port.h"
+#include "platform/platform.h"
 
 namespace lintel {
 

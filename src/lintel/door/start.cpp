@@ -3,11 +3,24 @@
 #include <cstdint>
 #include <optional>
 
+#include "codec/local_screen.h"
+#include "lintel/call/call_phase.h"
+#include "lintel/call/door_settings.h"
+#include "lintel/call/time_account.h"
+#include "lintel/caller.h"
+#include "lintel/display/door_cursor.h"
+#include "lintel/display/door_output.h"
 #include "lintel/door.h"
-#include "lintel/door/door_parts.h"
+#include "lintel/door/caller_line.h"
+#include "lintel/door/command_line.h"
+#include "lintel/door/configuration.h"
+#include "lintel/door/drop_file_store.h"
+#include "lintel/dropfile/memory.h"
 #include "lintel/dropfile/registry.h"
+#include "lintel/serial/serial_port.h"
 #include "lintel/sysinfo/machine_services.h"
 #include "lintel/text.h"
+#include "platform/platform.h"
 #include "platform/serial_device.h"
 
 namespace lintel {

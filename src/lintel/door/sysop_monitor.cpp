@@ -1,7 +1,10 @@
 // The door's use of its monitor link: opening it once the node is known, and the sysop's next
 // key, from the door's keyboard or from the monitor that holds the keys.
+#include "lintel/caller.h"
 #include "lintel/door.h"
-#include "lintel/door/door_parts.h"
+#include "lintel/door/command_line.h"
+#include "lintel/door/monitor_link.h"
+#include "platform/platform.h"
 
 namespace lintel {
 

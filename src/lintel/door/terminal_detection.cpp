@@ -1,9 +1,18 @@
 // DetectTerminal: whether the caller's terminal speaks ANSI, and in which character set it is
 // spoken to (asked of the terminal, or as the command line says).
+#include "codec/local_screen.h"
+#include "lintel/call/door_settings.h"
+#include "lintel/caller.h"
+#include "lintel/display/caller_output.h"
+#include "lintel/display/door_cursor.h"
+#include "lintel/display/door_output.h"
 #include "lintel/door.h"
-#include "lintel/door/door_parts.h"
+#include "lintel/door/command_line.h"
+#include "lintel/serial/caller_keys.h"
+#include "lintel/serial/serial_port.h"
 #include "lintel/serial/terminal_probe.h"
 #include "lintel/sysinfo/machine_services.h"
+#include "platform/platform.h"
 
 namespace lintel {
 

@@ -1,9 +1,17 @@
 // The time, inactivity and carrier watch: CheckTimeLimits and HandleCarrierLoss.
 #include <string>
 
+#include "codec/local_screen.h"
+#include "lintel/call/call_phase.h"
+#include "lintel/call/door_settings.h"
+#include "lintel/call/time_account.h"
+#include "lintel/caller.h"
+#include "lintel/display/caller_output.h"
+#include "lintel/display/door_output.h"
 #include "lintel/door.h"
-#include "lintel/door/door_parts.h"
+#include "lintel/serial/serial_port.h"
 #include "lintel/text.h"
+#include "platform/platform.h"
 
 namespace lintel {
 

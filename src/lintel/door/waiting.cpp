@@ -2,8 +2,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "codec/local_screen.h"
+#include "lintel/caller.h"
 #include "lintel/door.h"
-#include "lintel/door/door_parts.h"
+#include "lintel/door/command_line.h"
+#include "lintel/door/monitor_link.h"
+#include "lintel/serial/serial_port.h"
+#include "platform/platform.h"
 #include "platform/signals.h"
 
 namespace lintel {

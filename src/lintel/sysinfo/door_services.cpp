@@ -1,8 +1,10 @@
 // The machine services that work on the door's platform: the local backspace and the file
 // test.
+#include "codec/local_screen.h"
 #include "lintel/door.h"
-#include "lintel/door/door_parts.h"
+#include "lintel/door/drop_file_store.h"
 #include "lintel/sysinfo/machine_services.h"
+#include "platform/platform.h"
 
 namespace lintel {
 
