@@ -182,6 +182,19 @@ TEST(GetInput, LocalKeyBeatsTheRemoteOneInTheSamePass) {
   EXPECT_EQ(h.door.input().InputText, "l");
 }
 
+// Only a character the input took says where the input came from: the sysop's key refused at
+// a full field does not make the caller's line the sysop's.
+TEST(GetInput, ARefusedLocalKeyLeavesTheInputTheCallers) {
+  DoorHarness h;
+  h.ConnectCaller();
+  h.Caller("a");
+  h.keyboard.Type("b", 1000);
+  h.Caller("\r", 2000);
+  ReadLine(h, 1);
+  EXPECT_EQ(h.door.input().InputText, "a");
+  EXPECT_FALSE(h.door.LastInputWasLocal());
+}
+
 TEST(GetInput, PromptIsShownWithColourCodes) {
   DoorHarness h;
   h.ConnectCaller();

@@ -214,4 +214,37 @@ TEST(LineEditor, APrintableKeyIsActivityEvenWhenRefused) {
   EXPECT_EQ(editor.Text(), "a");
 }
 
+// Of a pass's two keys, the caller's and the sysop's, the one the editor takes.
+TEST(LineEditor, TakesOneKeyOfAPassByItsOrder) {
+  using platform::Key;
+  const Key none{}, high = Key::Char('\xe9'), ctrl = Key::Char('\x01');
+  struct Pass {
+    const char* name;
+    bool arrows;
+    Key remote, local;
+    const char* taken;  // "caller", "sysop" or "none"
+  };
+  const Pass cases[] = {
+      {"a caller's character", false, Key::Char('a'), none, "caller"},
+      {"the sysop's character wins", false, Key::Char('a'), Key::Char('b'), "sysop"},
+      {"the caller's Backspace before the sysop's character", false, Key::Backspace, Key::Char('b'),
+       "caller"},
+      {"the sysop's Enter before the caller's character", false, Key::Char('a'), Key::Enter,
+       "sysop"},
+      {"Backspace before Enter", false, Key::Enter, Key::Backspace, "sysop"},
+      {"a byte above 127 from the sysop spoils the pass", false, Key::Char('a'), high, "none"},
+      {"a byte above 127 from the caller spoils the pass", false, high, Key::Char('b'), "none"},
+      {"a control character is no character", false, ctrl, none, "none"},
+      {"beside a control character the other side's counts", false, ctrl, Key::Char('b'), "sysop"},
+      {"a caller's cursor word first", true, Key::Up, Key::Char('b'), "caller"},
+      {"a cursor key outside arrow mode is not the editor's", false, Key::Up, none, "none"},
+  };
+  for (const Pass& c : cases) {
+    LineEditor editor({.arrow_key_mode = c.arrows});
+    const Key* key = editor.TakenKey(c.remote, c.local);
+    const std::string taken = key == &c.remote ? "caller" : key == &c.local ? "sysop" : "none";
+    EXPECT_EQ(taken, c.taken) << c.name;
+  }
+}
+
 }  // namespace

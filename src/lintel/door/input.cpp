@@ -2,7 +2,6 @@
 // echoed and word-wrapped input, and keeps the door alive while it waits.
 #include <algorithm>
 #include <cstdlib>
-#include <initializer_list>
 #include <vector>
 
 #include "codec/local_screen.h"
@@ -36,21 +35,6 @@ constexpr int kPastTheSecondMs = 5;
 // comes before each wait: the door wakes a few times a second until it is taken. A monitor that
 // has stopped reading costs four wakes a second, and nothing of the caller's.
 constexpr int kBackloggedWaitMs = 250;
-// The one key of a pass that the editor takes: a caller's cursor word first, then Backspace or
-// Enter from either side, then a character, the local one when both came. A character above
-// 127 from either side spoils the pass's character.
-const Key* EditedKey(const LineEditor& editor, const Key& remote, const Key& local) {
-  if (editor.IsWordKey(remote)) return &remote;
-  for (const Key control : {Key::Backspace, Key::Enter}) {
-    if (remote == control) return &remote;
-    if (local == control) return &local;
-  }
-  auto code = [](const Key& k) { return k.IsPlainChar() ? static_cast<unsigned char>(k.ch()) : 0; };
-  const bool remote_typed = code(remote) >= 0x20, local_typed = code(local) >= 0x20;
-  if (!(remote_typed || local_typed) || code(remote) > 0x7f || code(local) > 0x7f) return nullptr;
-  return local_typed ? &local : &remote;
-}
-
 int32_t SecondsUntilDue(int32_t now, int32_t last_key_time, int16_t inactivity_limit,
                         int32_t input_deadline) {
   int32_t due = kLongestSleepSeconds;
@@ -179,7 +163,7 @@ void Door::GetInput(const InputOptions& o) {
       if (!phase_.DoorStarted() && phase_.CarrierLost()) return;
       const Key local = ReadLocalKey();
 
-      if (const Key* key = EditedKey(editor, remote, local))
+      if (const Key* key = editor.TakenKey(remote, local))
         if (edit(*key, key == &local, now)) return;
 
       // Every local key is the sysop's too, also one the editor just took.

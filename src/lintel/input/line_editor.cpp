@@ -2,6 +2,7 @@
 #include "lintel/input/line_editor.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include "codec/key.h"
@@ -25,6 +26,18 @@ const char* CursorWord(Key key) {
 
 bool LineEditor::IsWordKey(Key key) const {
   return options_.arrow_key_mode && CursorWord(key) != nullptr;
+}
+
+const Key* LineEditor::TakenKey(const Key& remote, const Key& local) const {
+  if (IsWordKey(remote)) return &remote;
+  for (const Key control : {Key::Backspace, Key::Enter}) {
+    if (remote == control) return &remote;
+    if (local == control) return &local;
+  }
+  auto code = [](const Key& k) { return k.IsPlainChar() ? static_cast<unsigned char>(k.ch()) : 0; };
+  const bool remote_typed = code(remote) >= 0x20, local_typed = code(local) >= 0x20;
+  if (!(remote_typed || local_typed) || code(remote) > 0x7f || code(local) > 0x7f) return nullptr;
+  return local_typed ? &local : &remote;
 }
 
 std::string LineEditor::Text() const {

@@ -56,6 +56,11 @@ class LineEditor {
   EditStep Press(platform::Key key, int column);
   // The key ends the input with a cursor word (arrow-key mode).
   bool IsWordKey(platform::Key key) const;
+  // The one key of a pass that the editor takes, of the caller's and the sysop's (either may be
+  // no key): a caller's cursor word first, then Backspace or Enter from either side, then a
+  // character, the local one when both came; none when a character above 127 came from
+  // either side. Points at one of the two, or is null.
+  const platform::Key* TakenKey(const platform::Key& remote, const platform::Key& local) const;
   // The input as it stands: the wrapped rows, their blanks kept, and the row being edited.
   std::string Text() const;
 
