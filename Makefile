@@ -117,7 +117,7 @@ bench: deps
 	$(BUILD)/bench_idle $(BENCH_IDLE_ARGS)
 
 # The style is .clang-format's: `make format` applies it, CI checks it.
-FORMATTED = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'tools/*.cpp' 'fuzz/*.cpp' 'fuzz/*.h')
+FORMATTED = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'tools/*.cpp' 'fuzz/*.cpp' 'fuzz/*.h')
 # An include with a ".." in its path reaches a header past the layer roots the build gives
 # each library, so the build could no longer refuse a wrong-way include: none is let in.
 UPWARD_INCLUDE := ^[[:space:]]*\#[[:space:]]*include[[:space:]]*"([^"]*/)?\.\./
@@ -127,7 +127,7 @@ format-check: format-deps
 	@[ -n "$(FORMATTED)" ] || { echo "format-check: no files to check (not a git checkout?)"; exit 1; }
 	@clang-format --dry-run --Werror $(FORMATTED)
 	@! git grep --untracked -n -E '$(UPWARD_INCLUDE)' -- src tests bench tools fuzz | \
-	  sed 's/^\([^:]*:[0-9]*\):[[:space:]]*\(.*\)$$/\1: \2: an include through ".." reaches past the layer roots; name the header from its root, as "platform\/cp437.h"/' | \
+	  sed 's/^\([^:]*:[0-9]*\):[[:space:]]*\(.*\)$$/\1: \2: an include through ".." reaches past the layer roots; name the header from its root, as "codec\/cp437.h"/' | \
 	  grep . >&2
 
 clean:

@@ -52,8 +52,8 @@ std::string SelfExe();
 
 // What the kernel has counted for a process, summed over its threads.
 struct ProcessCounts {
-  uint64_t cpu_ns = 0;        // time on a CPU, as the scheduler counts it
-  uint64_t switches = 0;      // voluntary + involuntary context switches: its wake-ups
+  uint64_t cpu_ns = 0;    // time on a CPU, as the scheduler counts it
+  uint64_t switches = 0;  // voluntary + involuntary context switches: its wake-ups
   bool ok = false;
 };
 ProcessCounts Counts(pid_t pid);

@@ -7,14 +7,8 @@
 #include <vector>
 
 #include "lintel/door.h"
-#include "lintel/call/call_phase.h"
-#include "lintel/call/door_settings.h"
-#include "lintel/call/time_account.h"
-#include "lintel/caller.h"
-#include "lintel/display/door_output.h"
-#include "lintel/serial/serial_port.h"
-#include "platform/platform.h"
 #include "platform/file_system.h"
+#include "platform/platform.h"
 #include "support/connected_call.h"
 #include "support/fakes.h"
 

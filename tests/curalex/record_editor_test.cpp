@@ -174,7 +174,6 @@ TEST_F(Editor, DeleteTheOnlyRecordLeavesAnEmptyFile) {
 
 TEST_F(Editor, TwoNodesAddingAtOnceKeepBothRecords) {
   fakes::DoorHarness other;
-  other.LocalCaller();
   other.platform.work_dir = h.dir.path();
   lintel::Door other_door(other.platform, {});
   fakes::ConnectCall(other_door, {.local = true, .minutes = 999});

@@ -61,14 +61,16 @@ class Node {
     std::lock_guard<std::mutex> lock(mutex_);
     f(screen_);
   }
-  // Waits for a key to arrive; the keys before it are kept in `before`.
-  bool WaitKey(const std::string& key, milliseconds limit = milliseconds(10000)) {
+  // Waits for a key to arrive; the keys that came before it go to `before` when given.
+  bool WaitKey(const std::string& key, std::vector<std::string>* before = nullptr,
+               milliseconds limit = milliseconds(10000)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
         for (size_t i = 0; i < keys_.size(); ++i) {
           if (keys_[i] != key) continue;
+          if (before) before->assign(keys_.begin(), keys_.begin() + static_cast<long>(i));
           keys_.erase(keys_.begin(), keys_.begin() + static_cast<long>(i) + 1);
           return true;
         }
@@ -220,7 +222,9 @@ TEST(MonitorBinary, ShowsTheNodeTakesKeysAndDetaches) {
   // Ctrl-@ (a NUL) is no key: nothing reaches the node, and the monitor stays attached.
   m.Send(std::string(1, '\0'));
   m.Send("n");
-  EXPECT_TRUE(node.WaitKey("n"));
+  std::vector<std::string> before_n;
+  EXPECT_TRUE(node.WaitKey("n", &before_n));
+  EXPECT_EQ(before_n, std::vector<std::string>{});
 
   m.Send("\x1d");  // Ctrl-]
   EXPECT_EQ(m.Wait(), 0);
@@ -238,7 +242,9 @@ TEST(MonitorBinary, TheFirstHoldsTheKeysOthersWatchUntilItLeaves) {
   ASSERT_TRUE(second.WaitFor("Watching only: another monitor has the keys"));
   second.Send("w");
   first.Send("f");
-  EXPECT_TRUE(node.WaitKey("f"));
+  std::vector<std::string> before;
+  EXPECT_TRUE(node.WaitKey("f", &before));
+  EXPECT_EQ(before, std::vector<std::string>{});  // the watcher's "w" went nowhere
   second.ClearOutput();
   first.Send("\x1d");
   EXPECT_EQ(first.Wait(), 0);
@@ -247,7 +253,8 @@ TEST(MonitorBinary, TheFirstHoldsTheKeysOthersWatchUntilItLeaves) {
   // until then its keys still go nowhere.
   ASSERT_TRUE(second.WaitFor("Hello from node one")) << "the keys never passed to the second";
   second.Send("s");
-  EXPECT_TRUE(node.WaitKey("s"));
+  EXPECT_TRUE(node.WaitKey("s", &before));
+  EXPECT_EQ(before, std::vector<std::string>{});
   EXPECT_EQ(node.Keys(), std::vector<std::string>{});  // the watcher's "w" went nowhere
 }
 

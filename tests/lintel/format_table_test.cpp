@@ -31,14 +31,12 @@ TEST(FormatTable, TheStartUpListsAreTheRowsNames) {
             "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS");
   const std::string list = lintel::DropFileNameList();
   for (const lintel::DropFileFormat& f : lintel::DropFileFormats()) {
-    if (f.kind == DropFileKind::Unused) continue;
     EXPECT_NE(list.find(f.name), std::string::npos) << f.name;
   }
 }
 
 TEST(FormatTable, EachNameFindsItsOwnRowAndNoOther) {
   for (const lintel::DropFileFormat& f : lintel::DropFileFormats()) {
-    if (f.kind == DropFileKind::Unused) continue;
     for (const std::string& path : {FileNameOf(f), "/BBS/NODE3/" + FileNameOf(f)}) {
       int matches = 0;
       for (const lintel::DropFileFormat& other : lintel::DropFileFormats())

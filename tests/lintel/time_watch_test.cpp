@@ -85,8 +85,7 @@ TEST_F(Watch, SerialLineIsReopenedInsideTheQuietWindows) {
   s.TimeLeft = 60;
   d.settings().InactivityLimit = 15000;
   s.BaudRate = "2400";
-  int16_t status = 0;
-  lintel::DoorProbe(d.door).port().Open(1, status, lintel::PortMode::Uart);
+  lintel::DoorProbe(d.door).OpenLine(lintel::PortMode::Uart);
   for (auto [idle, reopened] : std::vector<std::pair<int, bool>>{
            {49, false}, {50, true}, {55, true}, {56, false}, {110, true}, {116, false}}) {
     const int before = d.transports.opens;

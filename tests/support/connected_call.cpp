@@ -24,8 +24,7 @@ void ConnectCall(lintel::Door& door, const CallSetup& setup) {
   door.time().StartDoorClock();
   s.LogonMinute = door.time().DoorStartMinute();
   if (!setup.local) {
-    int16_t status = 0;
-    lintel::DoorProbe(door).port().Open(1, status, lintel::PortMode::HandedOver);
+    lintel::DoorProbe(door).OpenLine(lintel::PortMode::HandedOver);
     lintel::DoorProbe(door).port().EnableNotification(true);
   }
   door.StartUpDone();

@@ -20,6 +20,8 @@ class DoorProbe {
   explicit DoorProbe(Door& door) : door_(door) {}
 
   SerialPort& port() { return door_.port_; }
+  // Opens the caller's line on port 1 as start-up does, the driver's answer kept by the door.
+  void OpenLine(PortMode mode) { door_.port_.Open(1, door_.fossil_status_, mode); }
   DropFileMemory& drop() { return door_.drop_; }
   // Everything the caller has been shown, kept whether or not the local display is on.
   const platform::LocalScreen& caller_screen() { return door_.output_.caller_screen(); }

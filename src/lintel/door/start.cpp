@@ -109,7 +109,7 @@ void Door::ReadSetUp() {
     }
     drop_.config = Trap(Module::Lintel, [&] { return config_.Read(config_path); });
     const DropFileFormat* format = FindFormatByPath(s_.DropFilePath);
-    if (!format || format->kind == DropFileKind::Unused) ConfigurationError();
+    if (!format) ConfigurationError();
     ReadDropFile(*format);
   }
 

@@ -43,12 +43,8 @@ void SetSaturatedByte(std::string& rec, size_t offset, int32_t value) {
   SetByte(rec, offset, static_cast<uint8_t>(std::clamp(value, 0, 255)));
 }
 
-std::string GetRaw(std::string_view rec, size_t offset, size_t width) {
-  return std::string(rec.substr(offset, width));
-}
-
 std::string GetTrimmed(std::string_view rec, size_t offset, size_t width) {
-  std::string s = GetRaw(rec, offset, width);
+  std::string s(rec.substr(offset, width));
   std::replace(s.begin(), s.end(), '\0', ' ');
   return Trim(s);
 }

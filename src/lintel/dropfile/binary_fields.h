@@ -16,8 +16,6 @@ void SetInt32(std::string& rec, size_t offset, int32_t value);
 void SetByte(std::string& rec, size_t offset, uint8_t value);
 // A byte field written from a wider number, held at 0 or 255 when it does not fit.
 void SetSaturatedByte(std::string& rec, size_t offset, int32_t value);
-// The raw bytes of a text field.
-std::string GetRaw(std::string_view rec, size_t offset, size_t width);
 // A text field with zero bytes counted as blanks, trimmed at both ends.
 std::string GetTrimmed(std::string_view rec, size_t offset, size_t width);
 // Stores text blank-padded or cut to width.

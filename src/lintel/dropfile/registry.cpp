@@ -3,8 +3,8 @@
 // name's ending), so the order never changes which row a path finds.
 #include "lintel/dropfile/registry.h"
 
+#include <iterator>
 #include <string_view>
-#include <vector>
 
 #include "lintel/dropfile/formats.h"
 
@@ -30,7 +30,6 @@ bool IsUserinfo(const std::string& p) { return EndsWith(p, "USERINFO.DAT"); }
 bool IsGtuser(const std::string& p) { return EndsWith(p, "GTUSER.BBS"); }
 bool IsTribbs(const std::string& p) { return EndsWith(p, "TRIBBS.SYS"); }
 bool IsDoor32(const std::string& p) { return EndsWith(p, "DOOR32.SYS"); }
-bool Never(const std::string&) { return false; }
 
 using K = DropFileKind;
 using S = Staging;
@@ -45,22 +44,17 @@ constexpr DropFileFormat kFormats[] = {
     {K::Gtuser, "GTUSER.BBS", IsGtuser, 45, S::OneFile, ParseGtuser, nullptr},
     {K::Tribbs, "TRIBBS.SYS", IsTribbs, 73, S::OneFile, ParseTribbs, FormatTribbs},
     {K::Door32, "DOOR32.SYS", IsDoor32, 32, S::OneFile, ParseDoor32, nullptr},
-    {K::Unused, "none", Never, 0, S::OneFile, nullptr, nullptr},  // a kind no file name gives
 };
 }  // namespace
 
 std::span<const DropFileFormat> DropFileFormats() { return kFormats; }
 
 std::string DropFileNameList(std::string_view middle) {
-  std::vector<std::string_view> names;
-  for (const DropFileFormat& f : kFormats)
-    if (f.kind != DropFileKind::Unused) names.emplace_back(f.name);
-  const size_t first_half = (names.size() + 1) / 2;
+  const size_t count = std::size(kFormats), first_half = (count + 1) / 2;
   std::string list;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0)
-      list += i + 1 == names.size() ? " or " : i == first_half ? "," + std::string(middle) : ", ";
-    list += names[i];
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) list += i + 1 == count ? " or " : i == first_half ? "," + std::string(middle) : ", ";
+    list += kFormats[i].name;
   }
   return list;
 }

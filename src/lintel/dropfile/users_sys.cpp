@@ -106,7 +106,8 @@ void ParseUsersSys(std::string_view bytes, Caller& s, DropFileMemory& kept) {
 std::string FormatUsersSys(const Caller& s, const DropFileMemory& kept,
                            const CodecSettings& settings) {
   std::string users = kept.users_sys;
-  WriteFields(UsersSysFields(), s, {RecordSize(s.UsersSysVersion), true, settings.now}, users);
+  WriteFields(UsersSysFields(), s, {.size = RecordSize(s.UsersSysVersion), .now = settings.now},
+              users);
   return users;
 }
 
