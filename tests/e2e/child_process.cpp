@@ -212,8 +212,14 @@ void Child::ReadSome(int timeout_ms) {
 }
 
 bool Child::WaitFor(const std::string& text, std::chrono::milliseconds limit) {
+  return WaitUntil([&](const std::string& out) { return out.find(text) != std::string::npos; },
+                   limit);
+}
+
+bool Child::WaitUntil(const std::function<bool(const std::string& output)>& seen,
+                      std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
-  while (output_.find(text) == std::string::npos) {
+  while (!seen(output_)) {
     if (std::chrono::steady_clock::now() > end) return false;
     ReadSome(50);
   }

@@ -50,6 +50,9 @@ class Child {
   ~Child();
   // Reads until text has appeared in the output (true) or the time is up (false).
   bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(20));
+  // The same for what `seen` says of the output so far.
+  bool WaitUntil(const std::function<bool(const std::string& output)>& seen,
+                 std::chrono::milliseconds limit = std::chrono::seconds(20));
   void Send(const std::string& bytes);
   void CloseInput();
   // Closes the caller's end of the line (a pty's master, a socket), as a host does on a hang-up.

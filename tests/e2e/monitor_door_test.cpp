@@ -22,8 +22,6 @@ using fakes::SplitCrLf;
 
 const std::string kPgUp = "\x1b[5~", kF5 = "\x1b[15~", kF8 = "\x1b[19~", kF9 = "\x1b[20~",
                   kF10 = "\x1b[21~", kHome = "\x1b[H", kDetach = "\x1d";
-// What no program here writes: waiting for it reads for a while.
-const std::string kNever("\0never\0", 7);
 // The prompt of the monitor's shell: once it shows, the shell reads what is typed.
 const std::string kShellPrompt = "MONITOR-SHELL$ ";
 
@@ -47,12 +45,8 @@ std::string Plain(const std::string& bytes) {
 // the monitor draws only the cells that changed, so a word may be split by cursor moves.
 bool WaitForText(Child& child, const std::string& text,
                  std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (Plain(child.output()).find(text) == std::string::npos) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    child.WaitFor(kNever, std::chrono::milliseconds(50));  // reads what has come meanwhile
-  }
-  return true;
+  return child.WaitUntil(
+      [&](const std::string& out) { return Plain(out).find(text) != std::string::npos; }, limit);
 }
 
 Child Monitor(const DoorDirectory& d, std::vector<std::string> args,
@@ -89,14 +83,9 @@ TEST_F(WatchedCall, ListedAttachedGivenTimeAndPutOut) {
   m.Send(kPgUp);  // five more minutes for the caller
   // 45 becomes 50, or 44 becomes 49 when a minute has passed: only changed cells are drawn,
   // so the second case shows as its last digit alone.
-  const auto given = [&] {
-    return m.output().find("50") != std::string::npos ||
-           m.output().find("\x1b[0;30;47m9") != std::string::npos;
-  };
-  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-       !given() && std::chrono::steady_clock::now() < end;)
-    m.WaitFor(kNever, std::chrono::milliseconds(50));
-  ASSERT_TRUE(given()) << m.output();
+  ASSERT_TRUE(m.WaitUntil([](const std::string& out) {
+    return out.find("50") != std::string::npos || out.find("\x1b[0;30;47m9") != std::string::npos;
+  })) << m.output();
   m.Send(kF8);
   ASSERT_TRUE(c->door.WaitFor("reloads."));
   EXPECT_EQ(c->door.Wait(), 0);
@@ -118,8 +107,7 @@ TEST_F(WatchedCall, ChatReachesTheCallerAndDetachingLeavesTheCallRunning) {
   c->door.ClearOutput();
   m.Send("hello caller");
   ASSERT_TRUE(c->door.WaitFor("r")) << c->door.output();
-  WaitForText(c->door, "hello caller");
-  EXPECT_NE(Plain(c->door.output()).find("hello caller"), std::string::npos) << c->door.output();
+  EXPECT_TRUE(WaitForText(c->door, "hello caller")) << c->door.output();
   m.Send("\x1b");  // Esc ends the chat
   ASSERT_TRUE(c->door.WaitFor("Sysop CHAT ended at")) << c->door.output();
   m.Send(kDetach);
