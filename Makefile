@@ -105,16 +105,17 @@ man-check: man-deps
 # BENCH_QUICK=1 shortens it to 20 nodes, 5 s idle and 10 s measured for a quick look.
 BENCH_IDLE_ARGS := $(if $(BENCH_QUICK),20 5 10,100 120 60)
 
+# Every benchmark runs, even after one has failed; make bench fails when any figure passed the
+# bound docs/performance.md gives for it.
+BENCHES := bench_startup bench_echo bench_page_writes bench_scan bench_chat bench_monitor \
+	"bench_idle $(BENCH_IDLE_ARGS)"
 bench: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCURALEX_TESTS=OFF -DCURALEX_BENCH=ON >/dev/null
 	cmake --build $(BUILD) -j$$(nproc)
-	$(BUILD)/bench_startup
-	$(BUILD)/bench_echo
-	$(BUILD)/bench_page_writes
-	$(BUILD)/bench_scan
-	$(BUILD)/bench_chat
-	$(BUILD)/bench_monitor
-	$(BUILD)/bench_idle $(BENCH_IDLE_ARGS)
+	@failed=""; for b in $(BENCHES); do \
+	  echo "== $$b"; $(BUILD)/$$b || failed="$$failed $${b%% *}"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "make bench: past their bounds:$$failed"; exit 1; fi
 
 # The style is .clang-format's: `make format` applies it, CI checks it.
 FORMATTED = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'tools/*.cpp' 'fuzz/*.cpp' 'fuzz/*.h')
