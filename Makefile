@@ -104,11 +104,14 @@ man-check: man-deps
 # The idle run takes about four minutes (100 nodes, 120 s idle, 60 s measured);
 # BENCH_QUICK=1 shortens it to 20 nodes, 5 s idle and 10 s measured for a quick look.
 BENCH_IDLE_ARGS := $(if $(BENCH_QUICK),20 5 10,100 120 60)
+# The scans: 5 rounds of each case on 10k, 100k and 1M records (about a minute, a 2.8 GB file
+# in /tmp); BENCH_QUICK=1 takes 3 rounds and leaves the million out.
+BENCH_SCAN_ARGS := $(if $(BENCH_QUICK),3 100000,5 1000000)
 
 # Every benchmark runs, even after one has failed; make bench fails when any figure passed the
 # bound docs/performance.md gives for it.
-BENCHES := bench_startup bench_echo bench_page_writes bench_scan bench_chat bench_monitor \
-	"bench_idle $(BENCH_IDLE_ARGS)"
+BENCHES := bench_startup bench_echo bench_page_writes "bench_scan $(BENCH_SCAN_ARGS)" bench_chat \
+	bench_monitor "bench_idle $(BENCH_IDLE_ARGS)"
 bench: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCURALEX_TESTS=OFF -DCURALEX_BENCH=ON >/dev/null
 	cmake --build $(BUILD) -j$$(nproc)
