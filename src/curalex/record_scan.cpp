@@ -1,6 +1,7 @@
 // The chunked scan: large locked reads, an upper-cased copy of the field, memmem over it.
 #include "curalex/record_scan.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace curalex {
@@ -30,8 +31,9 @@ RecordScan::RecordScan(RecordFile& file, FieldSpan field, std::vector<SearchTerm
       field_(field),
       terms_(std::move(terms)),
       chunk_records_(chunk_records < 1 ? 1 : chunk_records),
-      chunk_(new char[static_cast<size_t>(chunk_records_) * kSize]),
-      fields_(new char[static_cast<size_t>(chunk_records_) * field.width]),
+      chunk_(std::make_unique_for_overwrite<char[]>(static_cast<size_t>(chunk_records_) * kSize)),
+      fields_(std::make_unique_for_overwrite<char[]>(static_cast<size_t>(chunk_records_) *
+                                                     field.width)),
       terms_held_(static_cast<size_t>(chunk_records_)) {}
 
 bool RecordScan::Next(IllnessRecord& record) {

@@ -28,7 +28,7 @@ namespace curalex {
 
 // The symptom lines: the 10 lines joined, 800 characters.
 inline constexpr FieldSpan kSymptomField{IllnessRecord::kSymptoms,
-                                         IllnessRecord::kSymptomsLines* IllnessRecord::kLine};
+                                         (IllnessRecord::kSymptomsLines * IllnessRecord::kLine)};
 // The name and the 12 definition lines, joined: 1010 characters.
 inline constexpr FieldSpan kNameAndDefinitionField{0, IllnessRecord::kBodyParts};
 
