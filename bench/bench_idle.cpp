@@ -35,9 +35,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%zu of %zu nodes did not reach the main menu\n", doors.size() - ready,
                  doors.size());
   if (ready == 0 || bench::Interrupted()) return 1;
-  std::printf("%zu nodes at the main menu, next to %zu floors; each counted until %d s after its "
-              "caller's last key\n",
-              ready, floors.size(), seconds);
+  std::printf(
+      "%zu nodes at the main menu, next to %zu floors; each counted until %d s after its "
+      "caller's last key\n",
+      ready, floors.size(), seconds);
   std::fflush(stdout);
   if (!bench::CountEnds(doors, floors, std::chrono::seconds(seconds))) return 1;
 

@@ -67,19 +67,23 @@ int main(int argc, char** argv) {
   struct rlimit fds {};
   getrlimit(RLIMIT_NOFILE, &fds);
   const long memory = MemAvailableKb() / kShareOfAvailable;
-  const long processes = std::min(ReadNumber("/proc/sys/kernel/pid_max"),
-                                  ReadNumber("/proc/sys/kernel/threads-max")) -
-                         RunningProcesses() - 2000;
+  const long processes =
+      std::min(ReadNumber("/proc/sys/kernel/pid_max"), ReadNumber("/proc/sys/kernel/threads-max")) -
+      RunningProcesses() - 2000;
   const long descriptors = static_cast<long>(std::min<rlim_t>(fds.rlim_cur, 1 << 30)) / 2 - 64;
-  const long doors_fit = std::min({memory / kDoorBudgetKb, processes, descriptors});
+  // The doors first; a sample of floors must fit beside them.
+  const long sample = 100;
+  const long doors_fit = std::min({memory / kDoorBudgetKb - sample * kFloorBudgetKb / kDoorBudgetKb,
+                                   processes - sample, descriptors - sample});
   const long nodes = std::max(0L, std::min(wanted, doors_fit));
-  const long room = std::min({(memory - nodes * kDoorBudgetKb) / kFloorBudgetKb,
-                              processes - nodes, descriptors - nodes});
-  const long floors_count = room >= nodes ? nodes : std::min(100L, std::max(0L, room));
-  std::printf("%ld kB of memory for the benchmark, %ld process ids, %ld descriptor pairs: %ld of "
-              "%ld nodes, %s (%ld)\n",
-              memory, processes, descriptors, nodes, wanted,
-              floors_count == nodes ? "as many floors" : "a sample of floors", floors_count);
+  const long room = std::min(
+      {(memory - nodes * kDoorBudgetKb) / kFloorBudgetKb, processes - nodes, descriptors - nodes});
+  const long floors_count = room >= nodes ? nodes : std::min(sample, std::max(0L, room));
+  std::printf(
+      "%ld kB of memory for the benchmark, %ld process ids, %ld descriptor pairs: %ld of "
+      "%ld nodes, %s (%ld)\n",
+      memory, processes, descriptors, nodes, wanted,
+      floors_count == nodes ? "as many floors" : "a sample of floors", floors_count);
   std::fflush(stdout);
   if (nodes == 0 || floors_count == 0) return 1;
 

@@ -64,7 +64,8 @@ bool SleepUntil(Clock::time_point at) {
   while (!Interrupted()) {
     const auto now = Clock::now();
     if (now >= at) return true;
-    std::this_thread::sleep_for(std::min<Clock::duration>(at - now, std::chrono::milliseconds(200)));
+    std::this_thread::sleep_for(
+        std::min<Clock::duration>(at - now, std::chrono::milliseconds(200)));
   }
   return false;
 }
@@ -181,7 +182,9 @@ rlim_t RaiseDescriptorLimit() {
   std::ifstream open_max("/proc/sys/fs/nr_open");
   rlim_t kernel = 0;
   if (open_max >> kernel && kernel > most) {
-    struct rlimit raised {kernel, kernel};
+    struct rlimit raised {
+      kernel, kernel
+    };
     if (setrlimit(RLIMIT_NOFILE, &raised) == 0) return previous;
   }
   limit.rlim_cur = most;

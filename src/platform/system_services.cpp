@@ -1,8 +1,6 @@
 // The real clock, environment and machine facts.
 #include "platform/system_services.h"
 
-#include "platform/memory.h"
-
 #include <poll.h>
 #include <sys/utsname.h>
 #include <time.h>
@@ -11,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/memory.h"
 
 namespace platform {
 
