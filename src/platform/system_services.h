@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/environment.h"
+#include "platform/wall_alarm.h"
 
 namespace platform {
 
@@ -13,6 +14,10 @@ class SystemClock : public Clock {
   int64_t MonotonicMs() override;
   void SleepMs(int64_t ms) override;
   void WaitReadable(std::span<const int> fds, int timeout_ms) override;
+  bool WaitReadableOnWallClock(std::span<const int> fds, int timeout_ms) override;
+
+ private:
+  WallAlarm alarm_;  // opened by the first wall-clock wait
 };
 
 class ProcessEnvironment : public Environment {
