@@ -87,7 +87,8 @@ DoorHarness::DoorHarness(const std::string& command_line)
       door(platform, Arguments(command_line)) {
   // The BBS's end: readable once the test's parent_gone says the BBS has gone.
   platform.parent_gone_fd = kParentGoneFd;
-  clock.ReadableWhen(kParentGoneFd, [this] { return platform.parent_gone && platform.parent_gone(); });
+  clock.ReadableWhen(kParentGoneFd,
+                     [this] { return platform.parent_gone && platform.parent_gone(); });
 }
 
 void DoorHarness::ConnectCaller(bool ansi, bool colour) {

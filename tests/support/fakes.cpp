@@ -56,7 +56,8 @@ void FakeClock::WaitOn(std::span<const int> fds, int64_t ms) {
   for (const auto& [fd, ready] : readable_when_)
     if (std::find(fds.begin(), fds.end(), fd) != fds.end()) watched.push_back(&ready);
   auto readable = [&] {
-    return std::any_of(watched.begin(), watched.end(), [](const auto* ready) { return (*ready)(); });
+    return std::any_of(watched.begin(), watched.end(),
+                       [](const auto* ready) { return (*ready)(); });
   };
   if (watched.empty() || readable()) {
     if (watched.empty()) Pass(ms);

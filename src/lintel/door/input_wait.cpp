@@ -58,9 +58,8 @@ QuietSleep Door::WaitForInput(int32_t now, int32_t input_deadline) {
   int ms = seconds * 1000 - millisecond + kPastTheSecondMs;
   if (monitor_.Backlogged()) ms = std::min(ms, kBackloggedWaitMs);
   ms = std::max(ms, 1);
-  QuietSleep sleep{.past_refreshes = !watched,
-                   .from = now,
-                   .wall_ms = int64_t{now} * 1000 + millisecond};
+  QuietSleep sleep{
+      .past_refreshes = !watched, .from = now, .wall_ms = int64_t{now} * 1000 + millisecond};
   const int64_t start = p_.clock.MonotonicMs();
   sleep.clock_changed = WaitForKeys(ms, true, true);
   sleep.elapsed_ms = p_.clock.MonotonicMs() - start;
