@@ -30,6 +30,7 @@ Outcome OutcomeOf(pm::Answer answer) {
     case pm::Answer::Refused:
       return Outcome::Refused;
     case pm::Answer::Own:  // the monitor publishes no socket of its own
+    case pm::Answer::Silent:
     case pm::Answer::Failed:
       break;
   }

@@ -136,7 +136,7 @@ TEST_F(MonitorQuery, StaleSilentAndOwnSocketsAreToldApart) {
     pm::Answer answer;
     bool kept;  // the socket is still there
   } expect[] = {{1, pm::Answer::Live, true},
-                {2, pm::Answer::Failed, true},
+                {2, pm::Answer::Silent, true},
                 {3, pm::Answer::Own, true},
                 {4, pm::Answer::Stale, false},
                 {5, pm::Answer::Stale, true}};

@@ -53,6 +53,7 @@ void Connect(const NodeFolder& folder, const AskOptions& options, NodeReply& rep
       reply.answer = Answer::Stale;
       return;
     case Reach::Failed:
+      if (err == EAGAIN) reply.answer = Answer::Silent;
       reply.error = err == EAGAIN ? "the door is busy; try again" : std::strerror(err);
       return;
   }
@@ -129,7 +130,7 @@ std::vector<NodeReply> AskNodes(const NodeFolder& folder, const AskOptions& opti
     const int64_t left = end - NowMs();
     if (left <= 0) {
       for (size_t i : waiting) {
-        replies[i].answer = Answer::Failed;
+        replies[i].answer = Answer::Silent;
         replies[i].error = "the door does not answer";
         replies[i].connection.Reset();
       }

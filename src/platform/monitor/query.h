@@ -41,7 +41,8 @@ enum class Answer {
   Stale,    // nothing listens: the door is gone (its socket removed, as AskOptions says)
   Denied,   // the socket's permissions keep this user out
   Refused,  // the door closed the connection: it lets in only its own user and root
-  Failed,   // anything else, a door that does not answer in time among them (why in `error`)
+  Silent,   // a door listens but gave no greeting in time (busy, or its queue full): `error`
+  Failed,   // anything else (why in `error`)
 };
 
 // One socket's answer.
