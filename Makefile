@@ -1,8 +1,9 @@
 # The two commands (setup.sh hands them to make on a machine without it): `make run` starts the
 # door locally in data/, `make test` runs every test. `make fuzz` runs every fuzz harness at
 # once for FUZZ_SECONDS each. `make install`, `make uninstall` (PREFIX, DESTDIR) and `make deb`
-# install the programs, their man pages and the starter data.
-PACKAGES := g++ cmake make libgtest-dev libtelnet-dev screen tmux telnet libvterm-dev
+# install the programs, their man pages and the starter data; `make install` also installs
+# Lintel for door authors (liblintel.a, include/lintel, its CMake package and lintel.pc).
+PACKAGES := g++ cmake make libgtest-dev libtelnet-dev screen tmux telnet libvterm-dev pkgconf
 # What the style check needs, and what the Debian package is made with.
 FORMAT_PACKAGES := git clang-format
 DEB_PACKAGES := dpkg-dev file
@@ -82,8 +83,10 @@ uninstall: build
 	(cd "$$stage$(PREFIX)" && find . ! -type d) | while read -r f; do \
 	  rm -f "$(DESTDIR)$(PREFIX)/$${f#./}" && echo "Removed: $(DESTDIR)$(PREFIX)/$${f#./}"; \
 	done && \
-	for d in share/curalex share/doc/curalex; do \
-	  [ ! -d "$(DESTDIR)$(PREFIX)/$$d" ] || find "$(DESTDIR)$(PREFIX)/$$d" -depth -type d -empty -delete; \
+	for d in "$(DESTDIR)$(PREFIX)"/share/curalex "$(DESTDIR)$(PREFIX)"/share/doc/curalex \
+	  "$(DESTDIR)$(PREFIX)"/include/lintel "$(DESTDIR)$(PREFIX)"/lib/cmake/Lintel \
+	  "$(DESTDIR)$(PREFIX)"/lib/*/cmake/Lintel; do \
+	  [ ! -d "$$d" ] || find "$$d" -depth -type d -empty -delete; \
 	done
 
 # curalex_VERSION_ARCH.deb in the top folder, its dependencies found by dpkg-shlibdeps.

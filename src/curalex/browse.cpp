@@ -1,6 +1,5 @@
 // Browse the records forward or in reverse from a number the caller picks.
 #include "curalex/application.h"
-#include "lintel/display/door_output.h"
 #include "lintel/text.h"
 
 namespace curalex {

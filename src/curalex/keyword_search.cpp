@@ -2,7 +2,6 @@
 // or in another form from the synonym table.
 #include "curalex/application.h"
 #include "curalex/record_matching.h"
-#include "lintel/display/door_output.h"
 #include "lintel/text.h"
 
 namespace curalex {

@@ -1,7 +1,5 @@
 // The main menu: a red cross, a framed box with five items under a light bar, and the keys.
 #include "curalex/application.h"
-#include "lintel/caller.h"
-#include "lintel/display/door_output.h"
 #include "lintel/text.h"
 
 namespace curalex {

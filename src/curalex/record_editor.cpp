@@ -1,9 +1,7 @@
 // The sysop's record editor: its menu, adding and editing records field by field.
 #include <climits>
 
-#include "codec/local_screen.h"
 #include "curalex/application.h"
-#include "lintel/display/door_output.h"
 #include "lintel/text.h"
 
 namespace curalex {

@@ -1,9 +1,7 @@
 // The editor's record list and record delete.
 #include <climits>
 
-#include "codec/local_screen.h"
 #include "curalex/application.h"
-#include "lintel/display/door_output.h"
 #include "lintel/text.h"
 
 namespace curalex {

@@ -1,7 +1,6 @@
 // The record viewer: a record on two pages of 23 rows, each ending with a key wait.
 #include "curalex/application.h"
 #include "curalex/record_sources.h"
-#include "lintel/display/door_output.h"
 #include "lintel/text.h"
 
 namespace curalex {
