@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,11 +47,16 @@ struct WallFolder : ::testing::Test {
   std::string Drop(int node) const {
     return fakes::ReadFile(dir.path() / ("node" + std::to_string(node)) / "DOOR.SYS");
   }
+  // The door called: this tree's, or one built elsewhere (the install check's builds).
+  static std::string Binary() {
+    const char* other = std::getenv("LINTEL_WALL_UNDER_TEST");
+    return other && *other ? other : WALL_BINARY;
+  }
   // A BBS's call of node `node` on standard I/O, answered up to the wall's question.
   std::unique_ptr<Child> Call(int node) {
     auto door = std::make_unique<Child>(
         Child::Kind::Pipes, dir.path().string(),
-        std::vector<std::string>{WALL_BINARY, "door" + std::to_string(node) + ".cfg", "/FD"});
+        std::vector<std::string>{Binary(), "door" + std::to_string(node) + ".cfg", "/FD"});
     EXPECT_TRUE(door->WaitFor("\x1b[6n")) << door->output();
     door->Send("\x1b[1;1R");
     EXPECT_TRUE(door->WaitFor(e2e::kCharsetProbe)) << door->output();
