@@ -2,7 +2,8 @@
 # The wall built out of tree on the installed Lintel, as a door author builds it: the test
 # build's Development files installed into a scratch DESTDIR, examples/wall built against them
 # with find_package(Lintel) and with pkg-config, and each build's door called end to end by the
-# wall's own call tests (the test binary's WallFolder cases, run on that door).
+# wall's own call tests (the test binary's WallFolder cases, run on that door); and the
+# guide's minimal door, built with pkg-config and called by the GuideDoor test.
 # Usage: check_installed.sh BUILD_DIR SOURCE_DIR CXX TEST_BINARY
 set -eu
 build=$1 source=$2 cxx=$3 tests=$4
@@ -35,4 +36,11 @@ mkdir "$scratch/by-pkg-config"
 "$cxx" -o "$scratch/by-pkg-config/lintel-wall" "$source"/examples/wall/*.cpp $flags ||
   fail "the pkg-config build failed (flags: $flags)"
 calls "$scratch/by-pkg-config/lintel-wall"
-echo "wall-install-check: find_package(Lintel) and pkg-config builds of the wall: calls fine"
+
+# The guide's minimal door (docs/lintel.md, as the build copied it out) the same way, and called.
+# shellcheck disable=SC2086
+"$cxx" -o "$scratch/hello-door" "$build/guide_door/hello_door.cpp" $flags ||
+  fail "the guide's door does not build on the installed Lintel (flags: $flags)"
+LINTEL_GUIDE_DOOR_UNDER_TEST="$scratch/hello-door" "$tests" --gtest_filter='GuideDoor.*' \
+  >"$scratch/guide.log" 2>&1 || { cat "$scratch/guide.log" >&2; fail "the guide's door failed"; }
+echo "wall-install-check: the wall (find_package, pkg-config) and the guide's door: calls fine"
