@@ -104,14 +104,17 @@ man-check: man-deps
 	  [ -z "$$warnings" ] || { echo "$$page: $$warnings"; exit 1; }; \
 	done
 
-# The idle run takes about four minutes (100 nodes, 120 s idle, 60 s measured);
-# BENCH_QUICK=1 shortens it to 20 nodes, 5 s idle and 10 s measured for a quick look.
-BENCH_IDLE_ARGS := $(if $(BENCH_QUICK),20 5 10,100 120 60)
+# The idle run counts 100 nodes over the 5 minutes after their callers' last keys;
+# BENCH_QUICK=1 counts them over one minute (the first re-open window included; fewer nodes
+# would share the door's code among too few for its PSS to mean anything). The many
+# idle nodes: 10,000 when they fit, over 60 s; BENCH_QUICK=1, 500.
+BENCH_IDLE_ARGS := $(if $(BENCH_QUICK),100 60,100 300)
+BENCH_MANY_IDLE_ARGS := $(if $(BENCH_QUICK),500 60,10000 60)
 
 # Every benchmark runs, even after one has failed; make bench fails when any figure passed the
 # bound docs/performance.md gives for it.
 BENCHES := bench_startup bench_echo bench_page_writes bench_scan bench_chat bench_monitor \
-	"bench_idle $(BENCH_IDLE_ARGS)"
+	"bench_idle $(BENCH_IDLE_ARGS)" "bench_many_idle $(BENCH_MANY_IDLE_ARGS)"
 bench: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCURALEX_TESTS=OFF -DCURALEX_BENCH=ON >/dev/null
 	cmake --build $(BUILD) -j$$(nproc)
