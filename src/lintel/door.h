@@ -32,6 +32,7 @@ using platform::Key;
 
 // The door's components, each in its own header: a file that uses one includes that header.
 struct Caller;
+struct OnlineNode;
 struct DoorSettings;
 struct DoorCursor;
 struct DropFileFormat;
@@ -144,6 +145,9 @@ class Door final : private FailureTrap, private ConsoleHost {
   TimeAccount& time() { return time_; }
   // What the door is showing, for the sysop's monitor ("main menu", a feature's name ...).
   void SetActivity(std::string activity);
+  // Who's online in `folder`: the nodes running there, this door's own from its own status.
+  // Waits at most timeout_ms, after sending the caller what was gathered.
+  std::vector<OnlineNode> WhoIsOnline(const std::filesystem::path& folder, int timeout_ms);
 
  private:
   // A test's view of the components (tests/support/door_probe.h).
