@@ -110,11 +110,14 @@ man-check: man-deps
 # idle nodes: 10,000 when they fit, over 60 s; BENCH_QUICK=1, 500.
 BENCH_IDLE_ARGS := $(if $(BENCH_QUICK),100 60,100 300)
 BENCH_MANY_IDLE_ARGS := $(if $(BENCH_QUICK),500 60,10000 60)
+# The scans: 5 rounds of each case on 10k, 100k and 1M records (about a minute, a 2.8 GB file
+# in /tmp); BENCH_QUICK=1 takes 3 rounds and leaves the million out.
+BENCH_SCAN_ARGS := $(if $(BENCH_QUICK),3 100000,5 1000000)
 
 # Every benchmark runs, even after one has failed; make bench fails when any figure passed the
 # bound docs/performance.md gives for it.
-BENCHES := bench_startup bench_echo bench_page_writes bench_scan bench_chat bench_monitor \
-	"bench_idle $(BENCH_IDLE_ARGS)" "bench_many_idle $(BENCH_MANY_IDLE_ARGS)"
+BENCHES := bench_startup bench_echo bench_page_writes "bench_scan $(BENCH_SCAN_ARGS)" bench_chat \
+	bench_monitor "bench_idle $(BENCH_IDLE_ARGS)" "bench_many_idle $(BENCH_MANY_IDLE_ARGS)"
 bench: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCURALEX_TESTS=OFF -DCURALEX_BENCH=ON >/dev/null
 	cmake --build $(BUILD) -j$$(nproc)
