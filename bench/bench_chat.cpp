@@ -84,8 +84,8 @@ Run Floor(const std::string& typed, const std::string& echo) {
 int main(int argc, char** argv) {
   const size_t bytes = argc > 1 ? static_cast<size_t>(std::atol(argv[1])) : 1u << 20;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("curalex-bench-chat-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("curalex-bench-chat-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
 
   std::string words;

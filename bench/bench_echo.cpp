@@ -46,8 +46,7 @@ struct Side {
     child->Send(key);
     lost = !child->WaitFor(key, std::chrono::seconds(5));
     const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (erase && !lost) {
       child->Send("\b");
       lost = !child->WaitFor("\b \b", std::chrono::seconds(5));
@@ -86,12 +85,13 @@ int main(int argc, char** argv) {
   for (const Channel& channel : kChannels) {
     Side door, floor;
     if (!DoorAtThePrompt(door, dir, channel.kind) || !FloorReady(floor, channel.kind)) {
-      std::fprintf(stderr, "%s: the door did not reach the symptom prompt or the floor did not start\n",
+      std::fprintf(stderr,
+                   "%s: the door did not reach the symptom prompt or the floor did not start\n",
                    channel.name);
       return 1;
     }
-    const bench::Paired ms =
-        bench::Interleave(keys, [&] { return door.Key(); }, [&] { return floor.Key(); });
+    const bench::Paired ms = bench::Interleave(
+        keys, [&] { return door.Key(); }, [&] { return floor.Key(); });
     if (door.lost || floor.lost) {
       std::fprintf(stderr, "%s: an echo did not come back\n", channel.name);
       return 1;

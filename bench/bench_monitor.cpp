@@ -7,9 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
   verdict.Note("a pass without a server", PerPass(nullptr, screen, -1, passes), "us");
   verdict.Limit("bench_monitor.nobody", "a pass, nobody attached",
                 PerPass(&publisher, screen, -1, passes), "us");
-  verdict.Note("descriptors to wait on, nobody attached",
-               static_cast<double>(server->Fds().size()), "");
+  verdict.Note("descriptors to wait on, nobody attached", static_cast<double>(server->Fds().size()),
+               "");
 
   const std::string attach = pm::Encode(pm::Attach{});
   const int reader = Connect(dir, server->SocketName());

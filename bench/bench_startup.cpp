@@ -45,9 +45,8 @@ std::optional<double> ToTheMenu(e2e::Child& child, Clock::time_point start, Answ
                                 std::vector<size_t>* cuts = nullptr) {
   size_t from = 0;
   auto wait = [&](const std::string& text) {
-    if (!child.WaitUntil([&](const std::string& out) {
-          return out.find(text, from) != std::string::npos;
-        }))
+    if (!child.WaitUntil(
+            [&](const std::string& out) { return out.find(text, from) != std::string::npos; }))
       return false;
     from = child.output().find(text, from) + text.size();
     if (cuts) cuts->push_back(from);
