@@ -62,21 +62,28 @@ double Seconds(const timeval& t) {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
 }
 
-// The floor program on the file `typed`, its echo written to the file `echo`: its CPU
+// The floor echoes the text this many times over in one run, so that its start (about a
+// millisecond of CPU) and its first touch of the text weigh little next to the echo.
+constexpr int kFloorPasses = 16;
+
+// The floor program on the file `typed`, echoed `passes` times to the file `echo`: its CPU
 // (user and system, as the kernel counted it at its exit) and the size of its echo.
-Run Floor(const std::string& typed, const std::string& echo) {
+Run Floor(const std::string& typed, const std::string& echo, int passes) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, echo.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const std::string program = bench::FloorProgram("chat");
-  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(typed.c_str()), nullptr};
+  std::string times = std::to_string(passes);
+  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(typed.c_str()),
+                  times.data(), nullptr};
   pid_t pid = -1;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   rusage usage{};
   if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid || status != 0) return {};
-  return {Seconds(usage.ru_utime) + Seconds(usage.ru_stime), std::filesystem::file_size(echo)};
+  const size_t size = echo == "/dev/null" ? 0 : std::filesystem::file_size(echo);
+  return {Seconds(usage.ru_utime) + Seconds(usage.ru_stime), size};
 }
 
 }  // namespace
@@ -103,7 +110,10 @@ int main(int argc, char** argv) {
   for (const Text& t : texts) {
     const std::string typed = (dir / (std::string(t.name) + ".txt")).string();
     std::ofstream(typed, std::ios::binary) << t.typed;
-    Run door, floor;
+    // The floor's echo once, to count its bytes; then its runs are timed with the echo going
+    // to /dev/null, as the door's goes to memory.
+    const Run floor = Floor(typed, (dir / "echo").string(), 1);
+    Run door;
     const bench::Paired seconds = bench::Interleave(
         rounds,
         [&] {
@@ -111,11 +121,14 @@ int main(int argc, char** argv) {
           return door.seconds;
         },
         [&] {
-          floor = Floor(typed, (dir / "echo").string());
-          failed |= floor.seconds < 0;
-          return floor.seconds;
+          const Run timed = Floor(typed, "/dev/null", kFloorPasses);
+          failed |= timed.seconds < 0;
+          return timed.seconds / kFloorPasses;
         });
-    if (failed) break;
+    if (failed || floor.seconds < 0) {
+      failed = true;
+      break;
+    }
     const std::string name = t.name;
     const double per = static_cast<double>(bytes);
     verdict.Compare("bench_chat." + name + ".bytes", name + ": bytes sent per byte typed",

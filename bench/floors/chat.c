@@ -2,7 +2,9 @@
  * done. Reads the file its argument names (what the caller typed) and writes to standard
  * output, in blocks of 64 kB, each byte echoed; when a row of 80 columns fills, the last word of
  * the row is erased (backspace, blank, backspace a character), a line break sent and the word
- * typed again on the new row; a row without a blank just breaks. */
+ * typed again on the new row; a row without a blank just breaks. A second argument echoes
+ * the text that many times over, so that the program's start and its first touch of the
+ * text's pages weigh little next to the echo. */
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -35,26 +37,29 @@ int main(int argc, char** argv) {
   while (got < (size_t)size && (n = read(fd, in + got, (size_t)size - got)) > 0) got += (size_t)n;
   close(fd);
 
+  const long times = argc > 2 ? atol(argv[2]) : 1;
   char row[kColumns];
   size_t column = 0, sent = 0;
-  for (size_t i = 0; i < got; ++i) {
-    if (sent >= kBlock && !Flush(&sent)) return 1;
-    out[sent++] = in[i];
-    row[column++] = in[i];
-    if (column < kColumns) continue;
-    size_t blank = kColumns;
-    while (blank > 0 && row[blank - 1] != ' ') --blank;
-    const size_t tail = blank > 0 ? kColumns - blank : 0;
-    for (size_t k = 0; k < tail; ++k) {
-      out[sent++] = '\b';
-      out[sent++] = ' ';
-      out[sent++] = '\b';
+  for (long pass = 0; pass < times; ++pass) {
+    for (size_t i = 0; i < got; ++i) {
+      if (sent >= kBlock && !Flush(&sent)) return 1;
+      out[sent++] = in[i];
+      row[column++] = in[i];
+      if (column < kColumns) continue;
+      size_t blank = kColumns;
+      while (blank > 0 && row[blank - 1] != ' ') --blank;
+      const size_t tail = blank > 0 ? kColumns - blank : 0;
+      for (size_t k = 0; k < tail; ++k) {
+        out[sent++] = '\b';
+        out[sent++] = ' ';
+        out[sent++] = '\b';
+      }
+      out[sent++] = '\r';
+      out[sent++] = '\n';
+      for (size_t k = 0; k < tail; ++k) out[sent++] = row[blank + k];
+      for (size_t k = 0; k < tail; ++k) row[k] = row[blank + k];
+      column = tail;
     }
-    out[sent++] = '\r';
-    out[sent++] = '\n';
-    for (size_t k = 0; k < tail; ++k) out[sent++] = row[blank + k];
-    for (size_t k = 0; k < tail; ++k) row[k] = row[blank + k];
-    column = tail;
   }
   free(in);
   return Flush(&sent) ? 0 : 1;
