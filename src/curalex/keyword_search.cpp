@@ -2,21 +2,20 @@
 // or in another form from the synonym table.
 #include "curalex/application.h"
 #include "curalex/record_matching.h"
-#include "lintel/display/door_output.h"
 #include "lintel/text.h"
 
 namespace curalex {
 
 void Application::KeywordSearch() {
   records_.Close();
-  door_.output().ClearScreen(0);
-  door_.output().DisplayText(
+  call_.ClearScreen(0);
+  call_.DisplayText(
       "Reading / Scanning Medical Records by Global Search Word",
       {.fg = Colour::LightRed, .bg = Colour::Blue, .centre = true, .colour_codes = true});
-  door_.output().NewLines(1);
+  call_.NewLines(1);
   PrintStaying("Enter SearchWord to Find in Definition or Name  : ", 15);
   ReadLine();
-  const std::string word = lintel::Upper(door_.input().InputText);
+  const std::string word = lintel::Upper(call_.InputText());
   if (word == "Q") return records_.Close();
 
   WarnBeforeMatches({word});
@@ -30,7 +29,7 @@ void Application::KeywordSearch() {
     BuildSearchText(record_, search_text);
     if (term.FoundIn(search_text) && !ShowMatch()) break;
   }
-  door_.PressEnter();
+  call_.PressEnter();
   records_.Close();
 }
 

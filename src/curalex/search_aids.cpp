@@ -8,17 +8,17 @@
 #include "curalex/application.h"
 #include "curalex/record_sources.h"
 #include "curalex/warning_phrases.h"
-#include "lintel/display/door_output.h"
-#include "lintel/door/command_line.h"
-#include "platform/platform.h"
+#include "lintel/call.h"
+#include "platform/file_system.h"
 
 namespace curalex {
 
 namespace {
 // The file's text, or nothing when it cannot be read.
-std::optional<std::string> ReadIfThere(lintel::Door& door, const char* name) {
+std::optional<std::string> ReadIfThere(platform::FileSystem& files, const lintel::Call& call,
+                                       const char* name) {
   try {
-    return door.platform().files.ReadWhole(door.ResolvePath(name));
+    return files.ReadWhole(call.ResolvePath(name));
   } catch (const platform::FileError&) {
     return std::nullopt;
   }
@@ -26,17 +26,17 @@ std::optional<std::string> ReadIfThere(lintel::Door& door, const char* name) {
 }  // namespace
 
 SourceIndex Application::Sources() {
-  const std::optional<std::string> text = ReadIfThere(door_, "curalex.ref");
+  const std::optional<std::string> text = ReadIfThere(files_, call_, "curalex.ref");
   return text ? SourceIndex::Parse(*text) : SourceIndex();
 }
 
 CallerNotices Application::Notices() const {
-  const lintel::CommandLine& cl = door_.command_line();
+  const lintel::CommandLineInfo cl = call_.Switches();
   return CallerNotices(cl.emergency_number, cl.crisis_line);
 }
 
 std::vector<SearchTerm> Application::Terms(const std::vector<std::string>& entries) {
-  const std::optional<std::string> text = ReadIfThere(door_, "synonyms.txt");
+  const std::optional<std::string> text = ReadIfThere(files_, call_, "synonyms.txt");
   const SynonymTable table = text ? SynonymTable::Parse(*text) : SynonymTable();
   std::vector<SearchTerm> terms;
   for (const std::string& entry : entries) terms.push_back({entry, table.Alternatives(entry)});
@@ -44,13 +44,13 @@ std::vector<SearchTerm> Application::Terms(const std::vector<std::string>& entri
 }
 
 void Application::WarnBeforeMatches(const std::vector<std::string>& entries) {
-  const std::optional<std::string> text = ReadIfThere(door_, "warnings.txt");
+  const std::optional<std::string> text = ReadIfThere(files_, call_, "warnings.txt");
   const WarningPhrases phrases = text ? WarningPhrases::Parse(*text) : WarningPhrases::Fallback();
   const std::vector<std::string> lines = Notices().WarningLines(phrases.Find(entries));
   if (lines.empty()) return;
-  door_.output().NewLines(1);
+  call_.NewLines(1);
   for (const std::string& line : lines) Print(line, 12);
-  door_.PressEnter();
+  call_.PressEnter();
 }
 
 }  // namespace curalex

@@ -114,8 +114,12 @@ class Door final : private FailureTrap, private ConsoleHost {
   const InputState& input() const { return input_; }
   void CheckTimeLimits(int32_t& last_key_time);
   void HandleCarrierLoss() override;
-  // A sysop key (the sysop console's).
+  // A sysop key: the application's hook sees it first and may take it, else the sysop console
+  // acts on it.
   void HandleSysopKey(Key key);
+  void SetSysopKeyHook(std::function<bool(Key)> hook) { sysop_key_hook_ = std::move(hook); }
+  // Whether the caller's line speaks UTF-8 (start-up's probe or /UTF8), else CP437.
+  bool CallerUsesUtf8() const;
   [[noreturn]] void EndDoor(std::string choice) override;
   void PressEnter() override;
   void ShowFile(std::string& name);
@@ -239,7 +243,8 @@ class Door final : private FailureTrap, private ConsoleHost {
   SysopConsole& console_;
 
   std::string farewell_;
-  int16_t fossil_status_ = 0;  // the BBS's driver's answer when the line was opened
+  std::function<bool(Key)> sysop_key_hook_;  // the application's look at the sysop's keys
+  int16_t fossil_status_ = 0;                // the BBS's driver's answer when the line was opened
   bool last_input_local_ = false;
   bool parent_gone_ = false;  // the process that started the door has gone (seen after a wait)
   bool notice_sent_ = false;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/memory.h"
+
 namespace platform {
 
 LocalTime SystemClock::Now() {
@@ -44,7 +46,14 @@ void SystemClock::WaitReadable(std::span<const int> fds, int timeout_ms) {
   std::vector<struct pollfd> p;
   for (int fd : fds)
     if (fd >= 0) p.push_back({fd, POLLIN, 0});
-  poll(p.data(), p.size(), timeout_ms);
+  // A wait of a second or more after some activity may be the start of a quiet spell: what
+  // the activity freed goes back to the kernel first, so an idle node holds only what it uses.
+  // A wait that follows one that merely timed out has nothing new to give back.
+  if (active_ && (timeout_ms < 0 || timeout_ms >= 1000)) {
+    ReleaseFreeMemory();
+    active_ = false;
+  }
+  if (poll(p.data(), p.size(), timeout_ms) != 0) active_ = true;
 }
 
 std::optional<std::string> ProcessEnvironment::Get(const std::string& name) const {

@@ -13,6 +13,10 @@ class SystemClock : public Clock {
   int64_t MonotonicMs() override;
   void SleepMs(int64_t ms) override;
   void WaitReadable(std::span<const int> fds, int timeout_ms) override;
+
+ private:
+  // Whether anything came (a byte, a hang-up, a signal) since the heap was last trimmed.
+  bool active_ = true;
 };
 
 class ProcessEnvironment : public Environment {
