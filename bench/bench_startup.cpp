@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
   }
   // No answer to either probe: the door's waits for them are the figure, so it is bounded
   // as it stands.
+  if (silent_runs <= 0) return verdict.Finish();
   std::vector<double> silent;
   for (int i = 0; i < silent_runs; ++i) silent.push_back(Run(dir, Answers::Silent, {}));
   if (!AllReached(silent)) {
