@@ -9,5 +9,6 @@
 #include "lintel/errors.h"
 #include "lintel/keys.h"
 #include "lintel/launch.h"
+#include "lintel/online.h"
 #include "lintel/options.h"
 #include "lintel/version.h"
