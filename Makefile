@@ -104,11 +104,13 @@ man-check: man-deps
 # The idle run takes about four minutes (100 nodes, 120 s idle, 60 s measured);
 # BENCH_QUICK=1 shortens it to 20 nodes, 5 s idle and 10 s measured for a quick look.
 BENCH_IDLE_ARGS := $(if $(BENCH_QUICK),20 5 10,100 120 60)
+# The page run: rounds and records (15 rounds of 140 records; quick: 5 of 40).
+BENCH_PAGE_ARGS := $(if $(BENCH_QUICK),5 40,15 140)
 
 # Every benchmark runs, even after one has failed; make bench fails when any figure passed the
 # bound docs/performance.md gives for it.
-BENCHES := bench_startup bench_echo bench_page_writes bench_scan bench_chat bench_monitor \
-	"bench_idle $(BENCH_IDLE_ARGS)"
+BENCHES := bench_startup bench_echo bench_page_writes "bench_page $(BENCH_PAGE_ARGS)" bench_scan \
+	bench_chat bench_monitor "bench_idle $(BENCH_IDLE_ARGS)"
 bench: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCURALEX_TESTS=OFF -DCURALEX_BENCH=ON >/dev/null
 	cmake --build $(BUILD) -j$$(nproc)
