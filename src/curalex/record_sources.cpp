@@ -1,6 +1,7 @@
 // The sources file: checksums, parsing and writing, what page two shows, overdue reviews.
 #include "curalex/record_sources.h"
 
+#include <array>
 #include <cstdio>
 
 #include "lintel/display/colour_codes.h"
@@ -9,12 +10,23 @@
 
 namespace curalex {
 
+namespace {
+// The CRC-32 (reflected, polynomial 0xEDB88320) of each byte value: a byte a step, since page
+// two checks every record it shows.
+constexpr std::array<uint32_t, 256> kCrcTable = [] {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t n = 0; n < 256; ++n) {
+    uint32_t crc = n;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    table[n] = crc;
+  }
+  return table;
+}();
+}  // namespace
+
 uint32_t RecordChecksum(const IllnessRecord& record) {
   uint32_t crc = 0xFFFFFFFFu;
-  for (char c : record.bytes) {
-    crc ^= static_cast<uint8_t>(c);
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
+  for (char c : record.bytes) crc = (crc >> 8) ^ kCrcTable[(crc ^ static_cast<uint8_t>(c)) & 0xFFu];
   return ~crc;
 }
 
