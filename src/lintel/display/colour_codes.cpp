@@ -8,25 +8,19 @@ constexpr const char* kForeground[16] = {"[0;30;", "[0;34;", "[0;32;", "[0;36;",
                                          "[0;33;", "[0;37;", "[1;30;", "[1;34;", "[1;32;", "[1;36;",
                                          "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
 
-std::string BackgroundPart(int background) {
-  switch (background) {
-    case 1:
-      return "44m";
-    case 2:
-      return "42m";
-    case 3:
-      return "46m";
-    case 4:
-      return "41m";
-    case 5:
-      return "45m";
-    case 6:
-      return "43m";
-    case 7:
-      return "47m";
-    default:
-      return "40m";
-  }
+// The ANSI digit of a PC background colour; 0 (black) for any other number.
+char BackgroundDigit(int background) {
+  static constexpr char kDigits[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
+  return background >= 0 && background <= 7 ? kDigits[background] : '0';
+}
+
+std::string BackgroundPart(int background) { return {'4', BackgroundDigit(background), 'm'}; }
+
+// Where the next colour-code character is at or after from, or npos.
+size_t FindCode(std::string_view s, size_t from) {
+  for (size_t i = from; i < s.size(); ++i)
+    if (CodeColour(s[i]) >= 0) return i;
+  return std::string_view::npos;
 }
 
 bool IsPrefixPair(std::string_view s, size_t i) {
@@ -46,8 +40,15 @@ ColourParts SetColour(int foreground, int background, bool colour_enabled) {
 }
 
 std::string ColourSequence(int foreground, int background, bool colour_enabled) {
-  ColourParts p = SetColour(foreground, background, colour_enabled);
-  return p.foreground + p.background;
+  // SetColour's two parts, put together in place: every output of a text starts with one.
+  if (!colour_enabled) return "\x1b[1;37;40m";
+  std::string s(10, '\x1b');
+  const char* fg = foreground >= 0 && foreground <= 14 ? kForeground[foreground] : "[1;37;";
+  for (int i = 0; i < 6; ++i) s[static_cast<size_t>(i) + 1] = fg[i];
+  s[7] = '4';
+  s[8] = BackgroundDigit(background);
+  s[9] = 'm';
+  return s;
 }
 
 std::string ApplyBlinkRule(std::string s, int n) {
@@ -116,7 +117,7 @@ CodedText TranslateColourCodes(std::string_view text, int foreground, int backgr
   std::string& coded = out.coded;
   size_t scan = 0;  // 0-based start of the scan
   for (;;) {
-    size_t o = coded.find_first_of("@^|{}~`", scan);
+    size_t o = FindCode(coded, scan);
     if (o == std::string::npos) break;
     size_t c = coded.find(coded[o], o + 1);
     if (c == std::string::npos) {
