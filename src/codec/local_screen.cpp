@@ -2,6 +2,7 @@
 #include "codec/local_screen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -14,9 +15,36 @@ constexpr uint8_t kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr bool IsConsoleControl(uint8_t b) {
   return b < 32 && ((1u << b) & (1u << 7 | 1u << 8 | 1u << 9 | 1u << 10 | 1u << 13 | 1u << 27));
 }
+// Where the run of glyphs that goes on at from ends: at the next control, or the end. Eight
+// bytes at a time while none of them is below 32, the only place a control can be.
+size_t GlyphRunEnd(std::string_view bytes, size_t from) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  size_t i = from;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (((word - kOnes * 32) & ~word & kHighs) != 0) break;  // a byte below 32 is in it
+  }
+  while (i < bytes.size() && !IsConsoleControl(static_cast<uint8_t>(bytes[i]))) ++i;
+  return i;
+}
 }  // namespace
 
 LocalScreen::LocalScreen() = default;
+
+// The parameters are taken as they come, -1 where one is left out; only the first 64 bytes
+// of them count, and a number stops growing at 9999.
+inline void LocalScreen::Parameter(uint8_t b) {
+  if (param_bytes_ >= 64) return;
+  ++param_bytes_;
+  if (b >= '0' && b <= '9') {
+    value_ = (value_ < 0 ? 0 : value_) * 10 + (b - '0');
+    if (value_ > 9999) value_ = 9999;
+  } else if (b == ';') {
+    numbers_.push_back(value_);
+    value_ = -1;
+  }
+}
 
 void LocalScreen::WriteConsole(std::string_view bytes) {
   if (tap_) tap_(bytes);
@@ -27,8 +55,7 @@ void LocalScreen::WriteConsole(std::string_view bytes) {
       case Parse::Text: {
         if (!IsConsoleControl(b)) {
           // Text comes in runs between its sequences: each run goes into the rows whole.
-          size_t end = i + 1;
-          while (end < size && !IsConsoleControl(static_cast<uint8_t>(bytes[end]))) ++end;
+          const size_t end = GlyphRunEnd(bytes, i + 1);
           Glyphs(bytes.substr(i, end - i));
           i = end;
           continue;
@@ -63,20 +90,6 @@ void LocalScreen::WriteConsole(std::string_view bytes) {
     ++i;
   }
   Touch();
-}
-
-// The parameters are taken as they come, -1 where one is left out; only the first 64 bytes
-// of them count, and a number stops growing at 9999.
-void LocalScreen::Parameter(uint8_t b) {
-  if (param_bytes_ >= 64) return;
-  ++param_bytes_;
-  if (b >= '0' && b <= '9') {
-    value_ = (value_ < 0 ? 0 : value_) * 10 + (b - '0');
-    if (value_ > 9999) value_ = 9999;
-  } else if (b == ';') {
-    numbers_.push_back(value_);
-    value_ = -1;
-  }
 }
 
 void LocalScreen::Control(uint8_t ch) {

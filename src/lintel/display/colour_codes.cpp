@@ -1,6 +1,8 @@
 // The colour-code translation as a pure function of its inputs.
 #include "lintel/display/colour_codes.h"
 
+#include <array>
+
 namespace lintel {
 
 namespace {
@@ -16,10 +18,17 @@ char BackgroundDigit(int background) {
 
 std::string BackgroundPart(int background) { return {'4', BackgroundDigit(background), 'm'}; }
 
+// Which bytes are colour-code characters: a table, since every byte of every text is asked.
+constexpr std::array<bool, 256> kIsCode = [] {
+  std::array<bool, 256> is{};
+  for (unsigned char c : std::string_view("@^|{}~`")) is[c] = true;
+  return is;
+}();
+
 // Where the next colour-code character is at or after from, or npos.
 size_t FindCode(std::string_view s, size_t from) {
   for (size_t i = from; i < s.size(); ++i)
-    if (CodeColour(s[i]) >= 0) return i;
+    if (kIsCode[static_cast<unsigned char>(s[i])]) return i;
   return std::string_view::npos;
 }
 
@@ -101,7 +110,10 @@ void StripPrefixedMarkers(std::string& plain, size_t start) {
 CodedText TranslateColourCodes(std::string_view text, int foreground, int background, bool blink,
                                bool colour_codes, bool literal_echo, bool colour_enabled) {
   const std::string base = ColourSequence(foreground, background, colour_enabled);
-  CodedText out{base + std::string(text), std::string(text)};
+  CodedText out;
+  out.coded.reserve(base.size() + text.size());
+  out.coded.append(base).append(text);
+  out.plain.assign(text);
   if (blink) out.coded = ApplyBlinkRule(out.coded, foreground);
   if (!colour_codes) return out;
 

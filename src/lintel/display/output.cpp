@@ -40,9 +40,14 @@ void DoorOutput::DisplayText(std::string& text, const TextOptions& o) {
 
     std::string out;
     if (s_.AnsiEnabled) {
-      out = "\x1b[" + std::to_string(cursor().CursorRow) + ";" +
-            std::to_string(cursor().CursorColumn) + "f";
-      out += s_.ColourEnabled ? t.coded : t.plain;
+      const std::string& body = s_.ColourEnabled ? t.coded : t.plain;
+      out.reserve(body.size() + 16);  // the position, the text and the reset in one buffer
+      out += "\x1b[";
+      out += std::to_string(cursor().CursorRow);
+      out += ';';
+      out += std::to_string(cursor().CursorColumn);
+      out += 'f';
+      out += body;
       out += "\x1b[0m";
     } else {
       out = t.plain;
