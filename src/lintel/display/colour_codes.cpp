@@ -109,13 +109,20 @@ void StripPrefixedMarkers(std::string& plain, size_t start) {
 
 CodedText TranslateColourCodes(std::string_view text, int foreground, int background, bool blink,
                                bool colour_codes, bool literal_echo, bool colour_enabled) {
-  const std::string base = ColourSequence(foreground, background, colour_enabled);
   CodedText out;
-  out.coded.reserve(base.size() + text.size());
-  out.coded.append(base).append(text);
+  TranslateColourCodes(text, foreground, background, blink, colour_codes, literal_echo,
+                       colour_enabled, out);
+  return out;
+}
+
+void TranslateColourCodes(std::string_view text, int foreground, int background, bool blink,
+                          bool colour_codes, bool literal_echo, bool colour_enabled,
+                          CodedText& out) {
+  const std::string base = ColourSequence(foreground, background, colour_enabled);
+  out.coded.assign(base).append(text);
   out.plain.assign(text);
   if (blink) out.coded = ApplyBlinkRule(out.coded, foreground);
-  if (!colour_codes) return out;
+  if (!colour_codes) return;
 
   size_t star = out.plain.find('*'), percent = out.plain.find('%');
   if (star != std::string::npos || percent != std::string::npos) {
@@ -124,7 +131,7 @@ CodedText TranslateColourCodes(std::string_view text, int foreground, int backgr
                        : 1;
     StripPrefixedMarkers(out.plain, start);
   }
-  if (literal_echo) return out;
+  if (literal_echo) return;
 
   std::string& coded = out.coded;
   size_t scan = 0;  // 0-based start of the scan
@@ -162,7 +169,6 @@ CodedText TranslateColourCodes(std::string_view text, int foreground, int backgr
     coded = before + "\x1b[0m" + inner + "\x1b[0m" + after;
     scan = o + 1;
   }
-  return out;
 }
 
 }  // namespace lintel
