@@ -2,6 +2,8 @@
 #include "lintel/display/colour_codes.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace lintel {
 
@@ -25,9 +27,21 @@ constexpr std::array<bool, 256> kIsCode = [] {
   return is;
 }();
 
-// Where the next colour-code character is at or after from, or npos.
+// Where the next colour-code character is at or after from, or npos. Every code is '@' or
+// above 'Z', so eight bytes at a time are passed over while none is either: the capitals,
+// digits and blanks of a record's lines.
 size_t FindCode(std::string_view s, size_t from) {
-  for (size_t i = from; i < s.size(); ++i)
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  size_t i = from;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    const uint64_t at_signs = word ^ (kOnes * '@');
+    const bool has_at = ((at_signs - kOnes) & ~at_signs & kHighs) != 0;
+    const bool has_above_z = (((word + kOnes * (127 - 'Z')) | word) & kHighs) != 0;
+    if (has_at || has_above_z) break;
+  }
+  for (; i < s.size(); ++i)
     if (kIsCode[static_cast<unsigned char>(s[i])]) return i;
   return std::string_view::npos;
 }
