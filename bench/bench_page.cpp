@@ -217,6 +217,12 @@ int main(int argc, char** argv) {
   Pass shown_pass;
   if (bench::ToTheMenu(shown)) shown_pass = bench.Door(shown);
 
+  // Both doors leave by the menu's exit, as a caller would, and write their drop files back.
+  for (e2e::Child* d : {&door, &shown}) {
+    d->Send("e");
+    d->Wait();
+  }
+
   std::printf("\nbench_page: %d rounds of %d pages (%d records), door and floor in turn\n", rounds,
               PassPages(records), records);
   verdict.Compare("bench_page.cpu_per_page", "CPU per page, no local screen shown",
