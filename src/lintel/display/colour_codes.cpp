@@ -33,13 +33,20 @@ constexpr std::array<bool, 256> kIsCode = [] {
 size_t FindCode(std::string_view s, size_t from) {
   constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   size_t i = from;
-  for (; i + 8 <= s.size(); i += 8) {
+  while (i + 8 <= s.size()) {
     uint64_t word;
     std::memcpy(&word, s.data() + i, 8);
     const uint64_t at_signs = word ^ (kOnes * '@');
     const bool has_at = ((at_signs - kOnes) & ~at_signs & kHighs) != 0;
     const bool has_above_z = (((word + kOnes * (127 - 'Z')) | word) & kHighs) != 0;
-    if (has_at || has_above_z) break;
+    if (has_at || has_above_z) {
+      // One of these eight may be a code (or only a bracket, a lower-case letter): asked
+      // a byte at a time, then the words go on.
+      for (const size_t end = i + 8; i < end; ++i)
+        if (kIsCode[static_cast<unsigned char>(s[i])]) return i;
+    } else {
+      i += 8;
+    }
   }
   for (; i < s.size(); ++i)
     if (kIsCode[static_cast<unsigned char>(s[i])]) return i;
