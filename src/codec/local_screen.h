@@ -87,8 +87,8 @@ class LocalScreen {
 
   // The ANSI parser keeps its state between writes, as a sequence may be split.
   enum class Parse { Text, Escape, Csi } parse_ = Parse::Text;
-  int param_bytes_ = 0;        // of the sequence's parameters so far
-  int value_ = -1;             // the parameter being read
+  int param_bytes_ = 0;       // of the sequence's parameters so far
+  int value_ = -1;            // the parameter being read
   std::vector<int> numbers_;  // the parameters of the sequence, kept between sequences
 };
 

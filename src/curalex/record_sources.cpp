@@ -33,8 +33,8 @@ uint32_t RecordChecksum(const IllnessRecord& record) {
   const auto* b = reinterpret_cast<const uint8_t*>(record.bytes.data());
   size_t left = record.bytes.size();
   for (; left >= 8; left -= 8, b += 8) {
-    const uint32_t lo = crc ^ (uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
-                               uint32_t{b[3]} << 24);
+    const uint32_t lo =
+        crc ^ (uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
     crc = kCrc[7][lo & 0xFFu] ^ kCrc[6][lo >> 8 & 0xFFu] ^ kCrc[5][lo >> 16 & 0xFFu] ^
           kCrc[4][lo >> 24] ^ kCrc[3][b[4]] ^ kCrc[2][b[5]] ^ kCrc[1][b[6]] ^ kCrc[0][b[7]];
   }

@@ -32,8 +32,8 @@ void DoorOutput::DisplayText(std::string& text, const TextOptions& o) {
     // The translation and the bytes go into buffers kept between texts: nothing in here
     // outputs another text while they are in use.
     CodedText& t = coded_;
-    TranslateColourCodes(text, Number(o.fg), Number(o.bg), o.blink, o.colour_codes,
-                         o.literal_echo, s_.ColourEnabled, t);
+    TranslateColourCodes(text, Number(o.fg), Number(o.bg), o.blink, o.colour_codes, o.literal_echo,
+                         s_.ColourEnabled, t);
     cursor().CursorRow = std::clamp<int16_t>(cursor().CursorRow, 1, layout::kLastTextRow);
     cursor().CursorColumn = std::clamp<int16_t>(cursor().CursorColumn, 1, layout::kColumns);
     if (o.centre && t.plain.size() <= layout::kColumns) {
