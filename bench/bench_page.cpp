@@ -142,7 +142,8 @@ class PagerBench {
   // The floor: the pager started on the captured pages, sent the same keys.
   Pass Floor() const {
     Pass p;
-    e2e::Child pager(e2e::Child::Kind::Pipes, "/", {CURALEX_FLOOR_PAGER, pages_file_});
+    e2e::Child pager(e2e::Child::Kind::Pipes, "/",
+                     {std::string(BENCH_FLOOR_DIR) + "/floor_pager", pages_file_});
     if (!pager.WaitUntil([&](const std::string& out) { return out == answers_[0]; })) return p;
     p.ok = Keys(pager, p);
     pager.CloseInput();

@@ -60,7 +60,8 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args) {
 void Note(const std::string& text) { std::fprintf(stderr, "curalex-monitor: %s\n", text.c_str()); }
 
 int List(const sysmon::Folder& folder) {
-  std::vector<sysmon::Probe> probes = sysmon::ProbeAll(folder, std::nullopt, kGreetingWaitMs);
+  std::vector<sysmon::Probe> probes =
+      sysmon::ProbeAll(folder, std::nullopt, kGreetingWaitMs, false);
   bool header = false;
   for (const sysmon::Probe& p : probes) {
     if (p.outcome != sysmon::Outcome::Live) continue;
@@ -79,7 +80,7 @@ int List(const sysmon::Folder& folder) {
 }
 
 int Attach(const sysmon::Folder& folder, const Arguments& a) {
-  std::vector<sysmon::Probe> probes = sysmon::ProbeAll(folder, a.node, kGreetingWaitMs);
+  std::vector<sysmon::Probe> probes = sysmon::ProbeAll(folder, a.node, kGreetingWaitMs, true);
   std::vector<sysmon::Probe*> live;
   for (sysmon::Probe& p : probes) {
     if (p.outcome == sysmon::Outcome::Live) {

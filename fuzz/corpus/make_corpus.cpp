@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
     namespace m = platform::monitor;
     Seed(root, "monitor_protocol", "from_monitor",
          "\x01" + m::Encode(m::Attach{}) + m::Encode(m::Key{"a"}) + m::Encode(m::Key{"\0H"s}) +
-             m::Encode(m::ShellStarted{}) + m::Encode(m::ShellEnded{}) + m::Encode(m::Detach{}));
+             m::Encode(m::ShellStarted{}) + m::Encode(m::ShellEnded{}) + m::Encode(m::Query{}) +
+             m::Encode(m::Detach{}));
     Seed(root, "monitor_protocol", "from_door",
          "\x00" + m::Encode(m::Status{"JOHN DOE", 45, 3, "Main menu", 12, true}));
   }

@@ -1,11 +1,9 @@
 // The application's start-up, its shared output and input helpers, and its error handler.
 #include "curalex/application.h"
 
-#include "codec/local_screen.h"
 #include "curalex/program_info.h"
-#include "lintel/call/door_settings.h"
-#include "lintel/caller.h"
-#include "lintel/display/door_output.h"
+#include "lintel/door.h"
+#include "lintel/launch/call_door.h"
 #include "lintel/text.h"
 #include "platform/platform.h"
 
@@ -26,13 +24,24 @@ const char* const kDisclaimer[] = {
 };
 }  // namespace
 
+Application::Application(lintel::Call& call)
+    : call_(call),
+      files_(lintel::DoorOf(call).platform().files),
+      records_(files_, call.ResolvePath("curalex.dat"), call.ResolvePath("cur.$$$")) {
+  NoteCreatedRecordFile();
+}
+
 Application::Application(lintel::Door& door)
-    : door_(door),
-      s_(door.caller()),
-      records_(door.platform().files, door.ResolvePath("curalex.dat"),
-               door.ResolvePath("cur.$$$")) {
+    : own_call_(std::make_unique<lintel::Call>(door)),
+      call_(*own_call_),
+      files_(door.platform().files),
+      records_(files_, call_.ResolvePath("curalex.dat"), call_.ResolvePath("cur.$$$")) {
+  NoteCreatedRecordFile();
+}
+
+void Application::NoteCreatedRecordFile() {
   records_.SetOnCreated([this](const std::filesystem::path& path) {
-    door_.AppendToErrorLog({"Curalex: " + path.string() +
+    call_.AppendToErrorLog({"Curalex: " + path.string() +
                             " was missing: created empty (build the records with curalex-db)"});
   });
 }
@@ -40,13 +49,13 @@ Application::Application(lintel::Door& door)
 void Application::PrintInColour(int16_t colour) {
   const int16_t new_line = StayOnLine ? 0 : 1;
   StayOnLine = 0;
-  door_.output().DisplayText(
+  call_.DisplayText(
       PrintText,
       {.fg = static_cast<Colour>(colour), .new_line = new_line != 0, .colour_codes = true});
 }
 
 void Application::ReadLine() {
-  door_.GetInput({.max_length = 80,
+  call_.GetInput({.max_length = 80,
                   .time_limit = 180,
                   .echo_fg = Colour::LightRed,
                   .prompt_fg = Colour::DarkGrey,
@@ -54,56 +63,52 @@ void Application::ReadLine() {
 }
 
 void Application::LocalReport(const std::vector<std::string>& lines) {
-  auto& sc = door_.screen();
-  sc.Colour(11, 0);
-  for (const std::string& line : lines) sc.WriteConsole(line + "\r\n");
+  call_.SysopColour(Colour::LightCyan);
+  for (const std::string& line : lines) call_.SysopText(line + "\r\n");
 }
 
 void Application::StartUp() {
-  lintel::DoorSettings& settings = door_.settings();
-  settings.DoorName = "Tarnwick's Curalex ";
-  settings.DoorVersion = kVersion;
-  settings.InactivityLimit = kInactivityLimitSeconds;
+  const lintel::DoorInfo info = DoorDescription();
+  call_.SetDoorName(info.name, info.version);
+  call_.SetInactivityLimit(info.inactivity_limit);
 
-  auto& sc = door_.screen();
-  sc.SetAttribute(0x07);
-  sc.ClearWindow();
-  sc.Colour(15, 0);
-  if (door_.command_line().qemm) {
-    sc.WriteConsole(" QEMM used... bypassing advanced debug operations\r\n");
+  call_.SysopColour(Colour::LightGrey);
+  call_.ClearSysopScreen();
+  call_.SysopColour(Colour::White);
+  if (call_.Switches().qemm) {
+    call_.SysopText(" QEMM used... bypassing advanced debug operations\r\n");
   } else {
-    sc.WriteConsole(" Initializing System Set-Up For Debug Operations....\r\n\r\n");
-    LocalReport(door_.SystemReport());
+    call_.SysopText(" Initializing System Set-Up For Debug Operations....\r\n\r\n");
+    LocalReport(call_.SystemReport());
   }
-  door_.output().NewLines(1);
-  sc.Colour(12, 0);
-  sc.WriteConsole("Sysop press   !    at main menu for Editor.");
+  call_.NewLines(1);
+  call_.SysopColour(Colour::LightRed);
+  call_.SysopText("Sysop press   !    at main menu for Editor.");
   // A pause for the sysop to read the report; where no screen shows it, there is no one to.
-  if (door_.LocalScreenShown()) door_.Delay(2);
+  if (call_.LocalScreenShown()) call_.Delay(2);
 
-  door_.StartDoor();
+  call_.StartDoor();
   records_.Close();
-  door_.output().ClearScreen(0);
+  call_.ClearScreen(0);
   PrintStaying(std::string(1, static_cast<char>(254)), 8);
   Print("Detecting Graphics..", 3);
-  door_.DetectTerminal();
-  if (s_.AnsiEnabled) s_.ColourEnabled = true;
+  call_.DetectTerminal();
+  if (call_.Who().AnsiEnabled) call_.SetColourEnabled(true);
 
   handler_installed_ = true;
-  door_.output().ClearScreen(0);
+  call_.ClearScreen(0);
   Print(std::string(77, '='), 8);
-  Print("          Curalex " + door_.settings().DoorVersion + " - a medical reference for your BBS",
-        12);
+  Print("          Curalex " + call_.DoorVersion() + " - a medical reference for your BBS", 12);
   Print("          Support: ask your sysop, or the Curalex project's issue tracker", 15);
   Print(std::string(77, '='), 8);
-  door_.output().NewLines(3);
+  call_.NewLines(3);
   for (const char* line : kDisclaimer) Print(line, 14);
   Print(Notices().EmergencyLine(), 12);
-  door_.PressEnter();
-  door_.output().ClearScreen(0);
-  door_.ShowFile(s_.AnsiEnabled ? "cur.ans" : "cur.asc");
-  door_.PressEnter();
-  door_.output().ClearScreen(0);
+  call_.PressEnter();
+  call_.ClearScreen(0);
+  call_.ShowFile(call_.Who().AnsiEnabled ? "cur.ans" : "cur.asc");
+  call_.PressEnter();
+  call_.ClearScreen(0);
   records_.Close();
 
   MenuItems = {"[@A@] Diagnose Illness", "[@B@] Browse Medical Records Forward",
@@ -124,23 +129,23 @@ void Application::Run() {
   if (!handler_installed_) {
     // Before the application's handler is in place the framework's trap reports it.
     if (failure.checkpoint < 0) failure.checkpoint = 1;
-    door_.ErrorTrap(failure);
+    call_.ErrorTrap(failure);
   }
   ErrorHandler(failure);
 }
 
 void Application::ErrorHandler(const lintel::RuntimeFailure& f) {
   records_.Close();
-  if (!door_.command_line().qemm) door_.AppendToErrorLog(door_.SystemReport());
+  if (!call_.Switches().qemm) call_.AppendToErrorLog(call_.SystemReport());
   lintel::RuntimeFailure in_application = f;
   in_application.checkpoint = 0;
-  door_.ErrorTrap(in_application);
+  call_.ErrorTrap(in_application);
 }
 
 void Application::ReturnToBbs() {
-  door_.output().ClearScreen(0);
-  s_.AnsiEnabled = false;
-  door_.EndDoor("Y");
+  call_.ClearScreen(0);
+  call_.SetAnsiEnabled(false);
+  call_.EndDoor("Y");
 }
 
 int64_t RecordNumberFromEntry(const std::string& entry) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "curalex/caller_notices.h"
@@ -11,7 +12,11 @@
 #include "curalex/record_file.h"
 #include "curalex/record_sources.h"
 #include "curalex/synonyms.h"
-#include "lintel/door.h"
+#include "lintel/call.h"
+
+namespace platform {
+class FileSystem;
+}  // namespace platform
 
 namespace curalex {
 
@@ -19,6 +24,8 @@ using lintel::Colour;
 
 class Application {
  public:
+  explicit Application(lintel::Call& call);
+  // Tests build the application over a door on the fakes.
   explicit Application(lintel::Door& door);
 
   // The whole call: start-up, then the main menu until the door ends (never returns).
@@ -61,6 +68,8 @@ class Application {
 
  private:
   void StartUp();
+  // A missing record file that the first open created empty is logged for the sysop.
+  void NoteCreatedRecordFile();
   void LocalReport(const std::vector<std::string>& lines);
   void DrawMenu();
   void DrawItem(int item, bool selected);
@@ -86,8 +95,12 @@ class Application {
   void ListRecords();
   void DeleteRecord();
 
-  lintel::Door& door_;
-  lintel::Caller& s_;
+  // The call made for a door given whole (a test's), and the call the application runs on.
+  std::unique_ptr<lintel::Call> own_call_;
+  lintel::Call& call_;
+  // The platform's file system, which the records and the texts beside them are read through
+  // (a test's fakes script its faults).
+  platform::FileSystem& files_;
   RecordFile records_;
   IllnessRecord record_;
   std::string sources_text_;  // the sources file as last read, and its parse

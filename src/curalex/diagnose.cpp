@@ -1,55 +1,48 @@
 // Diagnose by symptoms: every illness whose symptom lines hold both of the caller's entries,
 // as typed or in another form from the synonym table.
 #include "curalex/application.h"
-#include "curalex/record_matching.h"
-#include "lintel/display/door_output.h"
+#include "curalex/record_scan.h"
 #include "lintel/text.h"
 
 namespace curalex {
 
 void Application::Diagnose() {
   records_.Close();
-  door_.output().ClearScreen(0);
-  door_.output().DisplayText(
+  call_.ClearScreen(0);
+  call_.DisplayText(
       "Diagnosing Illness",
       {.fg = Colour::LightRed, .bg = Colour::Blue, .centre = true, .colour_codes = true});
-  door_.output().NewLines(1);
+  call_.NewLines(1);
   Print("Here you will be asked to enter 2 symptoms and Curalex will", 3);
   Print("attempt to match your 2 symptoms with the illnesses in the database.", 3);
   Print("While case is not important please be aware that Spelling is!", 3);
   Print(kDiagnoseNotDiagnosis, 3);
   Print(kDiagnosePrivacy, 3);
-  door_.output().NewLines(1);
+  call_.NewLines(1);
   PrintStaying("Enter Symptom #1 : ", 15);
   ReadLine();
-  const std::string symptom1 = lintel::Upper(door_.input().InputText);
+  const std::string symptom1 = lintel::Upper(call_.InputText());
   if (symptom1.empty()) return records_.Close();
   PrintStaying("Enter Symptom #2 : ", 15);
   ReadLine();
-  const std::string symptom2 = lintel::Upper(door_.input().InputText);
+  const std::string symptom2 = lintel::Upper(call_.InputText());
   // A caller who types a warning sign and no second symptom is still told where to get help.
   WarnBeforeMatches({symptom1, symptom2});
   if (symptom2.empty()) return records_.Close();
-  const std::vector<SearchTerm> terms = Terms({symptom1, symptom2});
+  std::vector<SearchTerm> terms = Terms({symptom1, symptom2});
 
   records_.Open();
   bool found = false;
-  std::string symptom_text;
-  symptom_text.reserve(IllnessRecord::kSymptomsLines * IllnessRecord::kLine);
-  for (int32_t n = 1;; ++n) {
-    if (!records_.ReadRecord(n, record_)) break;
-    BuildSymptomText(record_, symptom_text);
-    int hits = terms[0].FoundIn(symptom_text) ? 1 : 0;
-    if (terms[1].FoundIn(symptom_text)) ++hits;
-    if (hits != 2) continue;
+  RecordScan scan(records_, kSymptomField, std::move(terms));
+  while (scan.Next(record_)) {
     found = true;
     if (!ShowMatch()) break;
   }
   if (!found) {
-    door_.output().NewLines(1);
+    call_.NewLines(1);
     for (const std::string& line : Notices().NoMatchLines()) Print(line, 12);
   }
-  door_.PressEnter();
+  call_.PressEnter();
   records_.Close();
 }
 

@@ -1,7 +1,5 @@
 // The main menu: a red cross, a framed box with five items under a light bar, and the keys.
 #include "curalex/application.h"
-#include "lintel/caller.h"
-#include "lintel/display/door_output.h"
 #include "lintel/text.h"
 
 namespace curalex {
@@ -17,57 +15,56 @@ std::string Centred(const std::string& text, size_t width) {
 }  // namespace
 
 void Application::DrawItem(int item, bool selected) {
-  door_.output().DisplayText(MenuItems[static_cast<size_t>(item - 1)],
-                             {.fg = selected ? Colour::White : Colour::Red,
-                              .bg = selected ? Colour::Red : Colour::Black,
-                              .row = item + 9,
-                              .column = 22,
-                              .new_line = true,
-                              .colour_codes = true});
+  call_.DisplayText(MenuItems[static_cast<size_t>(item - 1)],
+                    {.fg = selected ? Colour::White : Colour::Red,
+                     .bg = selected ? Colour::Red : Colour::Black,
+                     .row = item + 9,
+                     .column = 22,
+                     .new_line = true,
+                     .colour_codes = true});
 }
 
 void Application::DrawMenu() {
-  door_.SetActivity("main menu");
+  call_.SetActivity("main menu");
   records_.Close();
-  door_.output().ClearScreen(0);
-  door_.output().DrawBox({.top = 10,
-                          .left = 1,
-                          .bottom = 13,
-                          .right = 79,
-                          .style = lintel::BoxStyle::Blank,
-                          .frame_fg = Colour::LightRed,
-                          .fill_fg = Colour::LightRed,
-                          .fill_char = 219});
-  door_.output().DrawBox({.top = 1,
-                          .left = 36,
-                          .bottom = 23,
-                          .right = 42,
-                          .style = lintel::BoxStyle::Blank,
-                          .frame_fg = Colour::LightRed,
-                          .fill_fg = Colour::LightRed,
-                          .fill_char = 219});
+  call_.ClearScreen(0);
+  call_.DrawBox({.top = 10,
+                 .left = 1,
+                 .bottom = 13,
+                 .right = 79,
+                 .style = lintel::BoxStyle::Blank,
+                 .frame_fg = Colour::LightRed,
+                 .fill_fg = Colour::LightRed,
+                 .fill_char = 219});
+  call_.DrawBox({.top = 1,
+                 .left = 36,
+                 .bottom = 23,
+                 .right = 42,
+                 .style = lintel::BoxStyle::Blank,
+                 .frame_fg = Colour::LightRed,
+                 .fill_fg = Colour::LightRed,
+                 .fill_char = 219});
   const std::string title = Centred("Tarnwick's Curalex", 76);
   for (int row : {1, 23})
-    door_.output().DisplayText(
-        title, {.bg = Colour::Red, .row = row, .centre = true, .colour_codes = true});
-  door_.input().ArrowKeyMode = true;
+    call_.DisplayText(title, {.bg = Colour::Red, .row = row, .centre = true, .colour_codes = true});
+  call_.SetArrowKeyMode(true);
   MenuSelection = 1;
   std::string box_title = "Main Menu";
-  door_.output().DrawBox({.top = 9,
-                          .left = 15,
-                          .bottom = 15,
-                          .right = 65,
-                          .style = lintel::BoxStyle::Double,
-                          .frame_fg = Colour::White,
-                          .fill_fg = Colour::DarkGrey,
-                          .shadow = Colour::Black,
-                          .title = box_title,
-                          .title_fg = Colour::LightRed});
+  call_.DrawBox({.top = 9,
+                 .left = 15,
+                 .bottom = 15,
+                 .right = 65,
+                 .style = lintel::BoxStyle::Double,
+                 .frame_fg = Colour::White,
+                 .fill_fg = Colour::DarkGrey,
+                 .shadow = Colour::Black,
+                 .title = box_title,
+                 .title_fg = Colour::LightRed});
   for (int item = 1; item <= 5; ++item) DrawItem(item, false);
   DrawItem(MenuSelection, true);
 }
 
-bool Application::FromSysop() const { return s_.LocalMode || door_.LastInputWasLocal(); }
+bool Application::FromSysop() const { return call_.Who().LocalMode || call_.LastInputWasLocal(); }
 
 // Runs one key of the menu; true when the menu must be drawn again.
 bool Application::RunMenuKey(const std::string& key) {
@@ -80,19 +77,19 @@ bool Application::RunMenuKey(const std::string& key) {
   auto run_item = [&](int item) {
     switch (item) {
       case 1:
-        door_.SetActivity("diagnosis");
+        call_.SetActivity("diagnosis");
         Diagnose();
         break;
       case 2:
-        door_.SetActivity("browsing");
+        call_.SetActivity("browsing");
         Browse(1);
         break;
       case 3:
-        door_.SetActivity("browsing");
+        call_.SetActivity("browsing");
         Browse(-1);
         break;
       case 4:
-        door_.SetActivity("keyword search");
+        call_.SetActivity("keyword search");
         KeywordSearch();
         break;
       default:
@@ -103,7 +100,7 @@ bool Application::RunMenuKey(const std::string& key) {
   if (key == "!" || key == "F") {
     // The editor is the sysop's: a caller who types its key gets nothing.
     if (!FromSysop()) return false;
-    door_.SetActivity("editor");
+    call_.SetActivity("editor");
     RecordEditor();
     return true;
   }
@@ -123,14 +120,14 @@ void Application::MainMenu() {
   for (;;) {
     DrawMenu();
     for (;;) {
-      door_.GetInput({.max_length = 1,
+      call_.GetInput({.max_length = 1,
                       .echo_bg = Colour::Blue,
                       .auto_return = true,
                       .prompt = "    Use [ or ]  Keys or Press Highlighted Letters",
                       .prompt_row = 21,
                       .prompt_column = 14,
                       .echo = false});
-      MenuKey = lintel::Upper(door_.input().InputText);
+      MenuKey = lintel::Upper(call_.InputText());
       if (RunMenuKey(MenuKey)) break;
     }
   }

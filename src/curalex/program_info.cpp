@@ -1,47 +1,19 @@
 // --help, --version and /CHECK: answers on the standard streams, no terminal, no call.
 #include "curalex/program_info.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 
-#include "codec/local_screen.h"
 #include "curalex/record_file.h"
-#include "lintel/call/door_settings.h"
 #include "lintel/door.h"
-#include "platform/descriptors.h"
+#include "lintel/launch/call_door.h"
+#include "lintel/launch/launch_door.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
-#include "platform/system_services.h"
-#include "platform/terminal_keyboard.h"
 
 namespace curalex {
-
-namespace {
-class NoScreen : public platform::ScreenPresenter {
- public:
-  void Present(const platform::LocalScreen&) override {}
-  bool Shows() const override { return false; }
-};
-
-// /CHECK reaches no caller.
-class NoLines : public platform::TransportFactory {
- public:
-  std::unique_ptr<platform::Transport> Open(platform::LineKind, int) override { return nullptr; }
-};
-
-class NoShell : public platform::Shell {
- public:
-  bool Available() const override { return false; }
-  bool Start() override { return false; }
-  int Fd() const override { return -1; }
-  bool Running() override { return false; }
-  void HangUp() override {}
-};
-}  // namespace
 
 std::string Usage() {
   return std::string("Curalex ") + kVersion +
@@ -83,45 +55,46 @@ std::string Usage() {
          "directory.\n";
 }
 
+namespace {
+// The bare start's text: the short usage and where to read more.
+const char* const kBareStartText =
+    "Usage: curalex CONFIG [/FD] [/NODE=n] [/DROP=path] [switches]\n"
+    "       curalex CONFIG [switches] /CHECK\n"
+    "       curalex LOCAL\n"
+    "Try 'curalex --help' for more information.\n";
+}  // namespace
+
+lintel::DoorInfo DoorDescription() {
+  lintel::DoorInfo info;
+  info.name = "Tarnwick's Curalex ";
+  info.version = kVersion;
+  info.program = "Curalex";
+  info.inactivity_limit = kInactivityLimitSeconds;
+  info.help_text = Usage();
+  info.version_text = VersionText("curalex");
+  info.bare_start_text = kBareStartText;
+  info.check = CheckDoorFiles;
+  return info;
+}
+
 int PrintProgramInfo(const lintel::CommandLine& cl, std::ostream& out) {
-  if (cl.help) {
-    out << Usage();
-  } else {
-    out << VersionText("curalex");
-  }
-  out.flush();
-  return lintel::exit_code::kCallEnded;
+  return lintel::PrintProgramInfo(cl, DoorDescription(), out);
 }
 
 std::optional<int> BareStart(const std::vector<std::string>& args, bool at_terminal,
                              std::ostream& err) {
-  if (!args.empty() || !at_terminal) return std::nullopt;
-  err << "Usage: curalex CONFIG [/FD] [/NODE=n] [/DROP=path] [switches]\n"
-         "       curalex CONFIG [switches] /CHECK\n"
-         "       curalex LOCAL\n"
-         "Try 'curalex --help' for more information.\n";
-  err.flush();
-  return lintel::exit_code::kSetupFailed;
+  return lintel::BareStart(args, at_terminal, DoorDescription(), err);
 }
 
 int CheckSetUp(platform::Platform& platform, const std::vector<std::string>& args) {
-  lintel::Door door(platform, args);
-  door.settings().InactivityLimit = kInactivityLimitSeconds;
-  try {
-    door.CheckSetUp([&](const auto& say, std::vector<std::string>& problems) {
-      CheckDoorFiles(door, say, problems);
-    });
-  } catch (const lintel::DoorExit& e) {
-    return e.code;
-  }
-  return lintel::exit_code::kSetupFailed;  // not reached: the check always ends the program
+  return lintel::CheckDoor(platform, args, DoorDescription());
 }
 
-void CheckDoorFiles(lintel::Door& door,
-                    const std::function<void(const std::string&, const std::string&)>& say,
+void CheckDoorFiles(lintel::Call& call, const lintel::DoorInfo::Say& say,
                     std::vector<std::string>& problems) {
-  platform::FileSystem& files = door.platform().files;
-  const std::filesystem::path records = door.ResolvePath("curalex.dat");
+  // The record file through the platform's file system, as the record features read it.
+  platform::FileSystem& files = lintel::DoorOf(call).platform().files;
+  const std::filesystem::path records = call.ResolvePath("curalex.dat");
   if (!files.CanRead(records)) {
     problems.push_back(records.string() +
                        ": missing or unreadable (build it with curalex-db build SOURCE " +
@@ -135,37 +108,10 @@ void CheckDoorFiles(lintel::Door& door,
     }
   }
   for (const char* name : {"cur.ans", "cur.asc"}) {
-    const std::filesystem::path screen = door.ResolvePath(name);
+    const std::filesystem::path screen = call.ResolvePath(name);
     if (!files.CanRead(screen))
       problems.push_back(screen.string() + ": title screen missing or unreadable");
   }
-}
-
-std::optional<int> RunWithoutCall(const std::vector<std::string>& args,
-                                  const std::vector<int>& inherited) {
-  const lintel::CommandLine cl = lintel::CommandLine::Parse(args);
-  if (cl.help || cl.version) return PrintProgramInfo(cl, std::cout);
-  if (std::optional<int> code =
-          BareStart(args, isatty(STDIN_FILENO) && isatty(STDERR_FILENO), std::cerr))
-    return code;
-  if (!cl.check) return std::nullopt;
-  platform::SystemClock clock;
-  platform::ProcessEnvironment env;
-  platform::LinuxMachine machine;
-  platform::LocalScreen screen;
-  NoScreen no_screen;
-  platform::NoKeyboard no_keys;
-  NoLines no_lines;
-  NoShell no_shell;
-  // The sysop runs /CHECK at a shell: every problem goes to standard error.
-  platform::StandardStreamsReporter reporter(true);
-  platform::RealFileSystem files;
-  platform::Platform p{clock,    screen,   no_screen, no_keys, no_lines,
-                       no_shell, env,      machine,   files,   std::filesystem::current_path(),
-                       nullptr,  &reporter};
-  p.inherited_fds = inherited;
-  p.describe_descriptor = platform::DescribeDescriptor;
-  return CheckSetUp(p, args);
 }
 
 }  // namespace curalex

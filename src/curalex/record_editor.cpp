@@ -1,9 +1,7 @@
 // The sysop's record editor: its menu, adding and editing records field by field.
 #include <climits>
 
-#include "codec/local_screen.h"
 #include "curalex/application.h"
-#include "lintel/display/door_output.h"
 #include "lintel/text.h"
 
 namespace curalex {
@@ -76,31 +74,31 @@ std::optional<int64_t> WholeNumber(const std::string& entry) {
 }  // namespace
 
 void Application::RecordEditor() {
-  door_.screen().ClearWindow();
+  call_.ClearSysopScreen();
   EditorMenu();
 }
 
 void Application::EditorMenu() {
   for (;;) {
-    door_.output().ClearScreen(0);
+    call_.ClearScreen(0);
     records_.Close();
     records_.Open();
     if (!records_.CanWrite()) {
       // A read-only database still serves callers; the editor has nothing to do with it.
       Print("The record file is read-only.", 12);
-      door_.LocalLineInput("Press Enter: ", kPauseWidth);
+      call_.LocalLineInput("Press Enter: ", kPauseWidth);
       records_.Close();
       return;
     }
     Print(
         "There are " + lintel::NumericText(records_.RecordCount()) + " Medical records in DataBase",
         12);
-    door_.output().NewLines(1);
+    call_.NewLines(1);
     for (const char* line : {"[1] Add New Illness", "[2] Edit a Record Number",
                              "[3] List Medical Records", "[4] Delete Medical Record", "[5] Quit"})
       Print(line, 3);
-    door_.output().NewLines(1);
-    const std::string choice = door_.LocalLineInput("? ", kChoiceWidth);
+    call_.NewLines(1);
+    const std::string choice = call_.LocalLineInput("? ", kChoiceWidth);
     if (choice == "1") {
       while (AddRecord()) {
       }
@@ -108,10 +106,10 @@ void Application::EditorMenu() {
       EditRecord();
     } else if (choice == "3") {
       ListRecords();
-      door_.screen().ClearWindow();
+      call_.ClearSysopScreen();
     } else if (choice == "4") {
       DeleteRecord();
-      door_.screen().ClearWindow();
+      call_.ClearSysopScreen();
     } else {
       records_.Close();
       return;
@@ -120,47 +118,46 @@ void Application::EditorMenu() {
 }
 
 bool Application::AddRecord() {
-  door_.output().ClearScreen(0);
+  call_.ClearScreen(0);
   records_.Close();
   records_.Open();
   record_.Blank();
   EnterFields(true);
-  door_.output().ClearScreen(0);
+  call_.ClearScreen(0);
   // Appended at the end of the file as it is now, so a record another node added while
   // these fields were typed is kept too.
   records_.AppendRecord(record_);
-  door_.screen().WriteConsole("\r\n");
-  const std::string answer = door_.LocalLineInput("Enter Another? ", kChoiceWidth);
+  call_.SysopText("\r\n");
+  const std::string answer = call_.LocalLineInput("Enter Another? ", kChoiceWidth);
   // Y goes on; N, Enter alone and any other reply go back to the editor menu.
   return answer == "Y" || answer == "y";
 }
 
 void Application::EditRecord() {
   records_.Close();
-  door_.output().ClearScreen(0);
-  auto& sc = door_.screen();
+  call_.ClearScreen(0);
   int32_t n = 0;
   for (;;) {
     const std::string entry =
-        door_.LocalLineInput("Number of Record to edit: ", kRecordNumberWidth);
+        call_.LocalLineInput("Number of Record to edit: ", kRecordNumberWidth);
     std::optional<int64_t> value = WholeNumber(entry);
     if (!value || *value < SHRT_MIN || *value > SHRT_MAX) {
-      sc.WriteConsole("Redo from start\r\n");
+      call_.SysopText("Redo from start\r\n");
       continue;
     }
     records_.Open();
     const int32_t count = records_.RecordCount();
     records_.Close();
     if (count < 1) {
-      sc.WriteConsole("There are no records to edit.\r\n");
-      door_.LocalLineInput("Press Enter: ", kPauseWidth);
+      call_.SysopText("There are no records to edit.\r\n");
+      call_.LocalLineInput("Press Enter: ", kPauseWidth);
       return;
     }
     if (*value >= 1 && *value <= count) {
       n = static_cast<int32_t>(*value);
       break;
     }
-    sc.WriteConsole("No such record: choose 1 to " + std::to_string(count) + ".\r\n");
+    call_.SysopText("No such record: choose 1 to " + std::to_string(count) + ".\r\n");
   }
   records_.Open();
   records_.ReadRecord(n, record_);
@@ -170,30 +167,30 @@ void Application::EditRecord() {
   ShowRecord();
   record_.Blank();
   EnterFields(false);
-  door_.output().ClearScreen(0);
+  call_.ClearScreen(0);
   const RecordFile::Saved saved = records_.SaveEdit(n, as_read, record_);
-  sc.WriteConsole("\r\nSaving...");
+  call_.SysopText("\r\nSaving...");
   records_.Close();
   if (saved.appended) {
     // Nothing typed is lost: the sysop is told where it went.
-    sc.WriteConsole("\r\nRecord changed by another node: saved as record " +
+    call_.SysopText("\r\nRecord changed by another node: saved as record " +
                     std::to_string(saved.number) + ".\r\n");
-    door_.LocalLineInput("Press Enter: ", kPauseWidth);
+    call_.LocalLineInput("Press Enter: ", kPauseWidth);
   }
 }
 
 void Application::EnterFields(bool add) {
   bool first = true;
   for (const FieldPlan& field : Plan()) {
-    if (!first) door_.output().ClearScreen(0);
+    if (!first) call_.ClearScreen(0);
     first = false;
     const std::vector<std::string>& texts =
         !add && !field.edit_texts.empty() ? field.edit_texts : field.add_texts;
     for (const std::string& text : texts) Print(text, 15);
     for (size_t k = 1; k <= field.lines; ++k) {
       ReadLine();
-      if (field.lines > 1 && door_.input().InputText.empty()) break;
-      const std::string stored = lintel::Upper(door_.input().InputText);
+      if (field.lines > 1 && call_.InputText().empty()) break;
+      const std::string stored = lintel::Upper(call_.InputText());
       if (field.lines == 1)
         record_.Set({field.offset, field.width}, stored);
       else

@@ -1,22 +1,21 @@
 // The record viewer: a record on two pages of 23 rows, each ending with a key wait.
 #include "curalex/application.h"
 #include "curalex/record_sources.h"
-#include "lintel/display/door_output.h"
 #include "lintel/text.h"
 
 namespace curalex {
 
 bool Application::ShowMatch() {
   ShowRecord();
-  door_.output().NewLines(1);
-  door_.PressEnter();
+  call_.NewLines(1);
+  call_.PressEnter();
   PrintStaying("MORE : [^Y^/^N^] : ", 11);
   ReadLine();
-  return lintel::Upper(door_.input().InputText) != "N";
+  return lintel::Upper(call_.InputText()) != "N";
 }
 
 void Application::WaitAnyKey() {
-  door_.GetInput({.max_length = 1,
+  call_.GetInput({.max_length = 1,
                   .time_limit = 180,
                   .echo_fg = Colour::Black,
                   .auto_return = true,
@@ -33,16 +32,16 @@ void Application::ShowRecord() {
   };
   auto page_top = [&](const char* title) {
     int16_t row = 1, column = 1, length = 80;
-    door_.output().DrawLine(row, column, length, "H", {.line_style = 2});
-    door_.output().DisplayText(title, {.bg = Colour::Red,
-                                       .row = 1,
-                                       .column = 1,
-                                       .new_line = true,
-                                       .centre = true,
-                                       .colour_codes = true});
+    call_.DrawLine(row, column, length, "H", {.line_style = 2});
+    call_.DisplayText(title, {.bg = Colour::Red,
+                              .row = 1,
+                              .column = 1,
+                              .new_line = true,
+                              .centre = true,
+                              .colour_codes = true});
   };
 
-  door_.output().ClearScreen(0);
+  call_.ClearScreen(0);
   page_top(" Curalex    Page One ");
   PrintStaying("Illness: ", 11);
   Print(std::string(r.IllnessName()), 12);
@@ -54,11 +53,11 @@ void Application::ShowRecord() {
   Print(std::string(r.RiskGroup()), 15);
   Print("Cause :", 11);
   Print(std::string(r.Cause()), 15);
-  door_.output().DisplayText(
+  call_.DisplayText(
       " Press Any Key for Next Page ",
       {.bg = Colour::Red, .row = 23, .column = 1, .centre = true, .colour_codes = true});
   WaitAnyKey();
-  door_.output().ClearScreen(0);
+  call_.ClearScreen(0);
 
   page_top(" Curalex    Page Two ");
   PrintStaying("Illness :", 11);
@@ -77,11 +76,11 @@ void Application::ShowRecord() {
       Print(std::string(r.Prevention(k)), 15);
     }
   }
-  door_.output().DisplayText(
+  call_.DisplayText(
       " Press Any Key to Continue ",
       {.bg = Colour::Red, .row = 23, .column = 1, .centre = true, .colour_codes = true});
   WaitAnyKey();
-  door_.output().ClearScreen(0);
+  call_.ClearScreen(0);
 }
 
 }  // namespace curalex

@@ -8,17 +8,17 @@
 #include "curalex/application.h"
 #include "curalex/record_sources.h"
 #include "curalex/warning_phrases.h"
-#include "lintel/display/door_output.h"
-#include "lintel/door/command_line.h"
-#include "platform/platform.h"
+#include "lintel/call.h"
+#include "platform/file_system.h"
 
 namespace curalex {
 
 namespace {
 // The file's text, or nothing when it cannot be read.
-std::optional<std::string> ReadIfThere(lintel::Door& door, const char* name) {
+std::optional<std::string> ReadIfThere(platform::FileSystem& files, const lintel::Call& call,
+                                       const char* name) {
   try {
-    return door.platform().files.ReadWhole(door.ResolvePath(name));
+    return files.ReadWhole(call.ResolvePath(name));
   } catch (const platform::FileError&) {
     return std::nullopt;
   }
@@ -28,7 +28,7 @@ std::optional<std::string> ReadIfThere(lintel::Door& door, const char* name) {
 const SourceIndex& Application::Sources() {
   // Read afresh every time, parsed again only when the text has changed: a missing file
   // reads as an empty one, which holds no entries either.
-  std::string text = ReadIfThere(door_, "curalex.ref").value_or(std::string());
+  std::string text = ReadIfThere(files_, call_, "curalex.ref").value_or(std::string());
   if (text != sources_text_) {
     sources_ = SourceIndex::Parse(text);
     sources_text_ = std::move(text);
@@ -37,12 +37,12 @@ const SourceIndex& Application::Sources() {
 }
 
 CallerNotices Application::Notices() const {
-  const lintel::CommandLine& cl = door_.command_line();
+  const lintel::CommandLineInfo cl = call_.Switches();
   return CallerNotices(cl.emergency_number, cl.crisis_line);
 }
 
 std::vector<SearchTerm> Application::Terms(const std::vector<std::string>& entries) {
-  const std::optional<std::string> text = ReadIfThere(door_, "synonyms.txt");
+  const std::optional<std::string> text = ReadIfThere(files_, call_, "synonyms.txt");
   const SynonymTable table = text ? SynonymTable::Parse(*text) : SynonymTable();
   std::vector<SearchTerm> terms;
   for (const std::string& entry : entries) terms.push_back({entry, table.Alternatives(entry)});
@@ -50,13 +50,13 @@ std::vector<SearchTerm> Application::Terms(const std::vector<std::string>& entri
 }
 
 void Application::WarnBeforeMatches(const std::vector<std::string>& entries) {
-  const std::optional<std::string> text = ReadIfThere(door_, "warnings.txt");
+  const std::optional<std::string> text = ReadIfThere(files_, call_, "warnings.txt");
   const WarningPhrases phrases = text ? WarningPhrases::Parse(*text) : WarningPhrases::Fallback();
   const std::vector<std::string> lines = Notices().WarningLines(phrases.Find(entries));
   if (lines.empty()) return;
-  door_.output().NewLines(1);
+  call_.NewLines(1);
   for (const std::string& line : lines) Print(line, 12);
-  door_.PressEnter();
+  call_.PressEnter();
 }
 
 }  // namespace curalex

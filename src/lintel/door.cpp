@@ -37,7 +37,11 @@ Door::~Door() = default;
 platform::LocalScreen& Door::screen() { return p_.screen; }
 bool Door::LocalScreenShown() const { return p_.presenter.Shows(); }
 void Door::StartUpDone() { phase_.StartUpDone(); }
-void Door::HandleSysopKey(Key key) { console_.HandleKey(key); }
+void Door::HandleSysopKey(Key key) {
+  if (sysop_key_hook_ && sysop_key_hook_(key)) return;
+  console_.HandleKey(key);
+}
+bool Door::CallerUsesUtf8() const { return caller_keys_.charset() == platform::Charset::Utf8; }
 void Door::NotePendingFailure(int16_t number, int16_t checkpoint) {
   phase_.NotePendingFailure(number, checkpoint);
 }

@@ -32,6 +32,7 @@ using platform::Key;
 
 // The door's components, each in its own header: a file that uses one includes that header.
 struct Caller;
+struct OnlineNode;
 struct DoorSettings;
 struct DoorCursor;
 struct DropFileFormat;
@@ -47,6 +48,7 @@ class Configuration;
 class DoorOutput;
 class DropFileStore;
 struct EchoAction;
+struct QuietSleep;
 class MonitorLink;
 class SerialPort;
 class SysopConsole;
@@ -114,8 +116,12 @@ class Door final : private FailureTrap, private ConsoleHost {
   const InputState& input() const { return input_; }
   void CheckTimeLimits(int32_t& last_key_time);
   void HandleCarrierLoss() override;
-  // A sysop key (the sysop console's).
+  // A sysop key: the application's hook sees it first and may take it, else the sysop console
+  // acts on it.
   void HandleSysopKey(Key key);
+  void SetSysopKeyHook(std::function<bool(Key)> hook) { sysop_key_hook_ = std::move(hook); }
+  // Whether the caller's line speaks UTF-8 (start-up's probe or /UTF8), else CP437.
+  bool CallerUsesUtf8() const;
   [[noreturn]] void EndDoor(std::string choice) override;
   void PressEnter() override;
   void ShowFile(std::string& name);
@@ -139,6 +145,9 @@ class Door final : private FailureTrap, private ConsoleHost {
   TimeAccount& time() { return time_; }
   // What the door is showing, for the sysop's monitor ("main menu", a feature's name ...).
   void SetActivity(std::string activity);
+  // Who's online in `folder`: the nodes running there, this door's own from its own status.
+  // Waits at most timeout_ms, after sending the caller what was gathered.
+  std::vector<OnlineNode> WhoIsOnline(const std::filesystem::path& folder, int timeout_ms);
 
  private:
   // A test's view of the components (tests/support/door_probe.h).
@@ -191,14 +200,25 @@ class Door final : private FailureTrap, private ConsoleHost {
   [[noreturn]] void ShortPcboardSysFailed(const ShortPcboardSys& short_file);
 
   // Output and waiting.
-  // GetInput's wait: longer after a quiet spell.
-  void WaitForInput(int32_t now, int32_t input_deadline);
+  // GetInput's wait, until the next second at which something is due; what it says is
+  // whether it slept past status refreshes that nobody watched.
+  QuietSleep WaitForInput(int32_t now, int32_t input_deadline);
+  // Before a pass checks the limits: the status refresh a quiet sleep passed, made as the
+  // per-half-minute cadence made it, so every figure is the one that cadence gives.
+  void CatchUpRefresh(const QuietSleep& sleep, int32_t now);
+  // A screen shows the status line: the local screen with the local display on, or a monitor.
+  bool StatusLineWatched() const;
+  // The quiet spells' windows close and open a serial device again (see CheckTimeLimits):
+  // the only line for which they do anything.
+  bool ReopensLineInQuietSpells() const;
   // Shows what the line editor asked for, in the input's echo colours.
   void ShowEcho(const EchoAction& action, const TextOptions& colours);
   // The one wait of every loop that waits for a key (GetInput, the sysop's line input, a
   // Delay that a key ends): the sysop's screen brought up to date, then at most timeout_ms
-  // until the keyboard, or with caller_too the caller's line, has something.
-  void WaitForKeys(int timeout_ms, bool caller_too);
+  // until the keyboard, or with caller_too the caller's line, has something. With wall_clock
+  // the timeout is wall-clock time and a clock set or a change of summer time ends the wait
+  // too: true when one did.
+  bool WaitForKeys(int timeout_ms, bool caller_too, bool wall_clock = false);
   // After a wait, which the BBS's pidfd ends: whether the process that started the door has gone.
   void NoteParentGone();
   // The sysop's next key: the local keyboard's, else the monitor's that holds the keys.
@@ -239,7 +259,8 @@ class Door final : private FailureTrap, private ConsoleHost {
   SysopConsole& console_;
 
   std::string farewell_;
-  int16_t fossil_status_ = 0;  // the BBS's driver's answer when the line was opened
+  std::function<bool(Key)> sysop_key_hook_;  // the application's look at the sysop's keys
+  int16_t fossil_status_ = 0;                // the BBS's driver's answer when the line was opened
   bool last_input_local_ = false;
   bool parent_gone_ = false;  // the process that started the door has gone (seen after a wait)
   bool notice_sent_ = false;

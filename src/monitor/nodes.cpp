@@ -1,14 +1,8 @@
 // Finding the nodes of a door folder and describing them.
 #include "monitor/nodes.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -20,45 +14,51 @@ namespace sysmon {
 namespace pm = platform::monitor;
 
 namespace {
-int64_t NowMs() {
-  struct timespec ts {};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-}
-
-bool OwnedByUs(const struct stat& st) { return st.st_uid == geteuid() || st.st_uid == 0; }
-
 std::string Fit(std::string s, size_t width) {
   if (s.size() > width) s.resize(width);
   return s + std::string(width - s.size(), ' ');
 }
+
+Outcome OutcomeOf(pm::Answer answer) {
+  switch (answer) {
+    case pm::Answer::Live:
+      return Outcome::Live;
+    case pm::Answer::Stale:
+      return Outcome::Stale;
+    case pm::Answer::Denied:
+      return Outcome::Denied;
+    case pm::Answer::Refused:
+      return Outcome::Refused;
+    case pm::Answer::Own:  // the monitor publishes no socket of its own
+    case pm::Answer::Silent:
+    case pm::Answer::Failed:
+      break;
+  }
+  return Outcome::Failed;
+}
 }  // namespace
 
-Folder::~Folder() {
-  if (fd_ >= 0) close(fd_);
-}
-
 bool Folder::Open(const std::filesystem::path& dir, std::string& why) {
-  path_ = std::filesystem::absolute(dir) / pm::kFolder;
-  fd_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd_ >= 0) {
-    // Only the folder a door of this user (or root) made is trusted: what answers in another
-    // user's folder may be anyone's program.
-    struct stat st {};
-    if (fstat(fd_, &st) == 0 && OwnedByUs(st)) return true;
-    why = path_.string() + " belongs to another user: run curalex-monitor as the user the " +
-          "doors run as";
-    return false;
+  int err = 0;
+  switch (folder_.Open(dir, err)) {
+    case pm::NodeFolder::Error::None:
+      return true;
+    case pm::NodeFolder::Error::OtherUser:
+      why = path().string() + " belongs to another user: run curalex-monitor as the user the " +
+            "doors run as";
+      break;
+    case pm::NodeFolder::Error::Missing:
+      why = "no door has published a node in " + dir.string() + " (there is no " +
+            std::string(pm::kFolder) + "/ folder); give the door's folder with -C DIR";
+      break;
+    case pm::NodeFolder::Error::NoAccess:
+      why = path().string() + ": permission denied. The doors here run as another user: run " +
+            "curalex-monitor as that user";
+      break;
+    case pm::NodeFolder::Error::Other:
+      why = path().string() + ": " + std::strerror(err);
+      break;
   }
-  const int err = errno;
-  if (err == ENOENT)
-    why = "no door has published a node in " + dir.string() + " (there is no " +
-          std::string(pm::kFolder) + "/ folder); give the door's folder with -C DIR";
-  else if (err == EACCES)
-    why = path_.string() + ": permission denied. The doors here run as another user: run " +
-          "curalex-monitor as that user";
-  else
-    why = path_.string() + ": " + std::strerror(err);
   return false;
 }
 
@@ -66,77 +66,24 @@ Node::~Node() {
   if (fd >= 0) close(fd);
 }
 
-Probe ProbeSocket(const Folder& folder, const std::string& name, int timeout_ms) {
-  Probe probe;
-  probe.socket = name;
-  struct stat st {};
-  if (fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-      (!S_ISSOCK(st.st_mode) || !OwnedByUs(st))) {
-    probe.error = S_ISSOCK(st.st_mode) ? "the socket belongs to another user; not connected"
-                                       : "not a socket; not connected";
-    return probe;
-  }
-  int fd = -1, err = 0;
-  switch (pm::ConnectSocket(folder.fd(), folder.path(), name, fd, err)) {
-    case pm::Reach::Connected:
-      break;
-    case pm::Reach::Refused:
-      unlinkat(folder.fd(), name.c_str(), 0);
-      probe.outcome = Outcome::Stale;
-      return probe;
-    case pm::Reach::Denied:
-      probe.outcome = Outcome::Denied;
-      return probe;
-    case pm::Reach::Missing:  // gone between listing and connecting: the door has ended
-      probe.outcome = Outcome::Stale;
-      return probe;
-    case pm::Reach::Failed:
-      probe.error = err == EAGAIN ? "the door is busy; try again" : std::strerror(err);
-      return probe;
-  }
-  auto node = std::make_unique<Node>();
-  node->socket = name;
-  node->fd = fd;
-  const int64_t end = NowMs() + timeout_ms;
-  for (;;) {
-    if (std::optional<pm::Message> m = node->decoder.Next()) {
-      if (const pm::Hello* h = std::get_if<pm::Hello>(&*m)) {
-        node->hello = *h;
-        probe.outcome = Outcome::Live;
-        probe.node = std::move(node);
-      } else {
-        probe.error = "the door did not greet first";
-      }
-      return probe;
-    }
-    if (node->decoder.Failed()) {
-      probe.error = "the door's greeting is not understood (" + node->decoder.Error() + ")";
-      return probe;
-    }
-    const int64_t left = end - NowMs();
-    if (left <= 0) {
-      probe.error = "the door does not answer";
-      return probe;
-    }
-    struct pollfd p {
-      fd, POLLIN, 0
-    };
-    if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-    char buffer[4096];
-    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-    if (n == 0 || (n < 0 && errno == ECONNRESET)) {
-      probe.outcome = Outcome::Refused;
-      return probe;
-    }
-    if (n > 0) node->decoder.Feed(std::string_view(buffer, static_cast<size_t>(n)));
-  }
-}
-
-std::vector<Probe> ProbeAll(const Folder& folder, std::optional<int> node, int timeout_ms) {
+std::vector<Probe> ProbeAll(const Folder& folder, std::optional<int> node, int timeout_ms,
+                            bool attach) {
+  pm::AskOptions options;
+  options.timeout_ms = timeout_ms;
+  options.node = node;
+  options.keep = attach;
   std::vector<Probe> probes;
-  for (const std::string& name : pm::SocketNames(folder.fd())) {
-    if (node && pm::ParseSocketName(name)->node != *node) continue;
-    probes.push_back(ProbeSocket(folder, name, timeout_ms));
+  for (pm::NodeReply& reply : pm::AskNodes(folder.nodes(), options)) {
+    Probe& probe = probes.emplace_back();
+    probe.outcome = OutcomeOf(reply.answer);
+    probe.socket = reply.socket;
+    probe.error = reply.answer == pm::Answer::Own ? "this process's own socket" : reply.error;
+    if (probe.outcome != Outcome::Live) continue;
+    probe.node = std::make_unique<Node>();
+    probe.node->socket = reply.socket;
+    probe.node->hello = reply.hello;
+    probe.node->fd = reply.connection.Release();
+    probe.node->decoder = std::move(reply.decoder);
   }
   return probes;
 }

@@ -9,24 +9,20 @@
 #include <vector>
 
 #include "codec/monitor/protocol.h"
+#include "platform/monitor/query.h"
 
 namespace sysmon {
 
 // The open monitor/ folder of a door folder.
 class Folder {
  public:
-  Folder() = default;
-  ~Folder();
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
   // Opens DIR/monitor; false with a message for the sysop in `why`.
   bool Open(const std::filesystem::path& dir, std::string& why);
-  int fd() const { return fd_; }
-  const std::filesystem::path& path() const { return path_; }
+  const platform::monitor::NodeFolder& nodes() const { return folder_; }
+  const std::filesystem::path& path() const { return folder_.path(); }
 
  private:
-  int fd_ = -1;
-  std::filesystem::path path_;
+  platform::monitor::NodeFolder folder_;
 };
 
 // A live node, connected: its greeting and what came after it.
@@ -53,10 +49,11 @@ struct Probe {
   std::string error;
 };
 
-// Connects to one socket and waits at most timeout_ms for its greeting; a stale one is removed.
-Probe ProbeSocket(const Folder& folder, const std::string& name, int timeout_ms);
-// Every socket in the folder, or those of one node.
-std::vector<Probe> ProbeAll(const Folder& folder, std::optional<int> node, int timeout_ms);
+// Every socket in the folder, or those of one node, asked at once; the whole wait is at most
+// timeout_ms. attach: Live ones stay connected, to attach to; otherwise each only gives its
+// greeting, and the doors count none of them as a watching monitor. A stale one is removed.
+std::vector<Probe> ProbeAll(const Folder& folder, std::optional<int> node, int timeout_ms,
+                            bool attach);
 
 // The list's heading and one line for a node: node, caller, minutes left, minutes on, what the
 // door shows, idle time.

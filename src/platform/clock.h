@@ -24,6 +24,11 @@ class Clock {
   // Waits until one of the descriptors is readable (or hung up) or the timeout passes.
   // Descriptors below 0 are ignored.
   virtual void WaitReadable(std::span<const int> fds, int timeout_ms) = 0;
+  // The same, for a wait aimed at a time of day: timeout_ms is wall-clock time, and the wait
+  // also ends when the wall clock is set (by hand or by a time server's step) and when local
+  // time changes its offset from UTC (summer time begins or ends), so that a sleep of hours
+  // is aimed again. True when one of those changes ended it.
+  virtual bool WaitReadableOnWallClock(std::span<const int> fds, int timeout_ms) = 0;
 };
 
 }  // namespace platform

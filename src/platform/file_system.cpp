@@ -159,15 +159,20 @@ bool RealFileSystem::CanWrite(const std::filesystem::path& path) {
 std::string RealFileSystem::ReadWhole(const std::filesystem::path& path) {
   UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) files::Throw(path, errno);
+  // Read straight into the string: a buffer on the stack would leave its pages, and those of
+  // every call below it, dirty for the rest of the call.
+  constexpr size_t kChunk = 8192;
   std::string data;
-  char buffer[8192];
+  size_t used = 0;
   for (;;) {
-    ssize_t n = read(fd.Get(), buffer, sizeof buffer);
+    data.resize(used + kChunk);
+    ssize_t n = read(fd.Get(), data.data() + used, kChunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) files::Throw(path, errno);
     if (n == 0) break;
-    data.append(buffer, static_cast<size_t>(n));
+    used += static_cast<size_t>(n);
   }
+  data.resize(used);
   return data;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/keyboard.h"
 #include "platform/monitor/endpoint.h"
+#include "platform/monitor/query.h"
 #include "platform/setup_reporter.h"
 #include "platform/shell.h"
 #include "platform/transport.h"
@@ -56,6 +57,11 @@ struct Platform {
   // Opens the sysop's monitor socket once the door knows its node: the server, or nullptr
   // with the reason in `why`. Unset: no monitor (a scenario test may give a fake one).
   std::function<monitor::Endpoint*(int node, std::string& why)> open_monitor = nullptr;
+  // Who's online: the greetings of the nodes of a door folder's monitor/, all asked at once and
+  // waited for at most timeout_ms. Read-only, so every door has the real one unless a scenario
+  // test gives its own.
+  std::function<std::vector<monitor::NodeReply>(const std::filesystem::path& dir, int timeout_ms)>
+      ask_nodes = monitor::AskDoorFolder;
 };
 
 }  // namespace platform

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/memory.h"
+#include "platform/offset_change.h"
+
 namespace platform {
 
 LocalTime SystemClock::Now() {
@@ -44,7 +47,54 @@ void SystemClock::WaitReadable(std::span<const int> fds, int timeout_ms) {
   std::vector<struct pollfd> p;
   for (int fd : fds)
     if (fd >= 0) p.push_back({fd, POLLIN, 0});
-  poll(p.data(), p.size(), timeout_ms);
+  ReleaseBeforeLongWait(timeout_ms);
+  if (poll(p.data(), p.size(), timeout_ms) != 0) active_ = true;
+}
+
+void SystemClock::ReleaseBeforeLongWait(int timeout_ms) {
+  // A wait of a second or more after some activity may be the start of a quiet spell: what
+  // the activity freed goes back to the kernel first, so an idle node holds only what it uses.
+  // A wait that follows one that merely timed out has nothing new to give back.
+  if (active_ && (timeout_ms < 0 || timeout_ms >= 1000)) {
+    ReleaseFreeMemory();
+    active_ = false;
+  }
+}
+
+bool SystemClock::WaitReadableOnWallClock(std::span<const int> fds, int timeout_ms) {
+  if (timeout_ms <= 0) {
+    WaitReadable(fds, timeout_ms);
+    return false;
+  }
+  struct timespec at {};
+  clock_gettime(CLOCK_REALTIME, &at);
+  const time_t from = at.tv_sec;
+  at.tv_sec += timeout_ms / 1000;
+  at.tv_nsec += static_cast<long>(timeout_ms % 1000) * 1'000'000;
+  if (at.tv_nsec >= 1'000'000'000) {
+    ++at.tv_sec;
+    at.tv_nsec -= 1'000'000'000;
+  }
+  // The UTC clock does not jump when summer time begins or ends: the alarm goes at the change.
+  const std::optional<time_t> change = NextOffsetChange(from, at.tv_sec, ZoneOffsetAt);
+  const bool at_change = change && *change <= at.tv_sec;
+  if (at_change) at = {*change, 0};
+  if (!alarm_.Arm(at)) {
+    WaitReadable(fds, timeout_ms);
+    return false;
+  }
+  std::vector<struct pollfd> p;
+  for (int fd : fds)
+    if (fd >= 0) p.push_back({fd, POLLIN, 0});
+  p.push_back({alarm_.Fd(), POLLIN, 0});
+  ReleaseBeforeLongWait(timeout_ms);
+  // No timeout of its own: the alarm is the timeout, and a clock set ends the wait.
+  if (poll(p.data(), p.size(), -1) <= 0) return false;
+  for (size_t i = 0; i + 1 < p.size(); ++i)
+    if (p[i].revents != 0) active_ = true;
+  if ((p.back().revents & POLLIN) == 0) return false;
+  const WallAlarm::Fired fired = alarm_.Take();
+  return fired == WallAlarm::Fired::ClockSet || (fired == WallAlarm::Fired::Expired && at_change);
 }
 
 std::optional<std::string> ProcessEnvironment::Get(const std::string& name) const {

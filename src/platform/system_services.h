@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/environment.h"
+#include "platform/wall_alarm.h"
 
 namespace platform {
 
@@ -13,6 +14,14 @@ class SystemClock : public Clock {
   int64_t MonotonicMs() override;
   void SleepMs(int64_t ms) override;
   void WaitReadable(std::span<const int> fds, int timeout_ms) override;
+  bool WaitReadableOnWallClock(std::span<const int> fds, int timeout_ms) override;
+
+ private:
+  // Gives freed memory back before a wait that may begin a quiet spell.
+  void ReleaseBeforeLongWait(int timeout_ms);
+  // Whether anything came (a byte, a hang-up, a signal) since the heap was last trimmed.
+  bool active_ = true;
+  WallAlarm alarm_;  // opened by the first wall-clock wait
 };
 
 class ProcessEnvironment : public Environment {

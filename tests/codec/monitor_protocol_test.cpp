@@ -51,6 +51,7 @@ TEST(MonitorProtocol, ExactBytes) {
       {pm::Detach{}, "\x12\x00\x00"s},
       {pm::ShellStarted{}, "\x13\x00\x00"s},
       {pm::ShellEnded{}, "\x14\x00\x00"s},
+      {pm::Query{}, "\x15\x00\x00"s},
       {pm::Status{"AB", -3, 300, "chat", 0x01020304, true},
        "\x04\x11\x00"
        "\x02"
@@ -131,6 +132,8 @@ TEST(MonitorProtocol, MalformedOrOversizedEndsTheStream) {
        "ab"s},
       {"three bytes", monitor, "\x11\x03\x00\x00\x44\x44"s},
       {"detach with a payload", monitor, "\x12\x01\x00x"s},
+      {"query with a payload", monitor, "\x15\x01\x00x"s},
+      {"a query from a door", door, pm::Encode(pm::Query{})},
       {"short full frame", door, "\x02\x04\x00\x01\x01\x01\x00"s},
       {"cursor row 26", door, "\x03\x06\x00\x1A\x01\x01\x00\x00\x00"s},
       {"cursor column 0", door, "\x03\x06\x00\x01\x00\x01\x00\x00\x00"s},

@@ -50,4 +50,25 @@ TEST_F(Account, IdleTimeStartsAtTheFirstLook) {
   EXPECT_EQ(account.IdleSeconds(last), 42);
 }
 
+// The time runs out at the first half-minute whose update leaves under two minutes: the start
+// of the minute in which the door has used all but one, or none that day.
+TEST_F(Account, TheTimeRunsOutAtTheHalfMinuteOfItsLastMinute) {
+  struct Case {
+    int start_minute, entry, adjust;
+    int32_t now, at;
+  } cases[] = {
+      {600, 5, 0, 600 * 60 + 10, 604 * 60},
+      {600, 5, 0, 604 * 60 + 10, 604 * 60 + 30},  // the minute's second half-minute
+      {600, 5, -2, 600 * 60, 606 * 60},           // the sysop gave two minutes more
+      {1430, 999, 0, 1439 * 60, -1},              // not before midnight
+  };
+  for (const Case& c : cases) {
+    clock.SetTime(c.start_minute / 60, c.start_minute % 60, 0);
+    account.StartDoorClock();
+    s.TimeLeftAtEntry = static_cast<int16_t>(c.entry);
+    s.SysopTimeAdjust = static_cast<int16_t>(c.adjust);
+    EXPECT_EQ(account.TimeRunsOutAt(c.now), c.at) << c.now;
+  }
+}
+
 }  // namespace

@@ -273,6 +273,37 @@ TEST_F(MonitorServer, GreetsThenSendsAFullFrameThenOnlyChanges) {
   EXPECT_EQ(c->Read(), std::vector<pm::Message>{holding});
 }
 
+// A who's-online query costs the door one service: the greeting, with the status in it, and the
+// connection closed in that same service, whether the query came with the connection or after
+// the door had taken it. It never attaches, so no frame is ever made for it.
+TEST_F(MonitorServer, AQueryIsAnsweredOnceWithTheStatusAndClosed) {
+  server = Open();
+  Publish();
+  for (const bool query_first : {true, false}) {
+    TestClient c(dir.path(), server->SocketName());
+    const uint64_t before = server->Changes();
+    if (query_first) c.Send(pm::Query{});
+    server->Service();
+    if (!query_first) {
+      EXPECT_EQ(server->Fds().size(), 2u);  // an old lister's connection, until it says more
+      c.Send(pm::Query{});
+      server->Service();
+    }
+    EXPECT_EQ(server->Changes(), before + (query_first ? 1 : 2)) << query_first;
+    EXPECT_EQ(server->Fds().size(), 1u) << query_first;  // only the listening socket is left
+    EXPECT_EQ(server->Attached(), 0u);
+    c.Send(pm::Attach{});  // too late: the door has closed it
+    Publish();
+    const std::vector<pm::Message> got = c.Read();
+    ASSERT_EQ(got.size(), 1u) << query_first;
+    const pm::Hello* hello = std::get_if<pm::Hello>(&got[0]);
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hello->status, status);
+    EXPECT_TRUE(c.closed) << query_first;
+    EXPECT_EQ(server->Attached(), 0u);
+  }
+}
+
 TEST_F(MonitorServer, TheFirstToAttachHoldsTheKeysAndTheNextTakesThemOver) {
   server = Open();
   auto first = Attached();

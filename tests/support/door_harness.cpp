@@ -84,7 +84,12 @@ std::vector<std::string> Arguments(const std::string& command_line) {
 DoorHarness::DoorHarness(const std::string& command_line)
     : platform{clock, screen,  presenter, keyboard,   transports, shell,
                env,   machine, files,     dir.path(), nullptr,    &reporter},
-      door(platform, Arguments(command_line)) {}
+      door(platform, Arguments(command_line)) {
+  // The BBS's end: readable once the test's parent_gone says the BBS has gone.
+  platform.parent_gone_fd = kParentGoneFd;
+  clock.ReadableWhen(kParentGoneFd,
+                     [this] { return platform.parent_gone && platform.parent_gone(); });
+}
 
 void DoorHarness::ConnectCaller(bool ansi, bool colour) {
   ConnectCall(door, {.ansi = ansi, .colour = colour});

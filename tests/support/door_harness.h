@@ -32,6 +32,10 @@ class TempDir {
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& path);
 
+// The descriptor the harness gives for the BBS's end (no real descriptor: only the fake
+// clock's waits see it).
+constexpr int kParentGoneFd = 1 << 20;
+
 struct DoorHarness {
   // The command line as one text, split at blanks into the program's arguments.
   explicit DoorHarness(const std::string& command_line = "DOOR.CFG");

@@ -9,7 +9,7 @@ namespace fakes {
 
 platform::LocalTime FakeClock::Now() {
   // The door asks several times a pass; the calendar sum is done once a virtual second.
-  const int64_t second = ms_ / 1000;
+  const int64_t second = ms_ / 1000 + WallOffset();
   if (second == cached_second_) return cached_;
   struct tm tm {};
   tm.tm_year = start_.year - 1900;
@@ -17,21 +17,68 @@ platform::LocalTime FakeClock::Now() {
   tm.tm_mday = start_.day;
   tm.tm_hour = start_.hour;
   tm.tm_min = start_.minute;
-  tm.tm_sec = start_.second + static_cast<int>(ms_ / 1000);
+  tm.tm_sec = start_.second + static_cast<int>(second);
   timegm(&tm);  // normalises the fields, day and month roll-over included
   cached_second_ = second;
   cached_ = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
   return cached_;
 }
 
-void FakeClock::WaitReadable(std::span<const int>, int timeout_ms) {
+void FakeClock::WaitReadable(std::span<const int> fds, int timeout_ms) {
   ++waits;
+  wait_log.push_back({ms_, timeout_ms, false});
   int64_t wait = timeout_ms;
   for (const auto& next : timetables_) {
     const int64_t at = next();
     if (at > ms_) wait = std::min(wait, at - ms_);
   }
-  Pass(wait);
+  WaitOn(fds, wait);
+}
+
+bool FakeClock::WaitReadableOnWallClock(std::span<const int> fds, int timeout_ms) {
+  ++waits;
+  wait_log.push_back({ms_, timeout_ms, true});
+  int64_t wait = timeout_ms;
+  const int64_t change = NextChange();
+  if (change >= 0) wait = std::min(wait, change - ms_);
+  for (const auto& next : timetables_) {
+    const int64_t at = next();
+    if (at > ms_) wait = std::min(wait, at - ms_);
+  }
+  WaitOn(fds, wait);
+  const bool changed = change >= 0 && ms_ >= change;
+  if (changed) Delivered();
+  return changed;
+}
+
+void FakeClock::WaitOn(std::span<const int> fds, int64_t ms) {
+  std::vector<const std::function<bool()>*> watched;
+  for (const auto& [fd, ready] : readable_when_)
+    if (std::find(fds.begin(), fds.end(), fd) != fds.end()) watched.push_back(&ready);
+  auto readable = [&] {
+    return std::any_of(watched.begin(), watched.end(),
+                       [](const auto* ready) { return (*ready)(); });
+  };
+  if (watched.empty() || readable()) {
+    if (watched.empty()) Pass(ms);
+    return;
+  }
+  for (int64_t left = ms; left > 0 && !readable(); left -= kReadyStepMs)
+    Pass(std::min(left, kReadyStepMs));
+}
+
+int64_t FakeClock::WallOffset() const {
+  int64_t offset = 0;
+  for (const Change& c : changes_)
+    if (c.at <= ms_) offset += c.seconds;
+  return offset;
+}
+
+int64_t FakeClock::NextChange() const {
+  int64_t next = -1;
+  for (const Change& c : changes_)
+    if (c.at > ms_ && (next < 0 || c.at < next)) next = c.at;
+  return next;
 }
 
 void FakeClock::Pass(int64_t ms) {
@@ -44,6 +91,7 @@ void FakeClock::Pass(int64_t ms) {
   if (ms_ - last_event_ms_ <= idle_limit_ms) return;
   for (const auto& pending : scripts_)
     if (pending()) return;
+  if (NextChange() >= 0) return;
   std::cerr << "FAILED: the door waits, but nothing scripted is left (" << ms_ - last_event_ms_
             << " ms of virtual time since the last event)\n";
   throw Stalled{};
@@ -52,7 +100,7 @@ void FakeClock::Pass(int64_t ms) {
 void FakeClock::SetTime(int hour, int minute, int second) {
   start_.hour = hour;
   start_.minute = minute;
-  start_.second = second - static_cast<int>(ms_ / 1000);
+  start_.second = second - static_cast<int>(ms_ / 1000 + WallOffset());
   ms_ -= ms_ % 1000;
   cached_second_ = -1;
 }
@@ -160,6 +208,7 @@ class RecordingFile : public platform::File {
   RecordingFile(RecordingFileSystem& fs, std::unique_ptr<platform::File> real)
       : fs_(fs), real_(std::move(real)) {}
   size_t ReadAt(int64_t offset, char* data, size_t size) override {
+    if (fs_.before_read) fs_.before_read(Path(), offset, size);
     return real_->ReadAt(offset, data, size);
   }
   void WriteAt(int64_t offset, std::string_view bytes) override {

@@ -34,7 +34,29 @@ class FakeClock : public platform::Clock {
   void SleepMs(int64_t ms) override { Pass(ms); }
   // A wait ends early at the next scripted event, as a real one ends when a byte comes.
   void WaitReadable(std::span<const int>, int timeout_ms) override;
+  // Ends early also at the next change of the wall clock (StepWallClock, ChangeLocalOffset).
+  bool WaitReadableOnWallClock(std::span<const int>, int timeout_ms) override;
   int waits = 0;  // how often the door has waited
+  // A descriptor that a wait watches is readable once `ready` says so, which ends the wait as
+  // the BBS's pidfd ends a real one; it is asked every kReadyStepMs of virtual time meanwhile.
+  void ReadableWhen(int fd, std::function<bool()> ready) {
+    readable_when_.push_back({fd, std::move(ready)});
+  }
+  static constexpr int64_t kReadyStepMs = 100;
+  // Every wait: when it began (virtual ms), the timeout it asked for, on which clock.
+  struct Wait {
+    int64_t at;
+    int timeout_ms;
+    bool wall;
+  };
+  std::vector<Wait> wait_log;
+  // The wall clock is set forward (seconds > 0) or back at virtual time `at`: a wall-clock
+  // wait ends there, as a real one ends when the clock set cancels its timer.
+  void StepWallClock(int64_t at, int seconds) { changes_.push_back({at, seconds}); }
+  // Local time's offset from UTC changes at `at` (+3600: summer time begins, -3600: it ends).
+  // The door learns of it as from the real platform, which finds the change in the time zone:
+  // its wall-clock wait ends there. Here both move the time of day the same way.
+  void ChangeLocalOffset(int64_t at, int seconds) { changes_.push_back({at, seconds}); }
   void Advance(int64_t ms) {
     ms_ += ms;
     Delivered();
@@ -53,7 +75,18 @@ class FakeClock : public platform::Clock {
 
  private:
   void Pass(int64_t ms);
+  // Passes up to `ms`, less when a watched descriptor becomes readable.
+  void WaitOn(std::span<const int> fds, int64_t ms);
+  std::vector<std::pair<int, std::function<bool()>>> readable_when_;
+  // The seconds by which the wall clock has been moved until now; the next change after now.
+  int64_t WallOffset() const;
+  int64_t NextChange() const;
 
+  struct Change {
+    int64_t at;
+    int seconds;
+  };
+  std::vector<Change> changes_;
   platform::LocalTime start_;
   int64_t ms_ = 0;
   int64_t last_event_ms_ = 0;
@@ -249,6 +282,8 @@ class RecordingFileSystem : public platform::FileSystem {
   std::vector<Fault> faults;
   // Runs before each change is carried out (after it is recorded).
   std::function<void(const Change&)> before_change;
+  // Runs before each read of an opened file: its name, where and how much.
+  std::function<void(const std::filesystem::path&, int64_t offset, size_t size)> before_read;
 
   // Records a change; the fault that applies to it, if any.
   const Fault* Note(const Change& change);

@@ -140,6 +140,9 @@ std::optional<Message> Parse(uint8_t type, std::string_view payload) {
     case kShellEnded:
       m = ShellEnded{};
       break;
+    case kQuery:
+      m = Query{};
+      break;
     default:
       return std::nullopt;
   }
@@ -149,7 +152,7 @@ std::optional<Message> Parse(uint8_t type, std::string_view payload) {
 
 bool TravelsFrom(uint8_t type, Direction from) {
   const bool door = type >= kHello && type <= kStatus;
-  const bool monitor = type >= kAttach && type <= kShellEnded;
+  const bool monitor = type >= kAttach && type <= kQuery;
   return from == Direction::FromDoor ? door : monitor;
 }
 

@@ -102,6 +102,8 @@ std::string Encode(const Message& message) {
           type = kShellStarted;
         } else if constexpr (std::is_same_v<T, ShellEnded>) {
           type = kShellEnded;
+        } else if constexpr (std::is_same_v<T, Query>) {
+          type = kQuery;
         }
       },
       message);

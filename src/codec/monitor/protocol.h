@@ -21,6 +21,10 @@
 //                   a scan code
 //   Detach     (18) empty
 //   ShellStarted (19), ShellEnded (20) empty: the sysop's shell runs in the monitor's terminal
+//   Query      (21) empty: sent at once on connecting by a lister (who's online), which wants
+//                   only the greeting: the door closes the connection after its Hello and never
+//                   counts it as attached. A door that does not know it ends the connection
+//                   as for any unknown type, after the Hello it sent on accepting.
 //
 // A decoder refuses for good (the connection is ended) an unknown type, a type that does not
 // travel in its direction, a length past kMaxPayload, and a payload of the wrong shape.
@@ -106,9 +110,12 @@ struct ShellStarted {
 struct ShellEnded {
   bool operator==(const ShellEnded&) const = default;
 };
+struct Query {
+  bool operator==(const Query&) const = default;
+};
 
-using Message =
-    std::variant<Hello, FullFrame, CellRuns, Status, Attach, Key, Detach, ShellStarted, ShellEnded>;
+using Message = std::variant<Hello, FullFrame, CellRuns, Status, Attach, Key, Detach, ShellStarted,
+                             ShellEnded, Query>;
 
 // The encoded message, header included. A CellRuns too large for one message is not
 // encoded (empty result): send a FullFrame instead.

@@ -20,6 +20,7 @@ enum Type : uint8_t {
   kDetach = 18,
   kShellStarted = 19,
   kShellEnded = 20,
+  kQuery = 21,
 };
 
 constexpr size_t kCursorSize = 4;  // row, column, visible, bells

@@ -48,11 +48,22 @@ std::string TimeAccount::TimeText() const {
   return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
 }
 
-void TimeAccount::Update() {
-  const TimeKeeping t = ComputeTimeKeeping(MinuteOfDay(), door_start_minute_, s_.LogonMinute,
+void TimeAccount::UpdateAt(int minute_of_day) {
+  const TimeKeeping t = ComputeTimeKeeping(minute_of_day, door_start_minute_, s_.LogonMinute,
                                            s_.TimeLeftAtEntry, s_.SysopTimeAdjust);
   s_.MinutesUsed = t.minutes_used;
   s_.TimeLeft = t.time_left;
+}
+
+int32_t TimeAccount::TimeRunsOutAt(int32_t now) const {
+  // The figures change by the minute, and each minute has a half-minute at its start: the
+  // next half-minute, then the start of each minute after it.
+  for (int32_t at = now - now % 30 + 30; at < kSecondsPerDay; at = at - at % 60 + 60) {
+    const TimeKeeping t = ComputeTimeKeeping(at / 60, door_start_minute_, s_.LogonMinute,
+                                             s_.TimeLeftAtEntry, s_.SysopTimeAdjust);
+    if (t.time_left < 2) return at;
+  }
+  return -1;
 }
 
 int32_t TimeAccount::IdleSeconds(int32_t& last_key_time) const {

@@ -50,7 +50,12 @@ class TimeAccount {
   int32_t LastKeyTime() const { return last_key_time_; }
 
   // Brings MinutesUsed and TimeLeft up to the clock.
-  void Update();
+  void Update() { UpdateAt(MinuteOfDay()); }
+  // The same as at a minute of the day (hours x 60 + minutes).
+  void UpdateAt(int minute_of_day);
+  // The first half-minute (a second since midnight, after `now`, before midnight) at which
+  // an update finds the time left under two minutes, where the time runs out; -1: none today.
+  int32_t TimeRunsOutAt(int32_t now) const;
   static constexpr int32_t kSecondsPerDay = 86400;
 
   // Seconds since last_key_time (a time of 0 or below starts counting now), across midnight.

@@ -1,22 +1,10 @@
 // The door's screen: its rows and columns (the caller's text above, the sysop's status block
-// on the two rows below it), a place on it, and a saved copy of it.
+// on the two rows below it); a place on it and a saved copy are the public header's.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-namespace lintel {
-
-// A copy of the local screen: 80 x 25 cells, character in the low byte, attribute in the high.
-using SavedScreen = std::array<uint16_t, 2000>;
-
-// A place on the screen, 1-based as the door counts rows and columns.
-struct ScreenPosition {
-  int16_t row = 1;
-  int16_t column = 1;
-};
-
-}  // namespace lintel
+#include "lintel/options.h"  // ScreenPosition, SavedScreen
 
 namespace lintel::layout {
 

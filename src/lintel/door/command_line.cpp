@@ -98,6 +98,7 @@ bool LooksLikeSwitch(const std::string& arg) {
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
   CommandLine cl;
+  cl.arguments = args;
   bool have_path = false;
   cl.no_arguments = true;
   for (const std::string& arg : args) {

@@ -37,7 +37,8 @@ struct CommandLine {
   std::string connect;  // /CONNECT=host:port: the door connects to the BBS (implies /FD)
   // /IDLE=minutes (1 to 250): the sysop's inactivity limit for this entry; 0 when not given.
   int idle_minutes = 0;
-  std::vector<std::string> unknown;  // arguments this door does not know, as given
+  std::vector<std::string> unknown;    // arguments this door does not know, as given
+  std::vector<std::string> arguments;  // every argument, as given
 
   static CommandLine Parse(const std::vector<std::string>& args);
 

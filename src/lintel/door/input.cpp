@@ -15,6 +15,7 @@
 #include "lintel/door.h"
 #include "lintel/door/monitor_link.h"
 #include "lintel/door/sysop_console.h"
+#include "lintel/door/wake_plan.h"
 #include "lintel/input/line_editor.h"
 #include "lintel/serial/caller_keys.h"
 #include "lintel/serial/serial_port.h"
@@ -22,52 +23,6 @@
 #include "platform/platform.h"
 
 namespace lintel {
-
-namespace {
-// A pass waits for the next moment something is due; the wait ends at once when a byte, a
-// hang-up or a signal comes. Bytes that may still become a key are looked at again soon.
-constexpr int kPendingKeyWaitMs = 30;
-// Each sleep ends at least this often, so a clock step or midnight is noticed in time.
-constexpr int32_t kLongestSleepSeconds = 10;
-// A wake aimed at a whole second lands just after it.
-constexpr int kPastTheSecondMs = 5;
-// While a monitor has not taken all it was sent, the rest goes out with the next publish, which
-// comes before each wait: the door wakes a few times a second until it is taken. A monitor that
-// has stopped reading costs four wakes a second, and nothing of the caller's.
-constexpr int kBackloggedWaitMs = 250;
-int32_t SecondsUntilDue(int32_t now, int32_t last_key_time, int16_t inactivity_limit,
-                        int32_t input_deadline) {
-  int32_t due = kLongestSleepSeconds;
-  auto until = [&](int32_t at) {
-    if (at > now) due = std::min(due, at - now);
-  };
-  until(now - now % 30 + 30);                   // the status line's refresh
-  until(last_key_time + inactivity_limit + 1);  // the keyboard's time-out
-  for (int32_t window : {50, 110}) {            // the quiet spells' re-open windows
-    until(last_key_time + window);
-    const int32_t idle = now - last_key_time;
-    if (idle >= window && idle <= window + 5) until(now + 1);
-  }
-  if (input_deadline > 0) until(input_deadline);  // this input's own time limit
-  return due;
-}
-
-}  // namespace
-
-void Door::WaitForInput(int32_t now, int32_t input_deadline) {
-  // A key that may still be part of a sequence decides within tens of milliseconds.
-  if (p_.keyboard.HasPending() || caller_keys_.Pending()) {
-    WaitForKeys(kPendingKeyWaitMs, true);
-    return;
-  }
-  // Otherwise the door sleeps until the next whole second at which something is due (or a
-  // key, a hang-up or a signal comes): an idle node wakes a few times a minute.
-  const int16_t limit = time_.InactivityLimitSeconds();
-  const int32_t seconds = SecondsUntilDue(now, time_.LastKeyTime(), limit, input_deadline);
-  int ms = seconds * 1000 - p_.clock.MillisecondOfSecond() + kPastTheSecondMs;
-  if (monitor_.Backlogged()) ms = std::min(ms, kBackloggedWaitMs);
-  WaitForKeys(std::max(ms, 1), true);
-}
 
 void Door::ShowEcho(const EchoAction& action, const TextOptions& colours) {
   // What the caller typed is shown as typed: colour codes and all.
@@ -123,7 +78,8 @@ void Door::GetInput(const InputOptions& o) {
                                    .row = o.prompt_row,
                                    .column = o.prompt_column,
                                    .colour_codes = true});
-    bool status_latch = false;
+    int32_t refreshed_at = -1;  // the half-minute whose refresh this input made last
+    QuietSleep slept;           // the last wait, when it slept past refreshes
 
     // The editor takes the key; true when the input is complete (the line break given).
     auto edit = [&](const Key& key, bool local, int32_t now) {
@@ -142,13 +98,15 @@ void Door::GetInput(const InputOptions& o) {
     };
 
     for (;;) {
+      CatchUpRefresh(slept, time_.SecondsSinceMidnight());
+      slept = {};
       CheckTimeLimits(time_.LastKeyTime());
+      // The status line's refresh, which also brings the time left up to date: once in each
+      // half-minute's second.
       const int32_t now = time_.SecondsSinceMidnight();
-      if (now % 30 == 0) {
-        if (!status_latch) output_.UpdateStatusLine();
-        status_latch = true;
-      } else {
-        status_latch = false;
+      if (now % 30 == 0 && refreshed_at != now) {
+        output_.UpdateStatusLine();
+        refreshed_at = now;
       }
       if (p_.pending_signal && p_.pending_signal() != 0) HandleCarrierLoss();
       if (parent_gone_) HandleCarrierLoss();  // the BBS has gone
@@ -188,7 +146,7 @@ void Door::GetInput(const InputOptions& o) {
         return;
       }
       if (remote.empty() && local.empty())
-        WaitForInput(now, o.time_limit != 0 ? entry_time + std::abs(o.time_limit) + 1 : 0);
+        slept = WaitForInput(now, o.time_limit != 0 ? entry_time + std::abs(o.time_limit) + 1 : 0);
     }
   });
 }

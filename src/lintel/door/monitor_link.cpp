@@ -19,8 +19,7 @@ std::optional<std::string> MonitorLink::Open(const Opener& open, int node) {
   return std::nullopt;
 }
 
-void MonitorLink::Publish() {
-  if (!server_) return;
+platform::monitor::Status MonitorLink::CurrentStatus() const {
   platform::monitor::Status status;
   status.caller = s_.UserName;
   status.minutes_left = s_.TimeLeft;
@@ -29,6 +28,12 @@ void MonitorLink::Publish() {
   int32_t idle = time_.SecondsSinceMidnight() - time_.LastKeyTime();
   if (idle < 0) idle += kSecondsPerDay;  // the last key was before midnight
   status.idle_seconds = static_cast<uint32_t>(idle);
+  return status;
+}
+
+void MonitorLink::Publish() {
+  if (!server_) return;
+  const platform::monitor::Status status = CurrentStatus();
   // With nobody attached Publish only keeps the status for a lister: the view is not built.
   const bool shown_locally = s_.LocalDisplay == kTrue || server_->Attached() == 0;
   server_->Publish(shown_locally ? local_ : View(), status);

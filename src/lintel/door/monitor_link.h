@@ -42,6 +42,8 @@ class MonitorLink {
   void SetActivity(std::string activity) { activity_ = std::move(activity); }
   const std::string& Activity() const { return activity_; }
 
+  // The status as it stands: the caller, the minutes, the activity, the idle time.
+  platform::monitor::Status CurrentStatus() const;
   // The screen and the status to the attached monitors (with none, the status for a lister).
   void Publish();
   // Takes the monitors' connections and messages, and the descriptors to wait on afterwards.

@@ -1,5 +1,6 @@
 // Waiting: the one wait of every loop that waits for a key, and Delay.
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "codec/local_screen.h"
@@ -13,7 +14,15 @@
 
 namespace lintel {
 
-void Door::WaitForKeys(int timeout_ms, bool caller_too) {
+namespace {
+bool Wait(platform::Clock& clock, std::span<const int> fds, int timeout_ms, bool wall_clock) {
+  if (wall_clock) return clock.WaitReadableOnWallClock(fds, timeout_ms);
+  clock.WaitReadable(fds, timeout_ms);
+  return false;
+}
+}  // namespace
+
+bool Door::WaitForKeys(int timeout_ms, bool caller_too, bool wall_clock) {
   // A send the line is slow to take reads the sysop's keyboard and monitor, looking for F8:
   // what it read is waiting already, and its descriptors no longer wake the wait.
   const bool keys_before = p_.keyboard.HasPending();
@@ -28,23 +37,24 @@ void Door::WaitForKeys(int timeout_ms, bool caller_too) {
   if (!monitor_.IsOpen()) {
     const int parent = s_.LocalMode ? -1 : p_.parent_gone_fd;  // the BBS's end
     const int own[4] = {caller, p_.keyboard.Fd(), p_.signal_fd, parent};
-    p_.clock.WaitReadable(own, timeout_ms);
+    const bool changed = Wait(p_.clock, own, timeout_ms, wall_clock);
     if (p_.signal_fd >= 0) platform::DrainSignalWake();
     NoteParentGone();
-    return;
+    return changed;
   }
   if (monitor_.Attached() > 0) monitor_.Publish();
   // The monitor's socket and connections (and the BBS's end) are more descriptors of the same
   // wait: no timer.
   const std::vector<int>& fds = monitor_.WaitFds(caller, p_.keyboard.Fd(), p_.signal_fd);
   const int64_t start = p_.clock.MonotonicMs();
-  p_.clock.WaitReadable(fds, timeout_ms);
+  const bool changed = Wait(p_.clock, fds, timeout_ms, wall_clock);
   if (p_.signal_fd >= 0) platform::DrainSignalWake();
   NoteParentGone();
   // A wait that ran its full time found nothing readable, so an idle node does nothing for
   // its monitor. A connection that came just then keeps its descriptor readable: the next
   // wait ends at once and takes it.
   if (p_.clock.MonotonicMs() - start < timeout_ms) monitor_.Service();
+  return changed;
 }
 
 namespace {

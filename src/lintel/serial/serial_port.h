@@ -46,6 +46,8 @@ class SerialPort {
   void Flush();
   void SetCharset(platform::Charset charset) { charset_ = charset; }
   bool IsOpen() const { return open_ != nullptr; }
+  // The open line is a serial device, which Close releases and Open opens again.
+  bool Reopenable() const { return open_ && open_->Reopenable(); }
   int Fd() const;
 
   // The carrier-loss notification, as a flag that a send or a bytes-waiting query raises;

@@ -22,8 +22,9 @@ namespace platform::monitor {
 struct Server::Client {
   int fd = -1;
   Decoder decoder{Direction::FromMonitor};
-  std::string out;   // bytes the socket has not taken yet
-  uint64_t seq = 0;  // order of attaching; 0 while only connected
+  std::string out;     // bytes the socket has not taken yet
+  uint64_t seq = 0;    // order of attaching; 0 while only connected
+  bool query = false;  // a lister that wants only the greeting: closed once it has it
 };
 
 namespace {
@@ -156,6 +157,9 @@ void Server::Accept() {
     Send(*client, Encode(Hello{static_cast<uint16_t>(options_.node),
                                static_cast<uint32_t>(options_.pid), hello_status}));
     clients_.push_back(std::move(client));
+    // A lister sends its Query as it connects, so it is read now: its connection ends in this
+    // same service, and costs the door no second wake.
+    if (!Read(*clients_.back())) Drop(clients_.size() - 1);
   }
 }
 
@@ -184,6 +188,7 @@ bool Server::Read(Client& client) {
     while (std::optional<Message> m = client.decoder.Next()) {
       if (std::holds_alternative<Detach>(*m)) return false;
       Handle(client, std::move(*m));
+      if (client.query && client.out.empty()) return false;  // it has its greeting
     }
     if (client.decoder.Failed()) return false;
   }
@@ -200,7 +205,9 @@ Server::Client* Server::Holder() {
 void Server::Handle(Client& client, Message message) {
   const bool holder = client.seq != 0 && Holder() == &client;
   if (std::holds_alternative<Attach>(message)) {
-    if (client.seq == 0) client.seq = next_seq_++;
+    if (client.seq == 0 && !client.query) client.seq = next_seq_++;
+  } else if (std::holds_alternative<Query>(message)) {
+    client.query = client.seq == 0;  // an attached monitor stays attached
   } else if (const Key* key = std::get_if<Key>(&message)) {
     // F5 from a monitor means its own shell, which comes as ShellStarted: a key F5 would
     // start a shell on the door's terminal, where that sysop is not.

@@ -1,0 +1,13 @@
+// lintel-wall: a one-liners wall, a door built on Lintel's public API only.
+#include <lintel/lintel.h>
+
+#include "wall_door.h"
+
+int main(int argc, char** argv) {
+  lintel::DoorInfo info;
+  info.name = "The Wall";
+  info.version = LINTEL_VERSION_STRING;
+  info.program = "lintel-wall";
+  info.inactivity_limit = 180;
+  return lintel::RunDoor(argc, argv, info, [](lintel::Call& call) { wall::RunWall(call); });
+}

@@ -1,0 +1,33 @@
+// The search for local time's next change of offset from UTC.
+#include "platform/offset_change.h"
+
+#include <algorithm>
+
+namespace platform {
+
+LocalOffset ZoneOffsetAt(time_t t) {
+  struct tm tm {};
+  localtime_r(&t, &tm);
+  return {tm.tm_gmtoff, tm.tm_isdst > 0 ? 1 : 0};
+}
+
+std::optional<time_t> NextOffsetChange(time_t from, time_t until,
+                                       const std::function<LocalOffset(time_t)>& offset_at) {
+  constexpr time_t kDay = 86400;
+  const LocalOffset at_start = offset_at(from);
+  for (time_t lo = from; lo < until;) {
+    time_t hi = std::min(until, lo + kDay);
+    if (offset_at(hi) == at_start) {
+      lo = hi;
+      continue;
+    }
+    while (hi - lo > 1) {  // offset(lo) is the first one, offset(hi) is not
+      const time_t mid = lo + (hi - lo) / 2;
+      (offset_at(mid) == at_start ? lo : hi) = mid;
+    }
+    return hi;
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform

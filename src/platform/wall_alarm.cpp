@@ -1,0 +1,44 @@
+// The wall-clock alarm over timerfd.
+#include "platform/wall_alarm.h"
+
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace platform {
+
+WallAlarm::~WallAlarm() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool WallAlarm::Arm(const timespec& at) {
+  if (unavailable_) return false;
+  if (fd_ < 0) {
+    // Close-on-exec: the sysop's shell does not inherit it.
+    fd_ = timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK);
+    if (fd_ < 0) {
+      unavailable_ = true;
+      return false;
+    }
+  }
+  struct itimerspec spec {};
+  spec.it_value = at;
+  // Re-arming clears a firing that nobody took, a clock set among them.
+  if (timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0)
+    return true;
+  close(fd_);
+  fd_ = -1;
+  unavailable_ = true;
+  return false;
+}
+
+WallAlarm::Fired WallAlarm::Take() {
+  if (fd_ < 0) return Fired::No;
+  uint64_t expirations = 0;
+  if (read(fd_, &expirations, sizeof expirations) == sizeof expirations) return Fired::Expired;
+  return errno == ECANCELED ? Fired::ClockSet : Fired::No;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// A wall-clock alarm for poll(2): a timerfd on CLOCK_REALTIME armed at an absolute time, which
+// also fires when the clock is set, so a sleeping door notices a step without polling.
+#pragma once
+
+#include <ctime>
+
+namespace platform {
+
+class WallAlarm {
+ public:
+  WallAlarm() = default;
+  ~WallAlarm();
+  WallAlarm(const WallAlarm&) = delete;
+  WallAlarm& operator=(const WallAlarm&) = delete;
+
+  // Arms the alarm at `at` (CLOCK_REALTIME), the descriptor opened on first use; false where
+  // the system gives no such timer (the caller then waits on a plain timeout).
+  bool Arm(const timespec& at);
+  // The descriptor that becomes readable when the alarm fires or the clock is set; -1: none.
+  int Fd() const { return fd_; }
+  enum class Fired { No, Expired, ClockSet };
+  // Takes what made the descriptor readable, if anything.
+  Fired Take();
+
+ private:
+  int fd_ = -1;
+  bool unavailable_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,203 @@
+// GetInput's wait: how long an idle node sleeps, who makes it wake each half-minute, and the
+// wall clock's changes that wake it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "support/door_harness.h"
+#include "support/door_probe.h"
+#include "support/door_sys_fixture.h"
+
+namespace {
+
+using fakes::CrLf;
+using fakes::DoorHarness;
+using Wait = fakes::FakeClock::Wait;
+
+std::vector<Wait> WallWaits(const DoorHarness& h) {
+  std::vector<Wait> waits;
+  for (const Wait& w : h.clock.wait_log)
+    if (w.wall) waits.push_back(w);
+  return waits;
+}
+
+// A caller on a handed-over connection, as a BBS hands one over; `watched`: the local screen
+// shown with the local display on, else neither.
+void Connect(DoorHarness& h, bool watched, int16_t minutes = 500) {
+  h.presenter.shows = watched;
+  fakes::ConnectCall(h.door, {.minutes = minutes});
+}
+
+// Nobody watching, an idle caller at a prompt costs one wake-up until the key comes at 125 s;
+// with the status line on a screen the door wakes at each half-minute to refresh it.
+TEST(InputWait, UnwatchedSleepsUntilSomethingIsDueWatchedWakesEachHalfMinute) {
+  for (bool watched : {false, true}) {
+    DoorHarness h;
+    Connect(h, watched);
+    h.Caller("x\r", 125'000);
+    h.door.GetInput(fakes::kLineInput);
+    EXPECT_EQ(h.door.input().InputText, "x");
+    const std::vector<Wait> waits = WallWaits(h);
+    if (!watched) {
+      ASSERT_EQ(waits.size(), 1u);
+      EXPECT_GT(waits[0].timeout_ms, 125'000);  // aimed at the next limit, hours away
+      continue;
+    }
+    // 11:24:35 to 11:26:40: the half-minutes 11:25:00 to 11:26:30, one wait to each.
+    ASSERT_EQ(waits.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_LE(waits[i].timeout_ms, 30'005) << i;
+      EXPECT_EQ((waits[i].at + waits[i].timeout_ms - 25'000) % 30'000, 5) << i;
+    }
+  }
+}
+
+// The windows of a quiet spell wake the door only for a serial device, which they close and
+// open again; a handed-over connection is only checked there, as each pass checks it.
+TEST(InputWait, TheQuietSpellsWindowsWakeOnlyASerialLine) {
+  for (bool serial : {false, true}) {
+    DoorHarness h;
+    h.presenter.shows = false;
+    fakes::ConnectCall(h.door, {.minutes = 500});
+    if (serial) {
+      h.s().FossilMode = false;
+      h.s().ComPort = 1;
+      h.s().BaudRate = "2400";
+      lintel::DoorProbe(h.door).OpenLine(lintel::PortMode::Uart);
+    }
+    const int opens = h.transports.opens;
+    h.Caller("x\r", 130'000);
+    h.door.GetInput(fakes::kLineInput);
+    auto in_window = [](const Wait& w) {
+      const int64_t idle = w.at / 1000;
+      return (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
+    };
+    const std::vector<Wait> waits = WallWaits(h);
+    EXPECT_EQ(std::any_of(waits.begin(), waits.end(), in_window), serial);
+    EXPECT_EQ(h.transports.opens > opens, serial);
+    if (!serial) {
+      EXPECT_EQ(waits.size(), 1u);
+    }
+  }
+}
+
+// The wall clock set forward or back, or summer time beginning, while the door sleeps: the
+// sleep ends there and the next one is aimed from the new time of day.
+TEST(InputWait, AClockStepOrASummerTimeChangeWakesTheDoor) {
+  struct Case {
+    const char* what;
+    int seconds;
+    bool daylight;
+    int64_t next_timeout_ms;  // the inactivity limit (6000 s) from the new time
+  } cases[] = {
+      {"set forward", 3600, false, (6001 - 3610) * 1000 + 5},
+      {"summer time begins", 3600, true, (6001 - 3610) * 1000 + 5},
+      {"set back a minute", -60, false, (6001 + 50) * 1000 + 5},
+  };
+  for (const Case& c : cases) {
+    DoorHarness h;
+    Connect(h, false, 999);
+    h.settings().InactivityLimit = 6000;
+    if (c.daylight) {
+      h.clock.ChangeLocalOffset(10'000, c.seconds);
+    } else {
+      h.clock.StepWallClock(10'000, c.seconds);
+    }
+    h.Caller("x\r", 20'000);
+    h.door.GetInput(fakes::kLineInput);
+    const std::vector<Wait> waits = WallWaits(h);
+    ASSERT_EQ(waits.size(), 2u) << c.what;
+    EXPECT_EQ(waits[0].timeout_ms, 6001 * 1000 + 5) << c.what;
+    EXPECT_EQ(waits[1].at, 10'000) << c.what;
+    EXPECT_EQ(waits[1].timeout_ms, c.next_timeout_ms) << c.what;
+  }
+}
+
+// Midnight ends a sleep too: the idle time and the time left count on across it, and the next
+// sleep is aimed from the new day.
+TEST(InputWait, MidnightEndsASleep) {
+  DoorHarness h;
+  h.clock.SetTime(23, 58, 0);
+  Connect(h, false);
+  h.Caller("x\r", 200'000);
+  h.door.GetInput(fakes::kLineInput);
+  const std::vector<Wait> waits = WallWaits(h);
+  ASSERT_EQ(waits.size(), 2u);
+  EXPECT_EQ(waits[0].timeout_ms, 120'005);
+  EXPECT_EQ(waits[1].at, 120'005);
+  EXPECT_EQ(waits[1].timeout_ms, (15001 - 120) * 1000);  // the inactivity limit, from 23:58
+}
+
+// What the status refresh keeps (the time left and minutes used that are checked, shown and
+// written back) is the same whether or not anybody watches the refreshes: the same bytes to
+// the caller, the same end at the same moment, the same drop file written back.
+struct Outcome {
+  int64_t end_ms;
+  int16_t time_left, minutes_used;
+  std::string sent, door_sys;
+};
+
+Outcome RunCall(const std::string& idle, const std::string& minutes, bool shows,
+                bool local_display) {
+  DoorHarness h("door.cfg /FD /IDLE=" + idle);
+  h.Write("door.cfg", CrLf({"door.sys", "Test BBS", "Jane", "Sysop"}));
+  h.Write("DOOR.SYS", CrLf(fakes::DoorSysLines({{19, minutes}}, fakes::UsualCaller())));
+  h.presenter.shows = shows;
+  h.door.StartDoor();
+  if (!local_display) h.s().LocalDisplay = lintel::kFalse;
+  h.Caller("a\r", 47'300);
+  h.Caller("b\r", 101'700);
+  Outcome o{};
+  EXPECT_EQ(fakes::ExitCode([&] {
+              for (;;) h.door.GetInput(fakes::kLineInput);
+            }),
+            0);
+  o.end_ms = h.clock.ms();
+  o.time_left = h.s().TimeLeft;
+  o.minutes_used = h.s().MinutesUsed;
+  o.sent = h.TakeSent();
+  o.door_sys = h.Read("DOOR.SYS");
+  return o;
+}
+
+std::string WithoutLine6(const std::string& door_sys) {
+  std::vector<std::string> lines = fakes::SplitCrLf(door_sys);
+  if (lines.size() >= 6) lines[5].clear();
+  return CrLf(lines);
+}
+
+TEST(InputWait, TheTimeLeftIsTheSameWhetherOrNotTheStatusLineIsWatched) {
+  struct Case {
+    const char* end;
+    const char* idle;     // minutes without a key
+    const char* minutes;  // the caller's time left at entry
+  } cases[] = {
+      {"inactivity", "3", "45"},
+      {"time limit", "60", "4"},
+  };
+  for (const Case& c : cases) {
+    const Outcome watched = RunCall(c.idle, c.minutes, true, true);
+    for (auto [shows, local_display] : {std::pair{false, true}, std::pair{true, false}}) {
+      const Outcome quiet = RunCall(c.idle, c.minutes, shows, local_display);
+      const std::string what = std::string(c.end) + (shows ? ", display off" : ", no screen");
+      EXPECT_EQ(quiet.end_ms, watched.end_ms) << what;
+      EXPECT_EQ(quiet.time_left, watched.time_left) << what;
+      EXPECT_EQ(quiet.minutes_used, watched.minutes_used) << what;
+      EXPECT_EQ(quiet.sent, watched.sent) << what;
+      // Line 6 is the local display's own flag, which the second call turned off.
+      EXPECT_EQ(WithoutLine6(quiet.door_sys), WithoutLine6(watched.door_sys)) << what;
+      if (!shows) {
+        EXPECT_EQ(quiet.door_sys, watched.door_sys) << what;
+      }
+    }
+    if (std::string(c.end) == "time limit") {
+      EXPECT_NE(watched.sent.find("Sorry, but your time has expired!"), std::string::npos);
+      EXPECT_LT(watched.time_left, 2);
+    } else {
+      EXPECT_NE(watched.sent.find("Keyboard timeout"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
