@@ -117,11 +117,13 @@ BENCH_SCAN_ARGS := $(if $(BENCH_QUICK),3 100000,5 1000000)
 # a terminal and 3 silent ones (4 s each); the quick look types 200 and makes 5 and 1.
 BENCH_ECHO_ARGS := $(if $(BENCH_QUICK),200,500)
 BENCH_STARTUP_ARGS := $(if $(BENCH_QUICK),5 1,10 3)
+# The page run: rounds and records (15 rounds of 140 records; quick: 5 of 40).
+BENCH_PAGE_ARGS := $(if $(BENCH_QUICK),5 40,15 140)
 
 # Every benchmark runs, even after one has failed; make bench fails when any figure passed the
 # bound docs/performance.md gives for it.
 BENCHES := "bench_startup $(BENCH_STARTUP_ARGS)" "bench_echo $(BENCH_ECHO_ARGS)" bench_page_writes \
-	"bench_scan $(BENCH_SCAN_ARGS)" bench_chat bench_monitor "bench_idle $(BENCH_IDLE_ARGS)" \
+	"bench_page $(BENCH_PAGE_ARGS)" "bench_scan $(BENCH_SCAN_ARGS)" bench_chat bench_monitor "bench_idle $(BENCH_IDLE_ARGS)" \
 	"bench_many_idle $(BENCH_MANY_IDLE_ARGS)"
 bench: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCURALEX_TESTS=OFF -DCURALEX_BENCH=ON >/dev/null
