@@ -1,5 +1,6 @@
 // What RunDoor does before a call: --help, --version, a bare start and /CHECK, each answered on
-// the standard streams; and /CHECK over a given platform (the tests give fakes).
+// the standard streams; /CHECK over a given platform (the tests give fakes); and the body
+// under a door.
 #pragma once
 
 #include <optional>
@@ -16,6 +17,7 @@ struct Platform;
 namespace lintel {
 
 struct CommandLine;
+class Door;
 
 // --help or --version on out (the DoorInfo's texts, or "PROGRAM VERSION"); the exit code (0).
 int PrintProgramInfo(const CommandLine& cl, const DoorInfo& info, std::ostream& out);
@@ -31,5 +33,9 @@ int CheckDoor(platform::Platform& platform, const std::vector<std::string>& args
 // the arguments ask for a call. inherited: the descriptors the program started with.
 std::optional<int> AnswerWithoutCall(const std::vector<std::string>& args,
                                      const std::vector<int>& inherited, const DoorInfo& info);
+// The body run with a call on door, the DoorInfo's name, version and limit set: a body that
+// returns ends as EndDoor("Y") would; a RuntimeFailure or a file error it lets out goes to the
+// error trap. Returns the exit code.
+int RunBody(Door& door, const DoorInfo& info, const std::function<void(Call&)>& body);
 
 }  // namespace lintel

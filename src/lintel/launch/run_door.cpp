@@ -15,6 +15,7 @@
 #include "lintel/door/command_line.h"
 #include "lintel/failure.h"
 #include "lintel/launch.h"
+#include "lintel/launch/escaped_failure.h"
 #include "lintel/launch/launch_door.h"
 #include "lintel/monitor/publish.h"
 #include "platform/descriptors.h"
@@ -23,6 +24,7 @@
 #include "platform/monitor/server.h"
 #include "platform/monitor/shell.h"
 #include "platform/screen_renderer.h"
+#include "platform/setup_reporter.h"
 #include "platform/signals.h"
 #include "platform/sysop_interrupt.h"
 #include "platform/system_services.h"
@@ -72,30 +74,9 @@ platform::LineOptions LineOptionsOf(const CommandLine& cl) {
   return options;
 }
 
-// The body under the door: a body that returns ends the call as EndDoor("Y") would, and a
-// failure it lets out goes to the error trap. Returns the exit code.
-int RunBody(Door& door, const DoorInfo& info, const std::function<void(Call&)>& body) {
-  Call call(door);
-  call.SetDoorName(info.name, info.version);
-  call.SetInactivityLimit(info.inactivity_limit);
-  try {
-    try {
-      body(call);
-      call.EndDoor("Y");
-    } catch (const RuntimeFailure& f) {
-      door.ErrorTrap(f);
-    } catch (const platform::FileError& e) {
-      door.ErrorTrap(FailureFromFileError(e));
-    }
-  } catch (const DoorExit& e) {
-    return e.code;
-  }
-  return exit_code::kCallEnded;  // not reached: EndDoor and ErrorTrap end with DoorExit
-}
-
-}  // namespace
-
-int RunDoor(int argc, char** argv, const DoorInfo& info, const std::function<void(Call&)>& body) {
+// The whole program; anything it lets out is caught by RunDoor.
+int RunOnThisMachine(int argc, char** argv, const DoorInfo& info,
+                     const std::function<void(Call&)>& body) {
   // Before the door opens anything of its own: only these can have been handed over.
   const std::vector<int> inherited = platform::OpenDescriptors();
   // Asked at once: a BBS that dies while the door starts has reparented it by the watch.
@@ -203,6 +184,26 @@ int RunDoor(int argc, char** argv, const DoorInfo& info, const std::function<voi
     close(tty);
   }
   return code;
+}
+
+}  // namespace
+
+int RunDoor(int argc, char** argv, const DoorInfo& info, const std::function<void(Call&)>& body) {
+  // The contract is an exit code: nothing gets past here, not even a failure before the door
+  // (the working folder gone, the arguments unreadable). It is said on standard error only
+  // when that is not the caller's line or a terminal.
+  try {
+    return RunOnThisMachine(argc, argv, info, body);
+  } catch (...) {
+    const RuntimeFailure f = FailureOfException(std::current_exception());
+    if (platform::StandardErrorIsALog({STDIN_FILENO, STDOUT_FILENO})) {
+      const std::string line = (info.program.empty() ? std::string("Lintel") : info.program) +
+                               ": " + FailureLine(f) + "\n";
+      ssize_t n = write(STDERR_FILENO, line.data(), line.size());
+      (void)n;
+    }
+    return exit_code::kSetupFailed;
+  }
 }
 
 }  // namespace lintel
