@@ -67,4 +67,24 @@ TEST(LaunchFailures, AnExceptionFromTheCheckHookIsAProblemLine) {
   }
 }
 
+TEST(LaunchFailures, AnExceptionFromTheBodyGoesToTheErrorTrap) {
+  for (const EscapeCase& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    DoorHarness h;
+    h.ConnectCaller();
+    lintel::DoorInfo info;
+    info.name = "Wall";
+    bool ran = false;
+    EXPECT_EQ(lintel::RunBody(h.door, info,
+                              [&](lintel::Call&) {
+                                ran = true;
+                                c.raise();
+                              }),
+              lintel::exit_code::kRunTimeFailure);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(h.Read("LINTEL.ERR"), "Lintel: " + c.logged);
+    EXPECT_EQ(h.Row(20).substr(19, c.shown.size()), c.shown);
+  }
+}
+
 }  // namespace

@@ -34,8 +34,8 @@ int CheckDoor(platform::Platform& platform, const std::vector<std::string>& args
 std::optional<int> AnswerWithoutCall(const std::vector<std::string>& args,
                                      const std::vector<int>& inherited, const DoorInfo& info);
 // The body run with a call on door, the DoorInfo's name, version and limit set: a body that
-// returns ends as EndDoor("Y") would; a RuntimeFailure or a file error it lets out goes to the
-// error trap. Returns the exit code.
+// returns ends as EndDoor("Y") would; anything it lets out (a RuntimeFailure, a file error, any
+// other exception) goes to the error trap. Returns the exit code.
 int RunBody(Door& door, const DoorInfo& info, const std::function<void(Call&)>& body);
 
 }  // namespace lintel

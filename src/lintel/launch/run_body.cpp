@@ -1,8 +1,7 @@
 // The application's body under the door, as RunDoor runs it.
 #include "lintel/door.h"
-#include "lintel/failure.h"
+#include "lintel/launch/escaped_failure.h"
 #include "lintel/launch/launch_door.h"
-#include "platform/file_system.h"
 
 namespace lintel {
 
@@ -14,10 +13,12 @@ int RunBody(Door& door, const DoorInfo& info, const std::function<void(Call&)>& 
     try {
       body(call);
       call.EndDoor("Y");
-    } catch (const RuntimeFailure& f) {
-      door.ErrorTrap(f);
-    } catch (const platform::FileError& e) {
-      door.ErrorTrap(FailureFromFileError(e));
+    } catch (const DoorExit&) {
+      throw;
+    } catch (...) {
+      // Whatever the body lets out ends the call through the trap, logged and with the
+      // failure's exit code, never silently.
+      door.ErrorTrap(FailureOfException(std::current_exception()));
     }
   } catch (const DoorExit& e) {
     return e.code;
