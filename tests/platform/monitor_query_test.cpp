@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <latch>
+#include <optional>
 #include <thread>
 
 #include "lintel/monitor/publish.h"
@@ -154,6 +156,73 @@ TEST_F(MonitorQuery, StaleSilentAndOwnSocketsAreToldApart) {
   monitor.timeout_ms = 0;
   replies = pm::AskNodes(Folder(), monitor);
   EXPECT_FALSE(fs::exists(fs::symlink_status(starting)));
+}
+
+// Two doors asking the folder at the same moment: each serves its own socket while it waits,
+// so each is answered by the other at once instead of both waiting out the deadline.
+TEST_F(MonitorQuery, TwoDoorsAskingAtOnceSeeEachOther) {
+  struct Asker {
+    int node;
+    pid_t pid;
+    pm::Status status;
+    std::unique_ptr<pm::Server> server;
+    std::optional<lintel::MonitorPublisher> publisher;
+    std::vector<pm::NodeReply> replies;
+  };
+  Asker askers[2] = {{1, 111111, jane, nullptr, {}, {}}, {2, 222222, john, nullptr, {}, {}}};
+  platform::LocalScreen screen;
+  for (Asker& a : askers) {
+    pm::ServerOptions options;
+    options.work_dir = dir.path();
+    options.node = a.node;
+    options.pid = a.pid;
+    std::string why;
+    a.server = pm::Server::Open(options, why);
+    ASSERT_TRUE(a.server) << why;
+    a.publisher.emplace(*a.server);
+    a.publisher->Publish(screen, a.status);
+  }
+  // Both start asking together; each waits serving its own server, and goes on
+  // serving it, as a door's input wait would, until both have their answers.
+  std::latch connected(2), answered(2);
+  int stop[2] = {-1, -1};
+  ASSERT_EQ(pipe(stop), 0);
+  std::vector<std::thread> threads;
+  for (Asker& a : askers) {
+    threads.emplace_back([&] {
+      pm::NodeFolder folder;
+      int err = 0;
+      EXPECT_EQ(folder.Open(dir.path(), err), pm::NodeFolder::Error::None) << err;
+      connected.arrive_and_wait();
+      pm::AskOptions options;
+      options.timeout_ms = 30'000;  // a node that serves answers at once: this is never reached
+      options.serve = a.server.get();
+      a.replies = pm::AskNodes(folder, options);
+      answered.count_down();
+      for (;;) {
+        std::vector<struct pollfd> p{{stop[0], POLLIN, 0}};
+        for (int fd : a.server->Fds()) p.push_back({fd, POLLIN, 0});
+        poll(p.data(), p.size(), -1);
+        if (p[0].revents) return;
+        a.server->Service();
+      }
+    });
+  }
+  answered.wait();
+  const char c = 0;
+  EXPECT_EQ(write(stop[1], &c, 1), 1);
+  for (std::thread& t : threads) t.join();
+  close(stop[0]);
+  close(stop[1]);
+  for (const Asker& a : askers) {
+    ASSERT_EQ(a.replies.size(), 2u) << a.node;
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(a.replies[i].answer, pm::Answer::Live) << a.node << ": " << a.replies[i].error;
+      EXPECT_EQ(a.replies[i].hello,
+                (pm::Hello{static_cast<uint16_t>(askers[i].node),
+                           static_cast<uint32_t>(askers[i].pid), askers[i].status}));
+    }
+  }
 }
 
 TEST_F(MonitorQuery, AFolderWithoutMonitorsIsAnEmptyList) {

@@ -21,6 +21,7 @@
 #include "platform/descriptors.h"
 #include "platform/file_system.h"
 #include "platform/interactive_shell.h"
+#include "platform/monitor/query.h"
 #include "platform/monitor/server.h"
 #include "platform/monitor/shell.h"
 #include "platform/screen_renderer.h"
@@ -154,6 +155,11 @@ int RunOnThisMachine(int argc, char** argv, const DoorInfo& info,
     interrupt.SetServer(monitor.get());
     publisher = monitor ? std::make_unique<MonitorPublisher>(*monitor) : nullptr;
     return publisher.get();
+  };
+  // Who's online: while this door waits for the others' answers it goes on answering theirs,
+  // so two doors asking at the same moment see each other.
+  p.ask_nodes = [&monitor](const std::filesystem::path& dir, int timeout_ms) {
+    return platform::monitor::AskDoorFolderServing(dir, timeout_ms, monitor.get());
   };
   const std::string program = info.program.empty() ? std::string("Lintel") : info.program;
   int code = exit_code::kCallEnded;
