@@ -153,14 +153,19 @@ std::vector<NodeReply> AskNodes(const NodeFolder& folder, const AskOptions& opti
       NodeReply& reply = replies[waiting[k]];
       char buffer[4096];
       const ssize_t n = recv(reply.connection.Get(), buffer, sizeof buffer, 0);
-      if (n == 0 || (n < 0 && errno == ECONNRESET)) {
+      if (n > 0) {
+        reply.decoder.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+      } else if (n == 0 || errno == ECONNRESET) {
         reply.answer = Answer::Refused;
         reply.connection.Reset();
-      } else if (n > 0) {
-        reply.decoder.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+      } else if (errno != EAGAIN && errno != EINTR) {
+        // Any other error stays: asking again until the deadline would only spin.
+        reply.answer = Answer::Failed;
+        reply.error = std::strerror(errno);
+        reply.connection.Reset();
       }
     }
-    std::erase_if(waiting, [&](size_t i) { return replies[i].answer == Answer::Refused; });
+    std::erase_if(waiting, [&](size_t i) { return replies[i].connection.Get() < 0; });
   }
   return replies;
 }
