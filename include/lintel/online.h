@@ -18,7 +18,9 @@ struct OnlineNode {
   bool self = false;      // the asking door's own node
   bool answered = false;  // false: the door runs but did not answer in time; nothing below is known
   // The caller's name as the drop file gives it and what the door is showing ("main menu",
-  // "diagnosis" ...), both with their control bytes taken out; never what is on the screen.
+  // "diagnosis" ...), both with their control bytes taken out: C0, DEL and the bytes 0x80-0x9F,
+  // which an 8-bit terminal takes as C1 controls (the CP437 letters there go with them). Never
+  // what is on the screen.
   std::string caller;
   std::string activity;
   int minutes_left = 0;

@@ -25,7 +25,8 @@ pm::NodeReply Reply(int node, long pid, pm::Answer answer, pm::Status status = {
 TEST(OnlineNodes, RunningNodesOnlyTheirTextWithoutControls) {
   std::vector<pm::NodeReply> replies;
   replies.push_back(
-      Reply(1, 101, pm::Answer::Live, {"JANE\x1b[2J CALLER", 42, 8, "main\x07 menu", 75, true}));
+      Reply(1, 101, pm::Answer::Live,
+            {"JANE\x1b[2J\x9b CALLER", 42, 8, "main\x07\x85\x9f menu\x7f", 75, true}));
   replies.push_back(Reply(2, 102, pm::Answer::Own));
   replies.push_back(Reply(3, 103, pm::Answer::Silent));
   for (pm::Answer gone :
