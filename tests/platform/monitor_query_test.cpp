@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "lintel/monitor/online.h"
 #include "lintel/monitor/publish.h"
 #include "platform/monitor/query.h"
 #include "platform/monitor/server.h"
@@ -23,11 +24,13 @@ namespace fs = std::filesystem;
 // process can ask it. It counts the services that found something (the door's wakes).
 class ServedNode {
  public:
-  ServedNode(const fs::path& dir, int node, pid_t pid, pm::Status status) {
+  ServedNode(const fs::path& dir, int node, pid_t pid, pm::Status status,
+             size_t max_clients = pm::ServerOptions{}.max_clients) {
     pm::ServerOptions options;
     options.work_dir = dir;
     options.node = node;
     options.pid = pid;
+    options.max_clients = max_clients;
     std::string why;
     server_ = pm::Server::Open(options, why);
     EXPECT_TRUE(server_) << why;
@@ -223,6 +226,27 @@ TEST_F(MonitorQuery, TwoDoorsAskingAtOnceSeeEachOther) {
                            static_cast<uint32_t>(askers[i].pid), askers[i].status}));
     }
   }
+}
+
+// A node that has all the connections it takes closes a lister's without a greeting: who's
+// online still lists it, busy.
+TEST_F(MonitorQuery, ANodeWithAllItsMonitorsIsListedBusy) {
+  ServedNode full(dir.path(), 1, 111111, jane, /*max_clients=*/1);
+  pm::AskOptions keep;
+  keep.keep = true;
+  keep.timeout_ms = 30'000;  // a served node answers at once: this is never reached
+  const std::vector<pm::NodeReply> watching = pm::AskNodes(Folder(), keep);
+  ASSERT_EQ(watching.size(), 1u);
+  ASSERT_EQ(watching[0].answer, pm::Answer::Live) << watching[0].error;
+
+  const std::vector<pm::NodeReply> replies = pm::AskDoorFolder(dir.path(), 30'000);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].answer, pm::Answer::Refused) << replies[0].error;
+  const std::vector<lintel::OnlineNode> nodes = lintel::OnlineNodes(replies, std::nullopt);
+  ASSERT_EQ(nodes.size(), 1u);
+  EXPECT_EQ(nodes[0].node, 1);
+  EXPECT_EQ(nodes[0].pid, 111111);
+  EXPECT_FALSE(nodes[0].answered);
 }
 
 TEST_F(MonitorQuery, AFolderWithoutMonitorsIsAnEmptyList) {

@@ -47,10 +47,12 @@ std::vector<OnlineNode> OnlineNodes(const std::vector<pm::NodeReply>& replies,
         n.self = true;
         break;
       case pm::Answer::Silent:
+      // Closed without a greeting: the door runs, but has all the monitors it takes (or keeps
+      // this user out). It is there, busy, like one that did not answer in time.
+      case pm::Answer::Refused:
         break;
       case pm::Answer::Stale:
       case pm::Answer::Denied:
-      case pm::Answer::Refused:
       case pm::Answer::Failed:
         continue;
     }

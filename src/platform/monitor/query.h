@@ -42,7 +42,8 @@ enum class Answer {
   Own,      // the asking process's own socket: not connected to, it could not answer now
   Stale,    // nothing listens: the door is gone (its socket removed, as AskOptions says)
   Denied,   // the socket's permissions keep this user out
-  Refused,  // the door closed the connection: it lets in only its own user and root
+  Refused,  // the door closed the connection without a greeting: it lets in only its own user
+            // and root, or it has all the connections it takes (ServerOptions::max_clients)
   Silent,   // a door listens but gave no greeting in time (busy, or its queue full): `error`
   Failed,   // anything else (why in `error`)
 };
