@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
 #include <latch>
 #include <optional>
 #include <thread>
@@ -68,6 +69,18 @@ class ServedNode {
   std::thread thread_;
 };
 
+// Long enough for a loaded machine: a node that is served answers at once, so a test waits
+// this long only when it is failing.
+constexpr int kLiveDeadlineMs = 30'000;
+
+// A pid no process can have: past the kernel's largest.
+pid_t DeadPid() {
+  long max = 4'194'304;  // the most pid_max may be
+  std::ifstream in("/proc/sys/kernel/pid_max");
+  in >> max;
+  return static_cast<pid_t>(max + 1);
+}
+
 struct MonitorQuery : ::testing::Test {
   fakes::TempDir dir;
   pm::Status jane{"JANE CALLER", 42, 8, "main menu", 75, false};
@@ -86,7 +99,9 @@ struct MonitorQuery : ::testing::Test {
 TEST_F(MonitorQuery, EveryNodeAnswersOnceAndNoneIsAttached) {
   ServedNode one(dir.path(), 1, 111111, jane);
   ServedNode two(dir.path(), 2, 222222, john);
-  std::vector<pm::NodeReply> replies = pm::AskNodes(Folder(), {});
+  pm::AskOptions ask;
+  ask.timeout_ms = kLiveDeadlineMs;
+  std::vector<pm::NodeReply> replies = pm::AskNodes(Folder(), ask);
   ASSERT_EQ(replies.size(), 2u);
   EXPECT_EQ(replies[0].answer, pm::Answer::Live) << replies[0].error;
   EXPECT_EQ(replies[0].hello, (pm::Hello{1, 111111, jane}));
@@ -107,6 +122,7 @@ TEST_F(MonitorQuery, EveryNodeAnswersOnceAndNoneIsAttached) {
   pm::AskOptions keep;
   keep.keep = true;
   keep.node = 3;
+  keep.timeout_ms = kLiveDeadlineMs;
   replies = pm::AskNodes(Folder(), keep);
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_EQ(replies[0].answer, pm::Answer::Live);
@@ -117,31 +133,23 @@ TEST_F(MonitorQuery, StaleSilentAndOwnSocketsAreToldApart) {
   fs::create_directory(dir.path() / "monitor");
   fs::permissions(dir.path() / "monitor", fs::perms::owner_all);
   ServedNode live(dir.path(), 1, 111111, jane);
-  // A door that is busy: it listens but does not take the connection before the deadline.
-  pm::ServerOptions busy_options;
-  busy_options.work_dir = dir.path();
-  busy_options.node = 2;
-  busy_options.pid = 222222;
-  std::string why;
-  auto busy = pm::Server::Open(busy_options, why);
-  ASSERT_TRUE(busy) << why;
   // This process's own socket, and two left by killed doors: one whose pid is gone, one whose
   // pid is alive (the test's parent), as a door's socket looks a moment before it listens.
   fakes::LeaveStaleSocket(dir.path() / "monitor" / ("node3." + std::to_string(getpid()) + ".sock"));
-  const fs::path gone = dir.path() / "monitor" / "node4.999999.sock";
+  const fs::path gone = dir.path() / "monitor" / ("node4." + std::to_string(DeadPid()) + ".sock");
   const fs::path starting =
       dir.path() / "monitor" / ("node5." + std::to_string(getppid()) + ".sock");
   fakes::LeaveStaleSocket(gone);
   fakes::LeaveStaleSocket(starting);
 
-  std::vector<pm::NodeReply> replies = pm::AskDoorFolder(dir.path(), 100);
-  ASSERT_EQ(replies.size(), 5u);
+  // None of these waits: the live node answers at once, the others settle on connecting.
+  std::vector<pm::NodeReply> replies = pm::AskDoorFolder(dir.path(), kLiveDeadlineMs);
+  ASSERT_EQ(replies.size(), 4u);
   struct Expect {
     int node;
     pm::Answer answer;
     bool kept;  // the socket is still there
   } expect[] = {{1, pm::Answer::Live, true},
-                {2, pm::Answer::Silent, true},
                 {3, pm::Answer::Own, true},
                 {4, pm::Answer::Stale, false},
                 {5, pm::Answer::Stale, true}};
@@ -152,7 +160,25 @@ TEST_F(MonitorQuery, StaleSilentAndOwnSocketsAreToldApart) {
               expect[i].kept)
         << expect[i].node;
   }
-  EXPECT_EQ(replies[1].error, "the door does not answer");
+
+  // A door that is busy: it listens but does not take the connection before the deadline,
+  // which is short here since nothing will answer.
+  pm::ServerOptions busy_options;
+  busy_options.work_dir = dir.path();
+  busy_options.node = 2;
+  busy_options.pid = 222222;
+  std::string why;
+  auto busy = pm::Server::Open(busy_options, why);
+  ASSERT_TRUE(busy) << why;
+  pm::AskOptions silent;
+  silent.timeout_ms = 100;
+  silent.node = 2;
+  silent.remove_stale_only_when_gone = true;
+  replies = pm::AskNodes(Folder(), silent);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].answer, pm::Answer::Silent);
+  EXPECT_EQ(replies[0].error, "the door does not answer");
+  EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path() / "monitor" / replies[0].socket)));
 
   // curalex-monitor removes every socket nothing listens on.
   pm::AskOptions monitor;

@@ -1,23 +1,42 @@
 // The wall's file: what a caller may leave, and appends from many processes at once, none lost
 // or torn, the cap kept, a held lock waited for only until its deadline.
+#include "wall_file.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "support/door_harness.h"
-#include "wall_file.h"
+#include "wall_switches.h"
 #include "wall_text.h"
 
 namespace {
 
 using std::string_literals::operator""s;
+
+TEST(WallSwitches, WhoWaitIsTakenOnlyInItsRange) {
+  const struct {
+    std::vector<std::string> unknown;
+    int ms;
+  } cases[] = {{{}, 200},
+               {{"/WHOWAIT=30000"}, 30000},
+               {{"/BOGUS", "/whowait=5"}, 5},
+               {{"/WHOWAIT=60000"}, 60000},
+               {{"/WHOWAIT=60001"}, 200},
+               {{"/WHOWAIT=0"}, 200},
+               {{"/WHOWAIT=-5"}, 200},
+               {{"/WHOWAIT=12ms"}, 200},
+               {{"/WHOWAIT="}, 200},
+               {{"/WHOWAITS=9"}, 200}};
+  for (const auto& c : cases)
+    EXPECT_EQ(wall::WhoWaitMs(c.unknown), c.ms) << (c.unknown.empty() ? "" : c.unknown.back());
+}
 
 TEST(WallText, OnlyPrintableAsciiIsKept) {
   struct Case {
@@ -38,7 +57,7 @@ TEST(WallText, OnlyPrintableAsciiIsKept) {
   EXPECT_EQ(wall::Parse("2027-01-04 12:30\tJOHN DOE\thi"),
             (wall::Line{"2027-01-04 12:30", "JOHN DOE", "hi"}));
   for (const std::string& bad : {"2027-01-04 12:30\tJOHN DOE"s, "2027-01-04 12:3\tJ\thi"s,
-                                "2027-01-04 12:30\tJ\t"s, "2027-01-04 12:30\tJ\th\x1bi"s, ""s})
+                                 "2027-01-04 12:30\tJ\t"s, "2027-01-04 12:30\tJ\th\x1bi"s, ""s})
     EXPECT_FALSE(wall::Parse(bad)) << bad;
 }
 
