@@ -150,6 +150,25 @@ TEST_F(WallFileTest, ATornLastLineIsPassedOverAndEnded) {
                                             {"2027-01-04 12:30", "NEW", "second"}}));
 }
 
+// What is left of a torn line may still read as one ("hel" of "hello"): it is cut off before
+// the next line goes on, never shown as if it were whole.
+TEST_F(WallFileTest, ATornLastLineThatStillParsesIsCutOff) {
+  for (const std::string torn : {"2027-01-01 10:01\tTOM\thel", "\n", "2027"}) {
+    SCOPED_TRACE(torn);
+    fakes::WriteFile(wall_path, "2027-01-01 10:00\tOLD\tfirst\n" + torn);
+    std::string why;
+    ASSERT_TRUE(Wall(100).Add({"2027-01-04 12:30", "NEW", "second"}, why)) << why;
+    EXPECT_EQ(fakes::ReadFile(wall_path), std::string("2027-01-01 10:00\tOLD\tfirst\n") +
+                                              (torn == "\n" ? "\n" : "") +
+                                              "2027-01-04 12:30\tNEW\tsecond\n");
+  }
+  // A file that is one torn line only.
+  fakes::WriteFile(wall_path, "2027-01-01 10:01\tTOM\thel");
+  std::string why;
+  ASSERT_TRUE(Wall(100).Add({"2027-01-04 12:30", "NEW", "second"}, why)) << why;
+  EXPECT_EQ(fakes::ReadFile(wall_path), "2027-01-04 12:30\tNEW\tsecond\n");
+}
+
 TEST_F(WallFileTest, AHeldLockIsWaitedForOnlyUntilItsDeadline) {
   fakes::WriteFile(wall_path, "2027-01-01 10:00\tOLD\tfirst\n");
   const int held = open(lock_path.c_str(), O_RDWR | O_CREAT, 0600);
