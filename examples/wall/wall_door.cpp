@@ -93,7 +93,6 @@ void AddLine(lintel::Call& call, const WallFile& file) {
 void RunWall(lintel::Call& call, const WallSettings& settings) {
   call.StartDoor();
   call.DetectTerminal();
-  call.StartUpDone();
   call.SetActivity("reading the wall");
   const WallFile file(call.ResolvePath("WALL.TXT"), call.ResolvePath("WALL.LCK"), settings.cap);
   call.ClearScreen();
