@@ -22,8 +22,10 @@ volatile std::sig_atomic_t interrupted = 0;
 
 void OnInterrupt(int) { interrupted = 1; }
 
-// What a BBS hands a door: standard I/O, a limit of descriptors as it had, and no other
-// node's pipes. The child dies with the benchmark.
+// What a BBS hands a door: standard I/O, a limit of descriptors as it had, and nothing else.
+// The child helper's own lines are close-on-exec; the benchmark's other descriptors (its
+// readers of /proc among them) are not, so all above standard error are closed here. The
+// child dies with the benchmark.
 bool AsBbsChild(rlim_t nofile) {
   if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) return false;
   struct rlimit limit {};
