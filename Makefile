@@ -110,11 +110,21 @@ man-check: man-deps
 # idle nodes: 10,000 when they fit, over 60 s; BENCH_QUICK=1, 500.
 BENCH_IDLE_ARGS := $(if $(BENCH_QUICK),100 60,100 300)
 BENCH_MANY_IDLE_ARGS := $(if $(BENCH_QUICK),500 60,10000 60)
+# The scans: 5 rounds of each case on 10k, 100k and 1M records (about a minute, a 2.8 GB file
+# in /tmp); BENCH_QUICK=1 takes 3 rounds and leaves the million out.
+BENCH_SCAN_ARGS := $(if $(BENCH_QUICK),3 100000,5 1000000)
+# The echo run types 500 keys on each of three lines (about 20 s), the start-up run 10 runs
+# a terminal and 3 silent ones (4 s each); the quick look types 200 and makes 5 and 1.
+BENCH_ECHO_ARGS := $(if $(BENCH_QUICK),200,500)
+BENCH_STARTUP_ARGS := $(if $(BENCH_QUICK),5 1,10 3)
+# The page run: rounds and records (15 rounds of 140 records; quick: 5 of 40).
+BENCH_PAGE_ARGS := $(if $(BENCH_QUICK),5 40,15 140)
 
 # Every benchmark runs, even after one has failed; make bench fails when any figure passed the
 # bound docs/performance.md gives for it.
-BENCHES := bench_startup bench_echo bench_page_writes bench_scan bench_chat bench_monitor \
-	"bench_idle $(BENCH_IDLE_ARGS)" "bench_many_idle $(BENCH_MANY_IDLE_ARGS)"
+BENCHES := "bench_startup $(BENCH_STARTUP_ARGS)" "bench_echo $(BENCH_ECHO_ARGS)" bench_page_writes \
+	"bench_page $(BENCH_PAGE_ARGS)" "bench_scan $(BENCH_SCAN_ARGS)" bench_chat bench_monitor "bench_idle $(BENCH_IDLE_ARGS)" \
+	"bench_many_idle $(BENCH_MANY_IDLE_ARGS)"
 bench: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCURALEX_TESTS=OFF -DCURALEX_BENCH=ON >/dev/null
 	cmake --build $(BUILD) -j$$(nproc)
@@ -124,7 +134,7 @@ bench: deps
 	if [ -n "$$failed" ]; then echo "make bench: past their bounds:$$failed"; exit 1; fi
 
 # The style is .clang-format's: `make format` applies it, CI checks it.
-FORMATTED = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'tools/*.cpp' 'fuzz/*.cpp' 'fuzz/*.h')
+FORMATTED = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'bench/*.c' 'tools/*.cpp' 'fuzz/*.cpp' 'fuzz/*.h')
 # An include with a ".." in its path reaches a header past the layer roots the build gives
 # each library, so the build could no longer refuse a wrong-way include: none is let in.
 UPWARD_INCLUDE := ^[[:space:]]*\#[[:space:]]*include[[:space:]]*"([^"]*/)?\.\./

@@ -1,84 +1,108 @@
-// Benchmark: how fast a typed key comes back. Types keys one at a time at the door's symptom
-// prompt (each followed by a backspace, so the field never fills) and times each key's echo,
-// next to a minimal echo program on the same kind of channel (pipes, new session).
-// Usage: bench_echo [keys]. Prints a table.
-#include <unistd.h>
-
+// Benchmark: how fast a typed key comes back, on each line a BBS hands the door: pipes, a pty
+// (a BBS that runs its doors in one) and a TCP socket that speaks telnet. Types keys one at a
+// time at the door's symptom prompt (each followed by a backspace, so the field never fills)
+// and times each key's echo; in turn with each key, the same on the C echo floor
+// (bench/floors/echo.c) started on the same kind of line. Usage: bench_echo [keys].
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench_support.h"
+#include "verdict.h"
 
 namespace {
 
-// Read a byte, write it back, until the input ends: the least an echo can cost.
-int EchoLoop() {
-  char c;
-  while (read(0, &c, 1) == 1)
-    if (write(1, &c, 1) != 1) return 1;
-  return 0;
-}
+using Kind = e2e::Child::Kind;
 
-// Milliseconds from sending each key until its echo has arrived; empty when one never came.
-std::vector<double> TimeKeys(e2e::Child& c, int keys, bool erase) {
-  std::vector<double> latencies;
-  for (int i = 0; i < keys; ++i) {
-    const std::string key(1, static_cast<char>('a' + i % 26));
-    c.ClearOutput();
+struct Channel {
+  const char* name;  // the figure keys' middle part
+  Kind kind;
+};
+
+constexpr Channel kChannels[] = {{"pipe", Kind::Pipes}, {"pty", Kind::Pty}, {"telnet", Kind::Tcp}};
+
+// The client's side of the telnet options the door offers on a bare socket (WILL ECHO, WILL
+// SGA, WILL BINARY, DO BINARY): agreed to, as a telnet client agrees.
+const std::string kTelnetAnswer{'\xff', '\xfd', 1, '\xff', '\xfd', 3,
+                                '\xff', '\xfd', 0, '\xff', '\xfb', 0};
+
+// One side of a channel: a process, the next key to type, and whether its echo needs erasing.
+struct Side {
+  std::unique_ptr<e2e::Child> child;
+  bool erase = false;
+  int typed = 0;
+  bool lost = false;  // an echo did not come back
+
+  // Milliseconds from sending one key until its echo has arrived.
+  double Key() {
+    if (lost) return 0;
+    const std::string key(1, static_cast<char>('a' + typed++ % 26));
+    child->ClearOutput();
     const auto start = std::chrono::steady_clock::now();
-    c.Send(key);
-    if (!c.WaitFor(key, std::chrono::seconds(5))) return {};
-    latencies.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
-    if (erase) {
-      c.Send("\b");
-      if (!c.WaitFor("\b \b", std::chrono::seconds(5))) return {};
+    child->Send(key);
+    lost = !child->WaitFor(key, std::chrono::seconds(5));
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (erase && !lost) {
+      child->Send("\b");
+      lost = !child->WaitFor("\b \b", std::chrono::seconds(5));
     }
     // A typist's pace: the door's input loop sees each key on its own.
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return ms;
   }
-  return latencies;
+};
+
+// The door at the symptom prompt of Diagnose, called as a BBS calls it on this kind of line.
+bool DoorAtThePrompt(Side& door, const bench::DoorDirectory& dir, Kind kind) {
+  door.child = std::make_unique<e2e::Child>(kind, dir.path().string(), bench::DoorCall());
+  door.erase = true;
+  if (kind == Kind::Tcp) {
+    if (!door.child->WaitFor(std::string{'\xff', '\xfb', 1})) return false;
+    door.child->Send(kTelnetAnswer);
+  }
+  if (!bench::ToTheMenu(*door.child)) return false;
+  door.child->Send("a");
+  return door.child->WaitFor("Symptom #1 : ");
 }
 
-std::vector<std::string> Row(const std::string& what, const std::vector<double>& ms) {
-  return {what, std::to_string(ms.size()), bench::Fixed(bench::Percentile(ms, 0.5), 3),
-          bench::Fixed(bench::Percentile(ms, 0.99), 3),
-          bench::Fixed(bench::Percentile(ms, 1.0), 3)};
+bool FloorReady(Side& floor, Kind kind) {
+  floor.child = std::make_unique<e2e::Child>(kind, "/",
+                                             std::vector<std::string>{bench::FloorProgram("echo")});
+  return floor.child->WaitFor("+");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--echo") return EchoLoop();
   const int keys = argc > 1 ? std::atoi(argv[1]) : 500;
-
+  bench::Verdict verdict("bench_echo");
   const bench::DoorDirectory dir;
-  e2e::Child door(e2e::Child::Kind::Pipes, dir.path().string(), bench::DoorCall());
-  if (!bench::ToTheMenu(door)) {
-    std::fprintf(stderr, "the door did not reach the main menu\n");
-    return 1;
+  for (const Channel& channel : kChannels) {
+    Side door, floor;
+    if (!DoorAtThePrompt(door, dir, channel.kind) || !FloorReady(floor, channel.kind)) {
+      std::fprintf(stderr,
+                   "%s: the door did not reach the symptom prompt or the floor did not start\n",
+                   channel.name);
+      return 1;
+    }
+    const bench::Paired ms = bench::Interleave(
+        keys, [&] { return door.Key(); }, [&] { return floor.Key(); });
+    if (door.lost || floor.lost) {
+      std::fprintf(stderr, "%s: an echo did not come back\n", channel.name);
+      return 1;
+    }
+    const std::string name = channel.name;
+    const std::string key = "bench_echo." + name;
+    verdict.Compare(key + ".median", name + ": key to echo, median of " + std::to_string(keys),
+                    bench::Median(ms.figure), bench::Median(ms.floor), "ms");
+    verdict.Compare(key + ".p99", name + ": key to echo, p99", bench::Percentile(ms.figure, 0.99),
+                    bench::Percentile(ms.floor, 0.99), "ms");
+    verdict.Note(name + ": door's slowest echo", bench::Percentile(ms.figure, 1.0), "ms");
   }
-  door.Send("a");
-  if (!door.WaitFor("Symptom #1 : ")) {
-    std::fprintf(stderr, "no symptom prompt\n");
-    return 1;
-  }
-  const std::vector<double> door_ms = TimeKeys(door, keys, true);
-
-  e2e::Child echo(e2e::Child::Kind::Pipes, "/", {bench::SelfExe(), "--echo"});
-  const std::vector<double> echo_ms = TimeKeys(echo, keys, false);
-  if (door_ms.empty() || echo_ms.empty()) {
-    std::fprintf(stderr, "an echo did not come back\n");
-    return 1;
-  }
-  bench::PrintTable(
-      "Key echo on pipes, milliseconds from the key sent to its echo read",
-      {"program", "keys", "median", "p99", "worst"},
-      {Row("door at the symptom prompt", door_ms), Row("minimal echo (read, write)", echo_ms)});
-  return 0;
+  return verdict.Finish();
 }

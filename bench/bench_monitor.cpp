@@ -1,20 +1,25 @@
 // Benchmark: what the monitor server adds to a door's pass, with nobody attached, with a
-// monitor that reads, and with one that has stopped reading. Prints figures; it is not a test.
+// monitor that reads, and with one that has stopped reading. There is no floor program for a
+// pass: each figure is the median over rounds of microseconds a pass, bounded as it stands;
+// the pass without a server is reported beside them. Usage: bench_monitor [passes].
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lintel/monitor/publish.h"
 #include "platform/monitor/server.h"
 #include "platform/monitor/socket.h"
+#include "verdict.h"
 
 namespace {
 
@@ -34,10 +39,14 @@ void Drain(int fd) {
   }
 }
 
+// The passes are timed in rounds, and the median round taken, so that a moment of load from
+// other work does not decide the figure.
+constexpr int kRounds = 21;
+
 // Microseconds per pass of Service and Publish while the caller types one key a pass.
 // server nullptr: the door's pass as it is without a monitor server, for comparison.
-double PerPass(lintel::MonitorPublisher* server, platform::LocalScreen& screen, int reader,
-               int passes) {
+double Round(lintel::MonitorPublisher* server, platform::LocalScreen& screen, int reader,
+             int passes) {
   const pm::Status status{"BENCH CALLER", 60, 1, "main menu", 0, false};
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < passes; ++i) {
@@ -51,6 +60,14 @@ double PerPass(lintel::MonitorPublisher* server, platform::LocalScreen& screen, 
   return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
              .count() /
          passes;
+}
+
+double PerPass(lintel::MonitorPublisher* server, platform::LocalScreen& screen, int reader,
+               int passes) {
+  std::vector<double> rounds;
+  for (int i = 0; i < kRounds; ++i)
+    rounds.push_back(Round(server, screen, reader, std::max(1, passes / kRounds)));
+  return bench::Median(rounds);
 }
 
 }  // namespace
@@ -69,25 +86,29 @@ int main(int argc, char** argv) {
   }
   lintel::MonitorPublisher publisher(*server);
   platform::LocalScreen screen;
-  std::printf("without a server: %.2f us a pass\n", PerPass(nullptr, screen, -1, passes));
-  std::printf("nobody attached: %.2f us a pass, %zu descriptor(s) to wait on\n",
-              PerPass(&publisher, screen, -1, passes), server->Fds().size());
+  bench::Verdict verdict("bench_monitor");
+  verdict.Note("a pass without a server", PerPass(nullptr, screen, -1, passes), "us");
+  verdict.Limit("bench_monitor.nobody", "a pass, nobody attached",
+                PerPass(&publisher, screen, -1, passes), "us");
+  verdict.Note("descriptors to wait on, nobody attached", static_cast<double>(server->Fds().size()),
+               "");
 
   const std::string attach = pm::Encode(pm::Attach{});
   const int reader = Connect(dir, server->SocketName());
   send(reader, attach.data(), attach.size(), 0);
   server->Service();
-  std::printf("one monitor reading: %.2f us a pass\n", PerPass(&publisher, screen, reader, passes));
+  verdict.Limit("bench_monitor.reading", "a pass, one monitor reading",
+                PerPass(&publisher, screen, reader, passes), "us");
 
   const int stalled = Connect(dir, server->SocketName());
   send(stalled, attach.data(), attach.size(), 0);
   server->Service();
-  std::printf(
-      "and one that has stopped reading: %.2f us a pass (the caller's echo waits on none of it)\n",
-      PerPass(&publisher, screen, reader, passes));
+  // The caller's echo waits on none of it: a stalled monitor costs what a reading one does.
+  verdict.Limit("bench_monitor.stalled", "a pass, and one that has stopped reading",
+                PerPass(&publisher, screen, reader, passes), "us");
   close(reader);
   close(stalled);
   server.reset();
   std::filesystem::remove_all(dir);
-  return 0;
+  return verdict.Finish();
 }

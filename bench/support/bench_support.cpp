@@ -115,6 +115,10 @@ bool ToTheMenu(e2e::Child& door, std::chrono::milliseconds limit, std::vector<Ma
 
 std::string SelfExe() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
+std::string FloorProgram(const std::string& name) {
+  return std::string(BENCH_FLOOR_DIR) + "/floor_" + name;
+}
+
 ProcessCounts Counts(pid_t pid) {
   ProcessCounts c;
   const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";

@@ -49,6 +49,8 @@ bool ToTheMenu(e2e::Child& door, std::chrono::milliseconds limit = std::chrono::
 
 // The program's own file, to run it again as a helper process (a floor to compare with).
 std::string SelfExe();
+// The built C floor program bench/floors/NAME.c.
+std::string FloorProgram(const std::string& name);
 
 // What the kernel has counted for a process, summed over its threads.
 struct ProcessCounts {

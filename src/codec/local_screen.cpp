@@ -2,6 +2,7 @@
 #include "codec/local_screen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -10,57 +11,83 @@ namespace {
 // ANSI colour numbers 0-7 in the PC palette's order.
 constexpr uint8_t kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// The parameters of a sequence, -1 where one is left out; into a buffer that is kept, since
-// every echoed character of the caller's brings two sequences.
-void Numbers(const std::string& params, std::vector<int>& out) {
-  out.clear();
-  int value = -1;
-  for (char c : params) {
-    if (c >= '0' && c <= '9') {
-      value = (value < 0 ? 0 : value) * 10 + (c - '0');
-      if (value > 9999) value = 9999;
-    } else if (c == ';') {
-      out.push_back(value);
-      value = -1;
-    }
+// The bytes the console device acts on rather than shows: BEL, BS, TAB, LF, CR and ESC.
+constexpr bool IsConsoleControl(uint8_t b) {
+  return b < 32 && ((1u << b) & (1u << 7 | 1u << 8 | 1u << 9 | 1u << 10 | 1u << 13 | 1u << 27));
+}
+// Where the run of glyphs that goes on at from ends: at the next control, or the end. Eight
+// bytes at a time while none of them is below 32, the only place a control can be.
+size_t GlyphRunEnd(std::string_view bytes, size_t from) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  size_t i = from;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (((word - kOnes * 32) & ~word & kHighs) != 0) break;  // a byte below 32 is in it
   }
-  out.push_back(value);
+  while (i < bytes.size() && !IsConsoleControl(static_cast<uint8_t>(bytes[i]))) ++i;
+  return i;
 }
 }  // namespace
 
 LocalScreen::LocalScreen() = default;
 
+// The parameters are taken as they come, -1 where one is left out; only the first 64 bytes
+// of them count, and a number stops growing at 9999.
+inline void LocalScreen::Parameter(uint8_t b) {
+  if (param_bytes_ >= 64) return;
+  ++param_bytes_;
+  if (b >= '0' && b <= '9') {
+    value_ = (value_ < 0 ? 0 : value_) * 10 + (b - '0');
+    if (value_ > 9999) value_ = 9999;
+  } else if (b == ';') {
+    numbers_.push_back(value_);
+    value_ = -1;
+  }
+}
+
 void LocalScreen::WriteConsole(std::string_view bytes) {
   if (tap_) tap_(bytes);
-  for (char c : bytes) {
-    uint8_t b = static_cast<uint8_t>(c);
+  const size_t size = bytes.size();
+  for (size_t i = 0; i < size;) {
+    const uint8_t b = static_cast<uint8_t>(bytes[i]);
     switch (parse_) {
-      case Parse::Text:
+      case Parse::Text: {
+        if (!IsConsoleControl(b)) {
+          // Text comes in runs between its sequences: each run goes into the rows whole.
+          const size_t end = GlyphRunEnd(bytes, i + 1);
+          Glyphs(bytes.substr(i, end - i));
+          i = end;
+          continue;
+        }
         if (b == 27) {
           parse_ = Parse::Escape;
-        } else if (b == 7 || b == 8 || b == 9 || b == 10 || b == 13) {
-          Control(b);
         } else {
-          Glyph(b);
+          Control(b);
         }
         break;
+      }
       case Parse::Escape:
         if (b == '[') {
           parse_ = Parse::Csi;
-          params_.clear();
+          param_bytes_ = 0;
+          value_ = -1;
+          numbers_.clear();
         } else {
           parse_ = Parse::Text;  // other escapes mean nothing to the console device
         }
         break;
       case Parse::Csi:
         if ((b >= '0' && b <= '9') || b == ';' || b == '?' || b == '=') {
-          if (params_.size() < 64) params_ += c;
+          Parameter(b);
         } else {
           parse_ = Parse::Text;
-          RunSequence(c);
+          numbers_.push_back(value_);
+          RunSequence(static_cast<char>(b));
         }
         break;
     }
+    ++i;
   }
   Touch();
 }
@@ -91,17 +118,23 @@ void LocalScreen::Control(uint8_t ch) {
 
 // Writing the last column leaves the wrap pending until the next glyph, so an 80-column
 // line followed by CR LF takes one row, as ANSI art drawn for 80 columns expects.
-void LocalScreen::Glyph(uint8_t ch) {
-  if (wrap_pending_) {
-    wrap_pending_ = false;
-    column_ = 1;
-    LineFeed();
-  }
-  cells_[row_ - 1][column_ - 1] = Cell{ch, attr_};
-  if (column_ == kColumns) {
-    wrap_pending_ = true;
-  } else {
-    ++column_;
+void LocalScreen::Glyphs(std::string_view text) {
+  const uint8_t attr = attr_;
+  for (size_t at = 0; at < text.size();) {
+    if (wrap_pending_) {
+      wrap_pending_ = false;
+      column_ = 1;
+      LineFeed();
+    }
+    const size_t take = std::min<size_t>(kColumns - column_ + 1, text.size() - at);
+    Cell* cell = &cells_[row_ - 1][column_ - 1];
+    for (size_t k = 0; k < take; ++k) cell[k] = Cell{static_cast<uint8_t>(text[at + k]), attr};
+    at += take;
+    column_ += static_cast<int>(take);
+    if (column_ > kColumns) {
+      column_ = kColumns;
+      wrap_pending_ = true;
+    }
   }
 }
 
@@ -120,7 +153,6 @@ void LocalScreen::ScrollWindow() {
 }
 
 void LocalScreen::RunSequence(char final) {
-  Numbers(params_, numbers_);
   const std::vector<int>& n = numbers_;
   auto arg = [&](size_t i, int def) { return i < n.size() && n[i] > 0 ? n[i] : def; };
   wrap_pending_ = false;

@@ -65,7 +65,8 @@ class LocalScreen {
   std::string RowText(int row) const;
 
  private:
-  void Glyph(uint8_t ch);
+  void Glyphs(std::string_view text);
+  void Parameter(uint8_t b);
   void LineFeed();
   void ScrollWindow();
   void Control(uint8_t ch);
@@ -86,8 +87,9 @@ class LocalScreen {
 
   // The ANSI parser keeps its state between writes, as a sequence may be split.
   enum class Parse { Text, Escape, Csi } parse_ = Parse::Text;
-  std::string params_;
-  std::vector<int> numbers_;  // the parameters of the sequence being run
+  int param_bytes_ = 0;       // of the sequence's parameters so far
+  int value_ = -1;            // the parameter being read
+  std::vector<int> numbers_;  // the parameters of the sequence, kept between sequences
 };
 
 }  // namespace platform

@@ -78,7 +78,7 @@ class Application {
   bool FromSysop() const;
 
   // The records' sources from the file beside curalex.dat; none when it cannot be read.
-  SourceIndex Sources();
+  const SourceIndex& Sources();
   // The emergency number and crisis line of the command line, and their notices.
   CallerNotices Notices() const;
   // The caller's entries, each with its other forms from the synonym table (read once).
@@ -103,6 +103,8 @@ class Application {
   platform::FileSystem& files_;
   RecordFile records_;
   IllnessRecord record_;
+  std::string sources_text_;  // the sources file as last read, and its parse
+  SourceIndex sources_;
   bool handler_installed_ = false;
   bool last_key_local_ = false;
 };

@@ -1,7 +1,7 @@
 // Diagnose by symptoms: every illness whose symptom lines hold both of the caller's entries,
 // as typed or in another form from the synonym table.
 #include "curalex/application.h"
-#include "curalex/record_matching.h"
+#include "curalex/record_scan.h"
 #include "lintel/text.h"
 
 namespace curalex {
@@ -29,18 +29,12 @@ void Application::Diagnose() {
   // A caller who types a warning sign and no second symptom is still told where to get help.
   WarnBeforeMatches({symptom1, symptom2});
   if (symptom2.empty()) return records_.Close();
-  const std::vector<SearchTerm> terms = Terms({symptom1, symptom2});
+  std::vector<SearchTerm> terms = Terms({symptom1, symptom2});
 
   records_.Open();
   bool found = false;
-  std::string symptom_text;
-  symptom_text.reserve(IllnessRecord::kSymptomsLines * IllnessRecord::kLine);
-  for (int32_t n = 1;; ++n) {
-    if (!records_.ReadRecord(n, record_)) break;
-    BuildSymptomText(record_, symptom_text);
-    int hits = terms[0].FoundIn(symptom_text) ? 1 : 0;
-    if (terms[1].FoundIn(symptom_text)) ++hits;
-    if (hits != 2) continue;
+  RecordScan scan(records_, kSymptomField, std::move(terms));
+  while (scan.Next(record_)) {
     found = true;
     if (!ShowMatch()) break;
   }

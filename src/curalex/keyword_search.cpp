@@ -1,7 +1,7 @@
 // Keyword search: every record whose name or definition holds the caller's word, as typed
 // or in another form from the synonym table.
 #include "curalex/application.h"
-#include "curalex/record_matching.h"
+#include "curalex/record_scan.h"
 #include "lintel/text.h"
 
 namespace curalex {
@@ -19,16 +19,12 @@ void Application::KeywordSearch() {
   if (word == "Q") return records_.Close();
 
   WarnBeforeMatches({word});
-  const SearchTerm term = Terms({word})[0];
+  std::vector<SearchTerm> terms = Terms({word});
 
   records_.Open();
-  std::string search_text;
-  search_text.reserve(IllnessRecord::kBodyParts);
-  for (int32_t n = 1;; ++n) {
-    if (!records_.ReadRecord(n, record_)) break;
-    BuildSearchText(record_, search_text);
-    if (term.FoundIn(search_text) && !ShowMatch()) break;
-  }
+  RecordScan scan(records_, kNameAndDefinitionField, std::move(terms));
+  while (scan.Next(record_))
+    if (!ShowMatch()) break;
   call_.PressEnter();
   records_.Close();
 }

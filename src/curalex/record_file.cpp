@@ -63,6 +63,20 @@ int32_t RecordFile::RecordCount() {
 
 bool RecordFile::ReadRecord(int32_t n, IllnessRecord& record) { return Read(n, record, true); }
 
+int32_t RecordFile::ReadRecords(int32_t first, int32_t count, char* data) {
+  if (first < 1) throw lintel::RuntimeFailure{lintel::failure::kBadRecordNumber};
+  if (!IsOpen()) Open();
+  if (!file_ || count < 1) return 0;
+  size_t got = 0;
+  {
+    // A shared lock keeps another node's write of a record out of the middle of this read.
+    platform::FileLock shared(*file_, platform::LockKind::Shared);
+    got =
+        file_->ReadAt((first - 1) * kSize, data, static_cast<size_t>(count) * IllnessRecord::kSize);
+  }
+  return static_cast<int32_t>(got / IllnessRecord::kSize);
+}
+
 bool RecordFile::ReadRecordUnlocked(int32_t n, IllnessRecord& record) {
   return Read(n, record, false);
 }

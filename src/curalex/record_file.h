@@ -43,6 +43,10 @@ class RecordFile {
   // Fills the record with record n (from 1); missing bytes become zero. False when the record
   // was not complete. n below 1 is a run-time failure.
   bool ReadRecord(int32_t n, IllnessRecord& record);
+  // Reads up to count whole records from record first (from 1) into data, which holds count
+  // records, in one read under one shared lock; returns how many whole records came. The
+  // lock is gone when it returns.
+  int32_t ReadRecords(int32_t first, int32_t count, char* data);
   // Writes record n, 1 <= n <= RecordCount() + 1; anything else is a run-time failure.
   void WriteRecord(int32_t n, const IllnessRecord& record);
   // Appends the record at the end of the file as it is now; returns its number. An append

@@ -1,6 +1,6 @@
 // The texts the symptom and keyword scans search: the joined, upper-cased text of a record,
-// built into a reused buffer so a scan allocates nothing per record (the test itself is
-// SearchTerm's, synonyms.h).
+// built into a reused buffer. RecordScan (record_scan.h) finds, a chunk at a time, the
+// records whose text SearchTerm::FoundIn (synonyms.h) finds each term in.
 #pragma once
 
 #include <string>

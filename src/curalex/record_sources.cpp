@@ -1,6 +1,7 @@
 // The sources file: checksums, parsing and writing, what page two shows, overdue reviews.
 #include "curalex/record_sources.h"
 
+#include <array>
 #include <cstdio>
 
 #include "lintel/display/colour_codes.h"
@@ -9,12 +10,35 @@
 
 namespace curalex {
 
+namespace {
+// The CRC-32 (reflected, polynomial 0xEDB88320) as tables that take eight bytes a step
+// (slicing by eight), since page two checks every record it shows: table[0] is the CRC of
+// each byte value, table[k] of that byte followed by k zero bytes.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+constexpr CrcTables kCrc = [] {
+  CrcTables t{};
+  for (uint32_t n = 0; n < 256; ++n) {
+    uint32_t crc = n;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    t[0][n] = crc;
+  }
+  for (size_t k = 1; k < 8; ++k)
+    for (size_t n = 0; n < 256; ++n) t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFFu];
+  return t;
+}();
+}  // namespace
+
 uint32_t RecordChecksum(const IllnessRecord& record) {
   uint32_t crc = 0xFFFFFFFFu;
-  for (char c : record.bytes) {
-    crc ^= static_cast<uint8_t>(c);
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  const auto* b = reinterpret_cast<const uint8_t*>(record.bytes.data());
+  size_t left = record.bytes.size();
+  for (; left >= 8; left -= 8, b += 8) {
+    const uint32_t lo =
+        crc ^ (uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
+    crc = kCrc[7][lo & 0xFFu] ^ kCrc[6][lo >> 8 & 0xFFu] ^ kCrc[5][lo >> 16 & 0xFFu] ^
+          kCrc[4][lo >> 24] ^ kCrc[3][b[4]] ^ kCrc[2][b[5]] ^ kCrc[1][b[6]] ^ kCrc[0][b[7]];
   }
+  for (; left > 0; --left, ++b) crc = (crc >> 8) ^ kCrc[0][(crc ^ *b) & 0xFFu];
   return ~crc;
 }
 

@@ -25,9 +25,15 @@ std::optional<std::string> ReadIfThere(platform::FileSystem& files, const lintel
 }
 }  // namespace
 
-SourceIndex Application::Sources() {
-  const std::optional<std::string> text = ReadIfThere(files_, call_, "curalex.ref");
-  return text ? SourceIndex::Parse(*text) : SourceIndex();
+const SourceIndex& Application::Sources() {
+  // Read afresh every time, parsed again only when the text has changed: a missing file
+  // reads as an empty one, which holds no entries either.
+  std::string text = ReadIfThere(files_, call_, "curalex.ref").value_or(std::string());
+  if (text != sources_text_) {
+    sources_ = SourceIndex::Parse(text);
+    sources_text_ = std::move(text);
+  }
+  return sources_;
 }
 
 CallerNotices Application::Notices() const {

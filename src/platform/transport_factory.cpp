@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/descriptors.h"
+#include "platform/name_services.h"
 #include "platform/serial_device.h"
 #include "platform/tcp_keepalive.h"
 #include "platform/telnet_transport.h"
@@ -74,6 +75,7 @@ int ConnectTo(const std::string& host_port, std::string& why) {
   struct addrinfo hints {};
   hints.ai_socktype = SOCK_STREAM;
   struct addrinfo* found = nullptr;
+  KeepHostLookupsBuiltIn();
   if (const int error = getaddrinfo(host.c_str(), port.c_str(), &hints, &found); error != 0) {
     why = error == EAI_NONAME || error == EAI_NODATA ? "unknown host or port"
                                                      : std::string(gai_strerror(error));

@@ -73,6 +73,23 @@ TEST(ColourOutput, EachCodeCharacterGivesItsColour) {
             E + "[1;37;40ma");
 }
 
+// A pair is found wherever it stands in a long line of capitals, which is passed over a
+// word at a time, and with lower case, digits and brackets around it.
+TEST(ColourOutput, APairIsFoundAtEveryPlaceInALongLine) {
+  for (const std::string line :
+       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789", "abc[def]ghijklmnopqrstuvwx"}) {
+    for (size_t at = 0; at <= line.size(); ++at) {
+      SCOPED_TRACE(line + " at " + std::to_string(at));
+      const std::string before = line.substr(0, at), after = line.substr(at);
+      const auto t =
+          lintel::TranslateColourCodes(before + "^Q^" + after, 7, 0, false, true, false, true);
+      EXPECT_EQ(t.plain, before + "Q" + after);
+      EXPECT_EQ(t.coded, E + "[0;37;40m" + before + E + "[0m" + E + "[1;31;40mQ" + E + "[0m" + E +
+                             "[0;37;40m" + after);
+    }
+  }
+}
+
 TEST(ColourOutput, NestedPairEndsInTheBaseColour) {
   auto t = lintel::TranslateColourCodes("a@b^c^d@e", 7, 0, false, true, false, true);
   EXPECT_EQ(t.plain, "abcde");

@@ -208,6 +208,7 @@ class RecordingFile : public platform::File {
   RecordingFile(RecordingFileSystem& fs, std::unique_ptr<platform::File> real)
       : fs_(fs), real_(std::move(real)) {}
   size_t ReadAt(int64_t offset, char* data, size_t size) override {
+    if (fs_.before_read) fs_.before_read(Path(), offset, size);
     return real_->ReadAt(offset, data, size);
   }
   void WriteAt(int64_t offset, std::string_view bytes) override {

@@ -282,6 +282,8 @@ class RecordingFileSystem : public platform::FileSystem {
   std::vector<Fault> faults;
   // Runs before each change is carried out (after it is recorded).
   std::function<void(const Change&)> before_change;
+  // Runs before each read of an opened file: its name, where and how much.
+  std::function<void(const std::filesystem::path&, int64_t offset, size_t size)> before_read;
 
   // Records a change; the fault that applies to it, if any.
   const Fault* Note(const Change& change);

@@ -1,6 +1,10 @@
 // The colour-code translation as a pure function of its inputs.
 #include "lintel/display/colour_codes.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 namespace lintel {
 
 namespace {
@@ -8,25 +12,45 @@ constexpr const char* kForeground[16] = {"[0;30;", "[0;34;", "[0;32;", "[0;36;",
                                          "[0;33;", "[0;37;", "[1;30;", "[1;34;", "[1;32;", "[1;36;",
                                          "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
 
-std::string BackgroundPart(int background) {
-  switch (background) {
-    case 1:
-      return "44m";
-    case 2:
-      return "42m";
-    case 3:
-      return "46m";
-    case 4:
-      return "41m";
-    case 5:
-      return "45m";
-    case 6:
-      return "43m";
-    case 7:
-      return "47m";
-    default:
-      return "40m";
+// The ANSI digit of a PC background colour; 0 (black) for any other number.
+char BackgroundDigit(int background) {
+  static constexpr char kDigits[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
+  return background >= 0 && background <= 7 ? kDigits[background] : '0';
+}
+
+std::string BackgroundPart(int background) { return {'4', BackgroundDigit(background), 'm'}; }
+
+// Which bytes are colour-code characters: a table, since every byte of every text is asked.
+constexpr std::array<bool, 256> kIsCode = [] {
+  std::array<bool, 256> is{};
+  for (unsigned char c : std::string_view("@^|{}~`")) is[c] = true;
+  return is;
+}();
+
+// Where the next colour-code character is at or after from, or npos. Every code is '@' or
+// above 'Z', so eight bytes at a time are passed over while none is either: the capitals,
+// digits and blanks of a record's lines.
+size_t FindCode(std::string_view s, size_t from) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  size_t i = from;
+  while (i + 8 <= s.size()) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    const uint64_t at_signs = word ^ (kOnes * '@');
+    const bool has_at = ((at_signs - kOnes) & ~at_signs & kHighs) != 0;
+    const bool has_above_z = (((word + kOnes * (127 - 'Z')) | word) & kHighs) != 0;
+    if (has_at || has_above_z) {
+      // One of these eight may be a code (or only a bracket, a lower-case letter): asked
+      // a byte at a time, then the words go on.
+      for (const size_t end = i + 8; i < end; ++i)
+        if (kIsCode[static_cast<unsigned char>(s[i])]) return i;
+    } else {
+      i += 8;
+    }
   }
+  for (; i < s.size(); ++i)
+    if (kIsCode[static_cast<unsigned char>(s[i])]) return i;
+  return std::string_view::npos;
 }
 
 bool IsPrefixPair(std::string_view s, size_t i) {
@@ -46,8 +70,15 @@ ColourParts SetColour(int foreground, int background, bool colour_enabled) {
 }
 
 std::string ColourSequence(int foreground, int background, bool colour_enabled) {
-  ColourParts p = SetColour(foreground, background, colour_enabled);
-  return p.foreground + p.background;
+  // SetColour's two parts, put together in place: every output of a text starts with one.
+  if (!colour_enabled) return "\x1b[1;37;40m";
+  std::string s(10, '\x1b');
+  const char* fg = foreground >= 0 && foreground <= 14 ? kForeground[foreground] : "[1;37;";
+  for (int i = 0; i < 6; ++i) s[static_cast<size_t>(i) + 1] = fg[i];
+  s[7] = '4';
+  s[8] = BackgroundDigit(background);
+  s[9] = 'm';
+  return s;
 }
 
 std::string ApplyBlinkRule(std::string s, int n) {
@@ -99,10 +130,20 @@ void StripPrefixedMarkers(std::string& plain, size_t start) {
 
 CodedText TranslateColourCodes(std::string_view text, int foreground, int background, bool blink,
                                bool colour_codes, bool literal_echo, bool colour_enabled) {
+  CodedText out;
+  TranslateColourCodes(text, foreground, background, blink, colour_codes, literal_echo,
+                       colour_enabled, out);
+  return out;
+}
+
+void TranslateColourCodes(std::string_view text, int foreground, int background, bool blink,
+                          bool colour_codes, bool literal_echo, bool colour_enabled,
+                          CodedText& out) {
   const std::string base = ColourSequence(foreground, background, colour_enabled);
-  CodedText out{base + std::string(text), std::string(text)};
+  out.coded.assign(base).append(text);
+  out.plain.assign(text);
   if (blink) out.coded = ApplyBlinkRule(out.coded, foreground);
-  if (!colour_codes) return out;
+  if (!colour_codes) return;
 
   size_t star = out.plain.find('*'), percent = out.plain.find('%');
   if (star != std::string::npos || percent != std::string::npos) {
@@ -111,12 +152,12 @@ CodedText TranslateColourCodes(std::string_view text, int foreground, int backgr
                        : 1;
     StripPrefixedMarkers(out.plain, start);
   }
-  if (literal_echo) return out;
+  if (literal_echo) return;
 
   std::string& coded = out.coded;
   size_t scan = 0;  // 0-based start of the scan
   for (;;) {
-    size_t o = coded.find_first_of("@^|{}~`", scan);
+    size_t o = FindCode(coded, scan);
     if (o == std::string::npos) break;
     size_t c = coded.find(coded[o], o + 1);
     if (c == std::string::npos) {
@@ -149,7 +190,6 @@ CodedText TranslateColourCodes(std::string_view text, int foreground, int backgr
     coded = before + "\x1b[0m" + inner + "\x1b[0m" + after;
     scan = o + 1;
   }
-  return out;
 }
 
 }  // namespace lintel

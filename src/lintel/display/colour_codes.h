@@ -31,5 +31,9 @@ struct CodedText {
 // Steps 3 to 6 of the output of a text: the base colour, blink, prefixes and code pairs.
 CodedText TranslateColourCodes(std::string_view text, int foreground, int background, bool blink,
                                bool colour_codes, bool literal_echo, bool colour_enabled);
+// The same into out, whose buffers are used again (the output of every text goes through it).
+void TranslateColourCodes(std::string_view text, int foreground, int background, bool blink,
+                          bool colour_codes, bool literal_echo, bool colour_enabled,
+                          CodedText& out);
 
 }  // namespace lintel

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "lintel/display/colour_codes.h"
 #include "lintel/display/door_cursor.h"
 #include "lintel/display/options.h"
 #include "lintel/display/screen_layout.h"
@@ -94,6 +95,9 @@ class DoorOutput {
   // Behind pointers, so that their headers are the output's own files' and their users'.
   std::unique_ptr<CallerOutput> out_;
   std::unique_ptr<StatusLine> status_line_;
+  // DisplayText's translation and bytes, kept so that their buffers serve every text.
+  CodedText coded_;
+  std::string bytes_;
 };
 
 }  // namespace lintel

@@ -27,11 +27,13 @@ void DoorOutput::DisplayText(std::string& text, const TextOptions& o) {
     if (o.letter_case == LetterCase::Lower) text = Lower(text);
     // Text from outside (a record, a drop file) may hold control bytes: none reaches a screen
     // as a control.
-    for (char& c : text)
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    for (char& c : text) c = static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
 
-    CodedText t = TranslateColourCodes(text, Number(o.fg), Number(o.bg), o.blink, o.colour_codes,
-                                       o.literal_echo, s_.ColourEnabled);
+    // The translation and the bytes go into buffers kept between texts: nothing in here
+    // outputs another text while they are in use.
+    CodedText& t = coded_;
+    TranslateColourCodes(text, Number(o.fg), Number(o.bg), o.blink, o.colour_codes, o.literal_echo,
+                         s_.ColourEnabled, t);
     cursor().CursorRow = std::clamp<int16_t>(cursor().CursorRow, 1, layout::kLastTextRow);
     cursor().CursorColumn = std::clamp<int16_t>(cursor().CursorColumn, 1, layout::kColumns);
     if (o.centre && t.plain.size() <= layout::kColumns) {
@@ -39,11 +41,15 @@ void DoorOutput::DisplayText(std::string& text, const TextOptions& o) {
       cursor().CursorColumn = static_cast<int16_t>(spare > 1 ? spare / 2 : 1);
     }
 
-    std::string out;
+    std::string& out = bytes_;
     if (s_.AnsiEnabled) {
-      out = "\x1b[" + std::to_string(cursor().CursorRow) + ";" +
-            std::to_string(cursor().CursorColumn) + "f";
-      out += s_.ColourEnabled ? t.coded : t.plain;
+      const std::string& body = s_.ColourEnabled ? t.coded : t.plain;
+      out.assign("\x1b[");
+      out += std::to_string(cursor().CursorRow);
+      out += ';';
+      out += std::to_string(cursor().CursorColumn);
+      out += 'f';
+      out += body;
       out += "\x1b[0m";
     } else {
       out = t.plain;
