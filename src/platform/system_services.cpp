@@ -111,7 +111,7 @@ bool SystemClock::WaitReadableOnWallClock(std::span<const int> fds, int timeout_
     at.tv_nsec -= 1'000'000'000;
   }
   // The UTC clock does not jump when summer time begins or ends: the alarm goes at the change.
-  const std::optional<time_t> change = NextOffsetChange(from, at.tv_sec, ZoneOffsetAt);
+  const std::optional<time_t> change = offset_changes_.Next(from, at.tv_sec, ZoneOffsetAt);
   const bool at_change = change && *change <= at.tv_sec;
   if (at_change) at = {*change, 0};
   if (!alarm_.Arm(at)) {

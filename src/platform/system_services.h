@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/environment.h"
+#include "platform/offset_change.h"
 #include "platform/wall_alarm.h"
 
 namespace platform {
@@ -33,6 +34,7 @@ class SystemClock : public Clock {
   // When the long waits since then began to be quiet (MonotonicMs); -1: not yet.
   int64_t quiet_since_ms_ = -1;
   WallAlarm alarm_;  // opened by the first wall-clock wait
+  OffsetChangeCache offset_changes_;
 };
 
 class ProcessEnvironment : public Environment {
