@@ -10,7 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "support/connected_call.h"
-#include "support/fakes.h"
+#include "platform/fake/fakes.h"
 
 namespace bench {
 

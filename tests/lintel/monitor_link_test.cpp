@@ -6,7 +6,7 @@
 
 #include "support/door_harness.h"
 #include "support/fake_monitor.h"
-#include "support/fakes.h"
+#include "platform/fake/fakes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "lintel/call/time_account.h"
 #include "support/door_harness.h"
-#include "support/fakes.h"
+#include "platform/fake/fakes.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/transport_factory.h"
-#include "support/fakes.h"
+#include "platform/fake/fakes.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/monitor/shell.h"
 #include "platform/monitor/socket.h"
 #include "support/door_harness.h"
-#include "support/fakes.h"
+#include "platform/fake/fakes.h"
 #include "support/stale_socket.h"
 
 namespace {

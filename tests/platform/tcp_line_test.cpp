@@ -10,7 +10,7 @@
 #include "e2e/child_process.h"
 #include "platform/descriptors.h"
 #include "platform/transport_factory.h"
-#include "support/fakes.h"
+#include "platform/fake/fakes.h"
 
 namespace {
 

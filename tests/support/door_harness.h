@@ -15,7 +15,7 @@
 #include "lintel/serial/serial_port.h"
 #include "platform/platform.h"
 #include "support/connected_call.h"
-#include "support/fakes.h"
+#include "platform/fake/fakes.h"
 
 namespace fakes {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "support/terminal_model.h"
+#include "platform/fake/terminal_model.h"
 
 namespace fakes {
 
