@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/transport_factory.h"
 #include "platform/fake/fakes.h"
+#include "platform/transport_factory.h"
 
 namespace {
 

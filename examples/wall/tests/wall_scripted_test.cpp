@@ -103,7 +103,7 @@ TEST(WallScripted, ACallerWhoStopsTypingIsPutOutAtTheInactivityLimitInVirtualTim
   EXPECT_FALSE(result.stalled);
   EXPECT_EQ(result.exit_code, lintel::exit_code::kCallEnded);
   EXPECT_GE(result.ended_at_ms, 60000);
-  EXPECT_LT(result.ended_at_ms, 62000);
+  EXPECT_LT(result.ended_at_ms, 66000);  // the limit counts from the end of start-up
   EXPECT_NE(fakes::WithoutAnsi(result.sent).find("Nobody else is on just now."),
             std::string::npos);
   ExpectWrittenBack(result, 44);

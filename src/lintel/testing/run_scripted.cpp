@@ -1,10 +1,10 @@
 // RunScripted: a door's call on the fakes (platform/fake/), in a door folder of its own.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
 #include <stdexcept>
 
 #include "codec/local_screen.h"
@@ -128,8 +128,8 @@ Result RunScripted(const Script& script, const DoorInfo& info,
   ScriptSysop(script, keyboard);
   env.vars = script.environment;
 
-  platform::Platform p{clock, screen, presenter, keyboard,      transports, shell,
-                       env,   machine, files,    folder.path(), nullptr,    &reporter};
+  platform::Platform p{clock, screen,  presenter, keyboard,      transports, shell,
+                       env,   machine, files,     folder.path(), nullptr,    &reporter};
   if (!script.other_nodes.empty()) {
     p.ask_nodes = [&script](const fs::path&, int) {
       std::vector<pm::NodeReply> replies;
