@@ -1,7 +1,9 @@
 // What RunDoor does before a call: --help, --version, a bare start and /CHECK, each answered on
-// the standard streams; and /CHECK over a given platform (the tests give fakes).
+// the standard streams; /CHECK over a given platform (the tests give fakes); and the body's run
+// on a door, which RunDoor and the scripted runs share.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,6 +19,12 @@ namespace lintel {
 
 struct CommandLine;
 
+class Door;
+
+// The application's body run on the door: the DoorInfo's name, version and limit set, a body
+// that returns ending the call as EndDoor("Y") would, a failure it lets out going to the error
+// trap. Returns the exit code.
+int RunBody(Door& door, const DoorInfo& info, const std::function<void(Call&)>& body);
 // --help or --version on out (the DoorInfo's texts, or "PROGRAM VERSION"); the exit code (0).
 int PrintProgramInfo(const CommandLine& cl, const DoorInfo& info, std::ostream& out);
 // A start with no arguments at all from a terminal, when the application gave a text for it:

@@ -72,27 +72,6 @@ platform::LineOptions LineOptionsOf(const CommandLine& cl) {
   return options;
 }
 
-// The body under the door: a body that returns ends the call as EndDoor("Y") would, and a
-// failure it lets out goes to the error trap. Returns the exit code.
-int RunBody(Door& door, const DoorInfo& info, const std::function<void(Call&)>& body) {
-  Call call(door);
-  call.SetDoorName(info.name, info.version);
-  call.SetInactivityLimit(info.inactivity_limit);
-  try {
-    try {
-      body(call);
-      call.EndDoor("Y");
-    } catch (const RuntimeFailure& f) {
-      door.ErrorTrap(f);
-    } catch (const platform::FileError& e) {
-      door.ErrorTrap(FailureFromFileError(e));
-    }
-  } catch (const DoorExit& e) {
-    return e.code;
-  }
-  return exit_code::kCallEnded;  // not reached: EndDoor and ErrorTrap end with DoorExit
-}
-
 }  // namespace
 
 int RunDoor(int argc, char** argv, const DoorInfo& info, const std::function<void(Call&)>& body) {
@@ -159,6 +138,7 @@ int RunDoor(int argc, char** argv, const DoorInfo& info, const std::function<voi
   p.signal_fd = platform::SignalWakeFd();
   p.inherited_fds = inherited;
   p.describe_descriptor = platform::DescribeDescriptor;
+  p.ask_nodes = platform::monitor::AskDoorFolder;
   // A BBS that is killed or crashes may never close the caller's line: the door outlives
   // nobody. A local call has the sysop at the terminal instead.
   const platform::UniqueFd parent(local ? -1 : platform::WatchParent(started_by));

@@ -1,5 +1,5 @@
 // The fakes' behaviour.
-#include "support/fakes.h"
+#include "platform/fake/fakes.h"
 
 #include <algorithm>
 #include <ctime>

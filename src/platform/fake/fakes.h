@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/terminal_model.h"
 #include "platform/platform.h"
-#include "support/terminal_model.h"
 
 namespace fakes {
 
