@@ -24,10 +24,12 @@ LocalTime SystemClock::Now() {
   return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-int SystemClock::MillisecondOfSecond() {
+WallReading SystemClock::ReadWall() {
   struct timespec ts {};
   clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<int>(ts.tv_nsec / 1'000'000);
+  struct tm tm {};
+  localtime_r(&ts.tv_sec, &tm);
+  return {tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec, static_cast<int>(ts.tv_nsec / 1'000'000)};
 }
 
 int64_t SystemClock::MonotonicMs() {

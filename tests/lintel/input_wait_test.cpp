@@ -53,6 +53,36 @@ TEST(InputWait, UnwatchedSleepsUntilSomethingIsDueWatchedWakesEachHalfMinute) {
   }
 }
 
+// A watched wait whose pass and wake do not keep to the second: the pass's second ticks before
+// the wait reads the millisecond, or the wake comes seconds late (a busy machine). The wait is
+// aimed at the half-minute itself, and one it slept past is refreshed when it wakes.
+TEST(InputWait, AWatchedWaitThatMissesTheSecondStillRefreshesTheHalfMinute) {
+  struct Case {
+    const char* what;
+    int start_second;    // 11:24:ss
+    int64_t late_ms;     // virtual time that passes between the pass's second and its wait
+    int64_t first_wake;  // where the first wait ends; -1: not looked at
+  } cases[] = {
+      {"the second ticks", 35, 1000, 25'005},
+      {"a late wake", 59, 2000, -1},
+  };
+  for (const Case& c : cases) {
+    DoorHarness h;
+    h.clock.SetTime(11, 24, c.start_second);
+    Connect(h, true);
+    h.keyboard.Then([&] { h.clock.Advance(c.late_ms); });
+    h.Caller("x\r", 10'000 + (59 - c.start_second) * 1000);  // at 11:25:09
+    h.door.GetInput(fakes::kLineInput);
+    const std::vector<Wait> waits = WallWaits(h);
+    ASSERT_FALSE(waits.empty()) << c.what;
+    if (c.first_wake >= 0) {
+      EXPECT_EQ(waits[0].at + waits[0].timeout_ms, c.first_wake) << c.what;
+    }
+    // The status line was drawn in the minute of the half-minute 11:25:00.
+    EXPECT_NE(h.Row(25).find("11:25"), std::string::npos) << c.what << ": " << h.Row(25);
+  }
+}
+
 // The windows of a quiet spell wake the door only for a serial device, which they close and
 // open again; a handed-over connection is only checked there, as each pass checks it.
 TEST(InputWait, TheQuietSpellsWindowsWakeOnlyASerialLine) {

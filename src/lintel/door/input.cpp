@@ -79,7 +79,7 @@ void Door::GetInput(const InputOptions& o) {
                                    .column = o.prompt_column,
                                    .colour_codes = true});
     int32_t refreshed_at = -1;  // the half-minute whose refresh this input made last
-    QuietSleep slept;           // the last wait, when it slept past refreshes
+    QuietSleep slept;           // the last wait, which may have slept past refreshes
 
     // The editor takes the key; true when the input is complete (the line break given).
     auto edit = [&](const Key& key, bool local, int32_t now) {
@@ -98,7 +98,7 @@ void Door::GetInput(const InputOptions& o) {
     };
 
     for (;;) {
-      CatchUpRefresh(slept, time_.SecondsSinceMidnight());
+      CatchUpRefresh(slept, time_.SecondsSinceMidnight(), refreshed_at);
       slept = {};
       CheckTimeLimits(time_.LastKeyTime());
       // The status line's refresh, which also brings the time left up to date: once in each
