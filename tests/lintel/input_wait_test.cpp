@@ -112,6 +112,26 @@ TEST(InputWait, TheQuietSpellsWindowsWakeOnlyASerialLine) {
   }
 }
 
+// A key that comes in a window closes and opens only a line that can be opened again: a
+// handed-over connection out of FOSSIL mode is only checked, with no pause before the key.
+TEST(InputWait, AKeyInAWindowReopensOnlyAReopenableLine) {
+  for (bool serial : {false, true}) {
+    DoorHarness h;
+    Connect(h, false);
+    h.s().FossilMode = false;
+    h.s().ComPort = 1;
+    h.s().BaudRate = "2400";
+    if (serial) lintel::DoorProbe(h.door).OpenLine(lintel::PortMode::Uart);
+    const int opens = h.transports.opens;
+    h.Caller("x\r", 52'000);  // 52 s without a key: in the first window
+    h.door.GetInput(fakes::kLineInput);
+    EXPECT_EQ(h.door.input().InputText, "x") << serial;
+    EXPECT_EQ(h.transports.opens > opens, serial) << serial;
+    // The close and open's settling pause comes only with a device closed.
+    EXPECT_EQ(h.clock.ms() > 53'000, serial) << serial;
+  }
+}
+
 // The wall clock set forward or back, or summer time beginning, while the door sleeps: the
 // sleep ends there and the next one is aimed from the new time of day.
 TEST(InputWait, AClockStepOrASummerTimeChangeWakesTheDoor) {
