@@ -179,6 +179,24 @@ TEST(InputWait, MidnightEndsASleep) {
   EXPECT_EQ(waits[1].timeout_ms, (15001 - 120) * 1000);  // the inactivity limit, from 23:58
 }
 
+// An input's own time limit counts on across midnight: 180 s from 23:59:00 end it at 00:02:01,
+// the first second past the limit, as on any other side of the clock.
+TEST(InputWait, AnInputsTimeLimitRunsOnAcrossMidnight) {
+  for (int start_minute : {50, 59}) {
+    DoorHarness h;
+    h.clock.SetTime(23, start_minute, 0);
+    Connect(h, false);
+    lintel::InputOptions o = fakes::kLineInput;
+    o.time_limit = 180;
+    h.door.GetInput(o);
+    EXPECT_EQ(h.door.input().InputText, "-1") << start_minute;
+    const platform::LocalTime t = h.clock.Now();
+    EXPECT_EQ((t.hour * 60 + t.minute) * 60 + t.second,
+              ((23 * 60 + start_minute) * 60 + 181) % 86400)
+        << start_minute;
+  }
+}
+
 // What the status refresh keeps (the time left and minutes used that are checked, shown and
 // written back) is the same whether or not anybody watches the refreshes: the same bytes to
 // the caller, the same end at the same moment, the same drop file written back.

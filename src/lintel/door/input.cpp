@@ -61,6 +61,16 @@ void Door::ShowEcho(const EchoAction& action, const TextOptions& colours) {
   }
 }
 
+namespace {
+// The seconds since an input began. Across midnight the clock starts again from 0; a clock set
+// back a little is no midnight, and leaves the input where it was.
+int32_t InputSeconds(int32_t entry_time, int32_t now) {
+  const int32_t in_input = now - entry_time;
+  if (in_input >= 0) return in_input;
+  return in_input < -TimeAccount::kSecondsPerDay / 2 ? in_input + TimeAccount::kSecondsPerDay : 0;
+}
+}  // namespace
+
 void Door::GetInput(const InputOptions& o) {
   Trap(Module::Lintel, [&] {
     const TextOptions echo_colours{.fg = o.echo_fg, .bg = o.echo_bg, .literal_echo = true};
@@ -141,12 +151,16 @@ void Door::GetInput(const InputOptions& o) {
         }
       }
 
-      if (o.time_limit != 0 && now - entry_time > std::abs(o.time_limit)) {
+      // The input's own limit counts on across midnight, as the idle time does.
+      if (o.time_limit != 0 && InputSeconds(entry_time, now) > std::abs(o.time_limit)) {
         input_.InputText = "-1";
         return;
       }
+      // The deadline as a time of day; one that falls at midnight is met by midnight's wake.
       if (remote.empty() && local.empty())
-        slept = WaitForInput(now, o.time_limit != 0 ? entry_time + std::abs(o.time_limit) + 1 : 0);
+        slept = WaitForInput(now, o.time_limit != 0 ? (entry_time + std::abs(o.time_limit) + 1) %
+                                                          TimeAccount::kSecondsPerDay
+                                                    : 0);
     }
   });
 }
