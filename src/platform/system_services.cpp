@@ -17,6 +17,11 @@
 
 namespace platform {
 
+namespace {
+// The longest wall-clock wait without an alarm, so a clock step is noticed within it.
+constexpr int kNoAlarmWaitMs = 60'000;
+}  // namespace
+
 LocalTime SystemClock::Now() {
   time_t t = time(nullptr);
   struct tm tm {};
@@ -117,7 +122,9 @@ bool SystemClock::WaitReadableOnWallClock(std::span<const int> fds, int timeout_
   const bool at_change = change && *change <= at.tv_sec;
   if (at_change) at = {*change, 0};
   if (!alarm_.Arm(at)) {
-    WaitReadable(fds, timeout_ms);
+    // Without the alarm a step of the clock ends nothing: the wait is cut to a minute, after
+    // which the door reads the clock and aims again.
+    WaitReadable(fds, std::min(timeout_ms, kNoAlarmWaitMs));
     return false;
   }
   std::vector<struct pollfd> p;
