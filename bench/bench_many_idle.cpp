@@ -1,8 +1,8 @@
 // Benchmark: as many idle nodes as the machine holds (10,000 when they fit). Checks the free
-// memory and the process and descriptor limits first, starts the doors as a BBS does, takes
-// each to the main menu, then counts them over one window: wake-ups and PSS per node, next
-// to as many C programs blocked in poll() when they fit too, else a sample of 100.
-// Usage: bench_many_idle [nodes [seconds]]. Every process it started ends with it, also when
+// memory and the process and descriptor limits first, starts the doors as a BBS does, a
+// hundred at a time, takes each to the main menu, then counts them over one window: wake-ups and
+// PSS per node, next to as many C programs blocked in poll() when they fit too, else a sample of
+// 100. Usage: bench_many_idle [nodes [seconds]]. Every process it started ends with it, also when
 // it is interrupted.
 #include <unistd.h>
 
@@ -89,15 +89,15 @@ int main(int argc, char** argv) {
 
   const bench::DoorDirectory first(1);
   std::vector<std::unique_ptr<bench::DoorDirectory>> dirs;
-  std::vector<bench::IdleProcess> doors, floors;
-  doors.reserve(static_cast<size_t>(nodes));
-  for (long i = 0; i < nodes && !bench::Interrupted(); ++i) {
+  std::vector<bench::IdleProcess> floors;
+  for (long i = 0; i < nodes && !bench::Interrupted(); ++i)
     dirs.push_back(std::make_unique<bench::DoorDirectory>(first, static_cast<int>(i % 9999) + 1));
-    doors.emplace_back().child = bench::StartDoor(*dirs.back(), nofile);
-  }
   for (long i = 0; i < floors_count && !bench::Interrupted(); ++i)
     floors.emplace_back().child = bench::StartFloor(nofile);
-  const size_t ready = bench::ToTheMenuAll(doors, 32);
+  // A hundred doors start at a time, each answered at once, as their callers would.
+  std::vector<bench::IdleProcess> doors(dirs.size());
+  const size_t ready = bench::StartToTheMenuAll(
+      doors, 32, 100, [&](size_t i) { return bench::StartDoor(*dirs[i], nofile); });
   bench::CountFloors(floors);
   if (bench::Interrupted() || ready == 0) return 1;
   std::printf("%zu of %zu nodes at the main menu; counting %d s\n", ready, doors.size(), seconds);

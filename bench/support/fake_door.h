@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "lintel/door.h"
+#include "platform/fake/fakes.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "support/connected_call.h"
-#include "support/fakes.h"
 
 namespace bench {
 

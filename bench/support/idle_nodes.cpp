@@ -22,8 +22,10 @@ volatile std::sig_atomic_t interrupted = 0;
 
 void OnInterrupt(int) { interrupted = 1; }
 
-// What a BBS hands a door: standard I/O, a limit of descriptors as it had, and no other
-// node's pipes. The child dies with the benchmark.
+// What a BBS hands a door: standard I/O, a limit of descriptors as it had, and nothing else.
+// The child helper's own lines are close-on-exec; the benchmark's other descriptors (its
+// readers of /proc among them) are not, so all above standard error are closed here. The
+// child dies with the benchmark.
 bool AsBbsChild(rlim_t nofile) {
   if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) return false;
   struct rlimit limit {};
@@ -51,6 +53,9 @@ void CountEnd(IdleProcess& p) {
   p.end = Counts(p.child->pid());
   p.counted_to = Clock::now();
 }
+
+// Takes doors [from, to) to the main menu with `workers` threads: the ones that got there.
+size_t TakeToTheMenu(std::vector<IdleProcess>& doors, size_t from, size_t to, int workers);
 
 }  // namespace
 
@@ -92,10 +97,30 @@ bool WaitAsleep(pid_t pid, std::chrono::milliseconds limit) {
 }
 
 size_t ToTheMenuAll(std::vector<IdleProcess>& doors, int workers) {
-  std::atomic<size_t> next{0}, reached{0};
+  return TakeToTheMenu(doors, 0, doors.size(), workers);
+}
+
+size_t StartToTheMenuAll(std::vector<IdleProcess>& doors, int workers, size_t batch,
+                         const DoorStarter& start) {
+  size_t reached = 0;
+  for (size_t from = 0; from < doors.size() && !Interrupted(); from += batch) {
+    const size_t to = std::min(doors.size(), from + std::max<size_t>(batch, 1));
+    // This thread starts them, not a worker: a child's PR_SET_PDEATHSIG fires when the thread
+    // that forked it ends, and the workers end with each batch.
+    for (size_t i = from; i < to && !Interrupted(); ++i) doors[i].child = start(i);
+    reached += TakeToTheMenu(doors, from, to, workers);
+  }
+  return reached;
+}
+
+namespace {
+
+size_t TakeToTheMenu(std::vector<IdleProcess>& doors, size_t from, size_t to, int workers) {
+  std::atomic<size_t> next{from}, reached{0};
   auto work = [&] {
-    for (size_t i = next++; i < doors.size() && !Interrupted(); i = next++) {
+    for (size_t i = next++; i < to && !Interrupted(); i = next++) {
       IdleProcess& d = doors[i];
+      if (!d.child || d.child->pid() <= 0) continue;
       std::vector<Mark> marks;
       if (!ToTheMenu(*d.child, std::chrono::seconds(60), &marks)) continue;
       // The last key went the moment the title's Enter prompt had appeared.
@@ -115,6 +140,8 @@ size_t ToTheMenuAll(std::vector<IdleProcess>& doors, int workers) {
   for (auto& t : threads) t.join();
   return reached;
 }
+
+}  // namespace
 
 void CountFloors(std::vector<IdleProcess>& floors) {
   for (IdleProcess& f : floors) {
@@ -159,7 +186,7 @@ IdleFigures Figures(const std::vector<IdleProcess>& processes) {
     if (!p.ready || !p.end.ok || p.counted_to <= p.counted_from) continue;
     const double seconds = std::chrono::duration<double>(p.counted_to - p.counted_from).count();
     const long pss = PssKb(p.child->pid());
-    if (pss < 0) continue;
+    if (pss <= 0) continue;  // gone: a process that has ended has no pages
     f.wakeups_per_minute += static_cast<double>(p.end.switches - p.start.switches) / seconds * 60;
     f.core_percent += static_cast<double>(p.end.cpu_ns - p.start.cpu_ns) / 1e9 / seconds * 100;
     f.pss_kb += static_cast<double>(pss);

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,12 @@ std::unique_ptr<e2e::Child> StartFloor(rlim_t nofile);
 // its caller's last key, and its counts are taken once it sleeps again. The doors that got
 // there.
 size_t ToTheMenuAll(std::vector<IdleProcess>& doors, int workers);
+// The same for doors not started yet, `batch` at a time: start(i) starts door i. Thousands of
+// doors take minutes to start, longer than a door waits for its terminal probes' answers, so
+// each batch is answered as soon as it has started.
+using DoorStarter = std::function<std::unique_ptr<e2e::Child>(size_t i)>;
+size_t StartToTheMenuAll(std::vector<IdleProcess>& doors, int workers, size_t batch,
+                         const DoorStarter& start);
 // Counts each floor once it sleeps.
 void CountFloors(std::vector<IdleProcess>& floors);
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "curalex/caller_notices.h"
@@ -13,10 +14,7 @@
 #include "curalex/record_sources.h"
 #include "curalex/synonyms.h"
 #include "lintel/call.h"
-
-namespace platform {
-class FileSystem;
-}  // namespace platform
+#include "platform/file_system.h"
 
 namespace curalex {
 
@@ -103,7 +101,8 @@ class Application {
   platform::FileSystem& files_;
   RecordFile records_;
   IllnessRecord record_;
-  std::string sources_text_;  // the sources file as last read, and its parse
+  std::string sources_text_;  // the sources file as last read, its stamp then, and its parse
+  std::optional<platform::FileStamp> sources_stamp_;
   SourceIndex sources_;
   bool handler_installed_ = false;
   bool last_key_local_ = false;

@@ -26,9 +26,20 @@ std::optional<std::string> ReadIfThere(platform::FileSystem& files, const lintel
 }  // namespace
 
 const SourceIndex& Application::Sources() {
-  // Read afresh every time, parsed again only when the text has changed: a missing file
-  // reads as an empty one, which holds no entries either.
-  std::string text = ReadIfThere(files_, call_, "curalex.ref").value_or(std::string());
+  // Read afresh whenever its stamp has changed (an edit shows at once), parsed again only
+  // when the text has: a missing file reads as an empty one, which holds no entries either.
+  std::optional<platform::FileStamp> stamp;
+  std::string text;
+  try {
+    const std::filesystem::path path = call_.ResolvePath("curalex.ref");
+    stamp = files_.StampOf(path);
+    if (stamp && stamp == sources_stamp_) return sources_;
+    text = files_.ReadWhole(path);
+  } catch (const platform::FileError&) {
+    stamp.reset();
+    text.clear();
+  }
+  sources_stamp_ = stamp;
   if (text != sources_text_) {
     sources_ = SourceIndex::Parse(text);
     sources_text_ = std::move(text);

@@ -228,4 +228,14 @@ std::optional<FileIdentity> RealFileSystem::IdentityOf(const std::filesystem::pa
   return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
+std::optional<FileStamp> RealFileSystem::StampOf(const std::filesystem::path& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+  return FileStamp{{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)},
+                   static_cast<int64_t>(st.st_size),
+                   ns(st.st_mtim),
+                   ns(st.st_ctim)};
+}
+
 }  // namespace platform

@@ -52,6 +52,15 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// What tells one version of a file from the next without reading it: which file the name
+// stands for, its size, and when it was last written or changed.
+struct FileStamp {
+  FileIdentity identity;
+  int64_t size = 0;
+  int64_t modified_ns = 0, changed_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // An open file. Its descriptor and any lock on it go with the object.
 class File {
  public:
@@ -120,6 +129,9 @@ class FileSystem {
   // Removes a file; a missing one is no failure.
   virtual void Remove(const std::filesystem::path& path) = 0;
   virtual std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) = 0;
+  // The file's stamp, or nothing when it is missing or this file system cannot tell (its
+  // readers then read it afresh every time).
+  virtual std::optional<FileStamp> StampOf(const std::filesystem::path&) { return std::nullopt; }
 };
 
 // The operating system's files.
@@ -137,6 +149,7 @@ class RealFileSystem : public FileSystem {
   void Append(const std::filesystem::path& path, std::string_view bytes) override;
   void Remove(const std::filesystem::path& path) override;
   std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) override;
+  std::optional<FileStamp> StampOf(const std::filesystem::path& path) override;
 };
 
 }  // namespace platform

@@ -30,4 +30,17 @@ std::optional<time_t> NextOffsetChange(time_t from, time_t until,
   return std::nullopt;
 }
 
+std::optional<time_t> OffsetChangeCache::Next(time_t from, time_t until,
+                                              const std::function<LocalOffset(time_t)>& offset_at) {
+  constexpr time_t kDay = 86400;
+  if (known_ && from >= same_from_ && until <= same_until_) return std::nullopt;
+  const time_t ahead = std::max(until, from + kDay);
+  const std::optional<time_t> change = NextOffsetChange(from, ahead, offset_at);
+  known_ = true;
+  same_from_ = from;
+  same_until_ = change ? *change - 1 : ahead;
+  if (change && *change <= until) return change;
+  return std::nullopt;
+}
+
 }  // namespace platform

@@ -24,4 +24,17 @@ LocalOffset ZoneOffsetAt(time_t t);
 std::optional<time_t> NextOffsetChange(time_t from, time_t until,
                                        const std::function<LocalOffset(time_t)>& offset_at);
 
+// NextOffsetChange for the waits of one process, which ask about the next seconds again and
+// again: a span once searched is not searched again, a day ahead being searched at a time. The
+// zone's rules are read once a process, so what was found holds however the clock is set.
+class OffsetChangeCache {
+ public:
+  std::optional<time_t> Next(time_t from, time_t until,
+                             const std::function<LocalOffset(time_t)>& offset_at);
+
+ private:
+  bool known_ = false;
+  time_t same_from_ = 0, same_until_ = 0;  // the offset is the same from the one through the other
+};
+
 }  // namespace platform

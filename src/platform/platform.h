@@ -58,10 +58,11 @@ struct Platform {
   // with the reason in `why`. Unset: no monitor (a scenario test may give a fake one).
   std::function<monitor::Endpoint*(int node, std::string& why)> open_monitor = nullptr;
   // Who's online: the greetings of the nodes of a door folder's monitor/, all asked at once and
-  // waited for at most timeout_ms. Read-only, so every door has the real one unless a scenario
-  // test gives its own.
+  // waited for at most timeout_ms. Unset: no other node is on. The real platform gives
+  // monitor::AskDoorFolder, which touches real sockets and real time, so a door on fakes never
+  // reaches it unless its test says so.
   std::function<std::vector<monitor::NodeReply>(const std::filesystem::path& dir, int timeout_ms)>
-      ask_nodes = monitor::AskDoorFolder;
+      ask_nodes = nullptr;
 };
 
 }  // namespace platform

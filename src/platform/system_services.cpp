@@ -6,14 +6,21 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/heap_trim_plan.h"
 #include "platform/memory.h"
 #include "platform/offset_change.h"
 
 namespace platform {
+
+namespace {
+// The longest wall-clock wait without an alarm, so a clock step is noticed within it.
+constexpr int kNoAlarmWaitMs = 60'000;
+}  // namespace
 
 LocalTime SystemClock::Now() {
   time_t t = time(nullptr);
@@ -22,10 +29,12 @@ LocalTime SystemClock::Now() {
   return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-int SystemClock::MillisecondOfSecond() {
+WallReading SystemClock::ReadWall() {
   struct timespec ts {};
   clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<int>(ts.tv_nsec / 1'000'000);
+  struct tm tm {};
+  localtime_r(&ts.tv_sec, &tm);
+  return {tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec, static_cast<int>(ts.tv_nsec / 1'000'000)};
 }
 
 int64_t SystemClock::MonotonicMs() {
@@ -47,18 +56,51 @@ void SystemClock::WaitReadable(std::span<const int> fds, int timeout_ms) {
   std::vector<struct pollfd> p;
   for (int fd : fds)
     if (fd >= 0) p.push_back({fd, POLLIN, 0});
-  ReleaseBeforeLongWait(timeout_ms);
-  if (poll(p.data(), p.size(), timeout_ms) != 0) active_ = true;
+  PollGivingBack(p, p.size(), timeout_ms, false);
 }
 
-void SystemClock::ReleaseBeforeLongWait(int timeout_ms) {
-  // A wait of a second or more after some activity may be the start of a quiet spell: what
-  // the activity freed goes back to the kernel first, so an idle node holds only what it uses.
-  // A wait that follows one that merely timed out has nothing new to give back.
-  if (active_ && (timeout_ms < 0 || timeout_ms >= 1000)) {
-    ReleaseFreeMemory();
-    active_ = false;
+int SystemClock::PollGivingBack(std::vector<struct pollfd>& p, size_t own, int timeout_ms,
+                                bool alarm_ends) {
+  // What activity freed goes back to the kernel once a quiet spell begins, so an idle node
+  // holds only what it uses; not before each wait for the caller's next key, which the next
+  // page would fault in again. A wait that follows one that gave back has nothing new to give.
+  const bool long_wait = timeout_ms < 0 || timeout_ms >= kLongWaitMs;
+  int64_t start = 0;
+  TrimStep step;
+  if (active_ && long_wait) {
+    start = MonotonicMs();
+    if (quiet_since_ms_ < 0) quiet_since_ms_ = start;
+    step = PlanTrim(active_, start - quiet_since_ms_, timeout_ms);
   }
+  if (step.trim_now) GiveBack();
+  int n = 0;
+  if (step.settle_ms >= 0) {
+    n = poll(p.data(), p.size(), step.settle_ms);
+    if (n == 0) {
+      GiveBack();
+      const int64_t waited = MonotonicMs() - start;
+      const int rest = timeout_ms < 0 || alarm_ends
+                           ? -1
+                           : static_cast<int>(std::max<int64_t>(timeout_ms - waited, 0));
+      n = poll(p.data(), p.size(), rest);
+    }
+  } else {
+    n = poll(p.data(), p.size(), alarm_ends ? -1 : timeout_ms);
+  }
+  bool came = n < 0;  // a signal
+  for (size_t i = 0; i < own && n > 0; ++i)
+    if (p[i].revents != 0) came = true;
+  if (came) {
+    active_ = true;
+    quiet_since_ms_ = -1;
+  }
+  return n;
+}
+
+void SystemClock::GiveBack() {
+  ReleaseFreeMemory();
+  active_ = false;
+  quiet_since_ms_ = -1;
 }
 
 bool SystemClock::WaitReadableOnWallClock(std::span<const int> fds, int timeout_ms) {
@@ -76,22 +118,21 @@ bool SystemClock::WaitReadableOnWallClock(std::span<const int> fds, int timeout_
     at.tv_nsec -= 1'000'000'000;
   }
   // The UTC clock does not jump when summer time begins or ends: the alarm goes at the change.
-  const std::optional<time_t> change = NextOffsetChange(from, at.tv_sec, ZoneOffsetAt);
+  const std::optional<time_t> change = offset_changes_.Next(from, at.tv_sec, ZoneOffsetAt);
   const bool at_change = change && *change <= at.tv_sec;
   if (at_change) at = {*change, 0};
   if (!alarm_.Arm(at)) {
-    WaitReadable(fds, timeout_ms);
+    // Without the alarm a step of the clock ends nothing: the wait is cut to a minute, after
+    // which the door reads the clock and aims again.
+    WaitReadable(fds, std::min(timeout_ms, kNoAlarmWaitMs));
     return false;
   }
   std::vector<struct pollfd> p;
   for (int fd : fds)
     if (fd >= 0) p.push_back({fd, POLLIN, 0});
   p.push_back({alarm_.Fd(), POLLIN, 0});
-  ReleaseBeforeLongWait(timeout_ms);
   // No timeout of its own: the alarm is the timeout, and a clock set ends the wait.
-  if (poll(p.data(), p.size(), -1) <= 0) return false;
-  for (size_t i = 0; i + 1 < p.size(); ++i)
-    if (p[i].revents != 0) active_ = true;
+  if (PollGivingBack(p, p.size() - 1, timeout_ms, true) <= 0) return false;
   if ((p.back().revents & POLLIN) == 0) return false;
   const WallAlarm::Fired fired = alarm_.Take();
   return fired == WallAlarm::Fired::ClockSet || (fired == WallAlarm::Fired::Expired && at_change);

@@ -1,8 +1,14 @@
 // The real clock, environment and machine facts of a Linux host.
 #pragma once
 
+#include <poll.h>
+
+#include <cstddef>
+#include <vector>
+
 #include "platform/clock.h"
 #include "platform/environment.h"
+#include "platform/offset_change.h"
 #include "platform/wall_alarm.h"
 
 namespace platform {
@@ -10,18 +16,25 @@ namespace platform {
 class SystemClock : public Clock {
  public:
   LocalTime Now() override;
-  int MillisecondOfSecond() override;
+  WallReading ReadWall() override;
   int64_t MonotonicMs() override;
   void SleepMs(int64_t ms) override;
   void WaitReadable(std::span<const int> fds, int timeout_ms) override;
   bool WaitReadableOnWallClock(std::span<const int> fds, int timeout_ms) override;
 
  private:
-  // Gives freed memory back before a wait that may begin a quiet spell.
-  void ReleaseBeforeLongWait(int timeout_ms);
+  // poll(2) over `p`, giving freed memory back once the wait has been quiet for a settle time:
+  // a quiet spell has begun. Anything on the first `own` descriptors (or a signal) counts as
+  // activity. With `alarm_ends` the last descriptor is an alarm at timeout_ms, and poll itself
+  // has no timeout. poll's result.
+  int PollGivingBack(std::vector<struct pollfd>& p, size_t own, int timeout_ms, bool alarm_ends);
+  void GiveBack();
   // Whether anything came (a byte, a hang-up, a signal) since the heap was last trimmed.
   bool active_ = true;
+  // When the long waits since then began to be quiet (MonotonicMs); -1: not yet.
+  int64_t quiet_since_ms_ = -1;
   WallAlarm alarm_;  // opened by the first wall-clock wait
+  OffsetChangeCache offset_changes_;
 };
 
 class ProcessEnvironment : public Environment {

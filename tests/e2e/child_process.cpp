@@ -19,13 +19,27 @@
 namespace e2e {
 
 namespace {
+// Every descriptor the parent makes is close-on-exec, so a child gets only what is put on its
+// standard I/O, never the lines of the children started before it (one that held another's
+// pipe open would keep that child from ever seeing its EOF).
+bool CloseOnExecPipe(int fds[2]) { return pipe2(fds, O_CLOEXEC) == 0; }
+
+// In the child: fd becomes `target`, which the program then inherits (dup2 clears the flag on
+// the copy; a descriptor that already is `target` has its flag cleared).
+void Onto(int fd, int target) {
+  if (fd == target)
+    fcntl(fd, F_SETFD, 0);
+  else
+    dup2(fd, target);
+}
+
 struct Pipes {
   int to_child[2] = {-1, -1}, from_child[2] = {-1, -1};
-  bool Make() { return pipe(to_child) == 0 && pipe(from_child) == 0; }
+  bool Make() { return CloseOnExecPipe(to_child) && CloseOnExecPipe(from_child); }
   // In the child: the pipes become standard input and output.
   void AsStdio() {
-    dup2(to_child[0], 0);
-    dup2(from_child[1], 1);
+    Onto(to_child[0], 0);
+    Onto(from_child[1], 1);
     close(to_child[1]);
     close(from_child[0]);
   }
@@ -69,7 +83,7 @@ bool TcpPair(int pair[2]) {
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   a.sin_port = htons(static_cast<uint16_t>(listener.port()));
-  pair[1] = listener.port() != 0 ? socket(AF_INET, SOCK_STREAM, 0) : -1;
+  pair[1] = listener.port() != 0 ? socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
   const bool ok = pair[1] >= 0 && connect(pair[1], reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   pair[0] = ok ? listener.Accept() : -1;
   return ok && pair[0] >= 0;
@@ -106,6 +120,8 @@ Child::Child(Kind kind, const std::string& dir, const std::vector<std::string>& 
     int master = -1;
     pid_ = forkpty(&master, nullptr, nullptr, &ws);
     if (pid_ == 0) exec();
+    // forkpty cannot open the master close-on-exec; it is set before the next child starts.
+    if (master >= 0) fcntl(master, F_SETFD, FD_CLOEXEC);
     in_ = out_ = master;
     return;
   }
@@ -128,18 +144,19 @@ Child::Child(Kind kind, const std::string& dir, const std::vector<std::string>& 
   Pipes pipes;
   if (!pipes.Make()) return;
   int err[2] = {-1, -1};
-  if (kind == Kind::Daemon && pipe(err) != 0) return;
+  if (kind == Kind::Daemon && !CloseOnExecPipe(err)) return;
   // PipesAndPty: the pty is the controlling terminal; Pipes, Daemon: none at all.
   pid_ = kind == Kind::PipesAndPty ? forkpty(&sysop_, nullptr, nullptr, &ws) : fork();
   if (pid_ == 0) {
     if (kind != Kind::PipesAndPty) setsid();
     pipes.AsStdio();
     if (kind == Kind::Daemon) {
-      dup2(err[1], 2);
+      Onto(err[1], 2);
       close(err[0]);
     }
     exec();
   }
+  if (sysop_ >= 0) fcntl(sysop_, F_SETFD, FD_CLOEXEC);
   pipes.Keep(in_, out_);
   if (kind == Kind::Daemon) {
     close(err[1]);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The installed Lintel from a door author's side: the test build's Development files installed
 # into a scratch DESTDIR, then tests/install's door built out of tree against them twice, with
-# find_package(Lintel) and with pkg-config, and each door run once (--version and a LOCAL call).
+# find_package(Lintel) and with pkg-config, and each door run once (--version and a LOCAL call),
+# with its scripted test on the installed fakes.
 # Usage: check.sh BUILD_DIR SOURCE_DIR CXX VERSION
 set -eu
 build=$1 source=$2 cxx=$3 version=$4
@@ -27,6 +28,7 @@ cmake -S "$source/tests/install" -B "$scratch/by-cmake" -DCMAKE_CXX_COMPILER="$c
 cmake --build "$scratch/by-cmake" >"$scratch/build.log" 2>&1 ||
   { cat "$scratch/build.log" >&2; fail "the find_package(Lintel) build failed"; }
 runs "$scratch/by-cmake/lintel-consumer"
+"$scratch/by-cmake/lintel-consumer-test" || fail "the find_package(Lintel) scripted test failed"
 
 flags=$(PKG_CONFIG_PATH="$root/lib/pkgconfig" PKG_CONFIG_SYSROOT_DIR="$stage" \
   pkg-config --cflags --libs lintel) || fail "pkg-config --cflags --libs lintel"
@@ -34,4 +36,8 @@ flags=$(PKG_CONFIG_PATH="$root/lib/pkgconfig" PKG_CONFIG_SYSROOT_DIR="$stage" \
 "$cxx" -o "$scratch/by-pkg-config" "$source/tests/install/main.cpp" $flags ||
   fail "the pkg-config build failed (flags: $flags)"
 runs "$scratch/by-pkg-config"
-echo "install-check: find_package(Lintel) and pkg-config builds run: fine"
+# shellcheck disable=SC2086
+"$cxx" -o "$scratch/by-pkg-config-test" "$source/tests/install/scripted_test.cpp" $flags ||
+  fail "the pkg-config build of the scripted test failed (flags: $flags)"
+"$scratch/by-pkg-config-test" || fail "the pkg-config scripted test failed"
+echo "install-check: find_package(Lintel) and pkg-config builds and scripted tests run: fine"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fake/fakes.h"
 #include "support/door_harness.h"
 #include "support/fake_monitor.h"
-#include "support/fakes.h"
 
 namespace {
 

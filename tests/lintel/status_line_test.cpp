@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "lintel/call/time_account.h"
+#include "platform/fake/fakes.h"
 #include "support/door_harness.h"
-#include "support/fakes.h"
 
 namespace {
 

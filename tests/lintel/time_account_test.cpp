@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fakes.h"
+#include "platform/fake/fakes.h"
 
 namespace {
 

@@ -64,6 +64,17 @@ TEST(OnlineNodes, RunningNodesOnlyTheirTextWithoutControls) {
   EXPECT_FALSE(outside[1].answered);
 }
 
+// A platform that names no way of asking (every platform but RunDoor's) has no other node on:
+// a door on fakes never touches the real folder's sockets nor real time.
+TEST(WhoIsOnline, APlatformWithoutALookUpFindsNoOtherNode) {
+  fakes::DoorHarness h("LOCAL");
+  EXPECT_FALSE(h.platform.ask_nodes);
+  h.door.StartDoor();
+  const int64_t before = h.clock.ms();
+  EXPECT_TRUE(h.door.WhoIsOnline(h.dir.path(), 150).empty());
+  EXPECT_EQ(h.clock.ms(), before);
+}
+
 // The door asks its platform for the folder's answers, within the time it was given, and tells
 // of itself as it stands: the caller, the minutes and what it is showing.
 TEST(WhoIsOnline, TheDoorAsksItsFolderAndTellsOfItself) {

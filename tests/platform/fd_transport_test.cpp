@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/fakes.h"
 #include "platform/transport_factory.h"
-#include "support/fakes.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <cstring>
 
 #include "lintel/monitor/publish.h"
+#include "platform/fake/fakes.h"
 #include "platform/monitor/server.h"
 #include "platform/monitor/shell.h"
 #include "platform/monitor/socket.h"
 #include "support/door_harness.h"
-#include "support/fakes.h"
 #include "support/stale_socket.h"
 
 namespace {

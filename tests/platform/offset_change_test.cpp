@@ -42,4 +42,31 @@ TEST(OffsetChange, SummerTimeInTheMachinesZone) {
   tzset();
 }
 
+// The cache answers as the search does, and asks the zone again only past what it searched.
+TEST(OffsetChange, TheCacheAnswersAsTheSearchAndSearchesASpanOnce) {
+  const time_t change = 1'000'000;
+  int asked = 0;
+  auto zone = [&](time_t t) {
+    ++asked;
+    return t < change ? LocalOffset{3600, 0} : LocalOffset{7200, 1};
+  };
+  platform::OffsetChangeCache cache;
+  struct Case {
+    time_t from, until;
+  } const cases[] = {{change - 90'000, change - 89'990},
+                     {change - 89'000, change - 88'000},
+                     {change - 10, change - 1},
+                     {change - 10, change + 5},
+                     {change - 1, change},
+                     {change, change + 30},
+                     {change + 50, change + 90'000},
+                     {change - 5, change - 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(cache.Next(c.from, c.until, zone), NextOffsetChange(c.from, c.until, zone))
+        << c.from << " " << c.until;
+  asked = 0;
+  EXPECT_EQ(cache.Next(change - 4, change - 2, zone), std::nullopt);  // searched just now
+  EXPECT_EQ(asked, 0);
+}
+
 }  // namespace

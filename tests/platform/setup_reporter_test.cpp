@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "support/fakes.h"
+#include "platform/fake/fakes.h"
 
 namespace {
 

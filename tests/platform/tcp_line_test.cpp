@@ -9,8 +9,8 @@
 
 #include "e2e/child_process.h"
 #include "platform/descriptors.h"
+#include "platform/fake/fakes.h"
 #include "platform/transport_factory.h"
-#include "support/fakes.h"
 
 namespace {
 

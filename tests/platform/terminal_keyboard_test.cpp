@@ -5,7 +5,7 @@
 #include <pty.h>
 #include <unistd.h>
 
-#include "support/fakes.h"
+#include "platform/fake/fakes.h"
 
 namespace {
 

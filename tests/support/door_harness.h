@@ -13,9 +13,9 @@
 #include "lintel/display/door_output.h"
 #include "lintel/door.h"
 #include "lintel/serial/serial_port.h"
+#include "platform/fake/fakes.h"
 #include "platform/platform.h"
 #include "support/connected_call.h"
-#include "support/fakes.h"
 
 namespace fakes {
 

@@ -3,7 +3,8 @@
 # build's Development files installed into a scratch DESTDIR, examples/wall built against them
 # with find_package(Lintel) and with pkg-config, and each build's door called end to end by the
 # wall's own call tests (the test binary's WallFolder cases, run on that door); and the
-# guide's minimal door, built with pkg-config and called by the GuideDoor test.
+# guide's minimal door, built with pkg-config and called by the GuideDoor test, and the guide's
+# scripted test, built with pkg-config and run.
 # Usage: check_installed.sh BUILD_DIR SOURCE_DIR CXX TEST_BINARY
 set -eu
 build=$1 source=$2 cxx=$3 tests=$4
@@ -43,4 +44,8 @@ calls "$scratch/by-pkg-config/lintel-wall"
   fail "the guide's door does not build on the installed Lintel (flags: $flags)"
 LINTEL_GUIDE_DOOR_UNDER_TEST="$scratch/hello-door" "$tests" --gtest_filter='GuideDoor.*' \
   >"$scratch/guide.log" 2>&1 || { cat "$scratch/guide.log" >&2; fail "the guide's door failed"; }
-echo "wall-install-check: the wall (find_package, pkg-config) and the guide's door: calls fine"
+# shellcheck disable=SC2086
+"$cxx" -o "$scratch/hello-door-test" "$build/guide_door/hello_door_test.cpp" $flags ||
+  fail "the guide's scripted test does not build on the installed Lintel (flags: $flags)"
+"$scratch/hello-door-test" || fail "the guide's scripted test failed on the installed Lintel"
+echo "wall-install-check: the wall (find_package, pkg-config), the guide's door and test: fine"

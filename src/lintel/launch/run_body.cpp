@@ -1,4 +1,5 @@
-// The application's body under the door, as RunDoor runs it.
+// The application's body run on a door: what RunDoor and the scripted runs of a door's tests
+// share.
 #include "lintel/door.h"
 #include "lintel/launch/escaped_failure.h"
 #include "lintel/launch/launch_door.h"

@@ -111,6 +111,7 @@ std::optional<int> AnswerWithoutCall(const std::vector<std::string>& args,
                        nullptr,  &reporter};
   p.inherited_fds = inherited;
   p.describe_descriptor = platform::DescribeDescriptor;
+  p.ask_nodes = platform::monitor::AskDoorFolder;
   return CheckDoor(p, args, info);
 }
 

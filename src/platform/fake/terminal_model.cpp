@@ -1,5 +1,5 @@
 // The terminal model's cursor and its answers.
-#include "support/terminal_model.h"
+#include "platform/fake/terminal_model.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The fakes' behaviour.
-#include "support/fakes.h"
+#include "platform/fake/fakes.h"
 
 #include <algorithm>
 #include <ctime>
@@ -22,6 +22,11 @@ platform::LocalTime FakeClock::Now() {
   cached_second_ = second;
   cached_ = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
   return cached_;
+}
+
+platform::WallReading FakeClock::ReadWall() {
+  const platform::LocalTime t = Now();
+  return {t.hour * 3600 + t.minute * 60 + t.second, static_cast<int>(ms_ % 1000)};
 }
 
 void FakeClock::WaitReadable(std::span<const int> fds, int timeout_ms) {
