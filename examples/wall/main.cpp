@@ -2,6 +2,7 @@
 #include <lintel/lintel.h>
 
 #include "wall_door.h"
+#include "wall_switches.h"
 
 int main(int argc, char** argv) {
   lintel::DoorInfo info;
@@ -9,5 +10,9 @@ int main(int argc, char** argv) {
   info.version = LINTEL_VERSION_STRING;
   info.program = "lintel-wall";
   info.inactivity_limit = 180;
-  return lintel::RunDoor(argc, argv, info, [](lintel::Call& call) { wall::RunWall(call); });
+  return lintel::RunDoor(argc, argv, info, [](lintel::Call& call) {
+    wall::WallSettings settings;
+    settings.who_wait_ms = wall::WhoWaitMs(call.Switches().unknown);
+    wall::RunWall(call, settings);
+  });
 }

@@ -35,7 +35,8 @@ void ShowWall(lintel::Call& call, const WallFile& file, size_t shown) {
   std::vector<Line> lines;
   std::string why;
   if (!file.Read(shown, lines, why)) {
-    call.DisplayText("The wall cannot be read just now.", {.fg = Colour::LightRed, .new_line = true});
+    call.DisplayText("The wall cannot be read just now.",
+                     {.fg = Colour::LightRed, .new_line = true});
     call.AppendToErrorLog({"Wall: " + why});
     return;
   }
@@ -48,9 +49,9 @@ void ShowWall(lintel::Call& call, const WallFile& file, size_t shown) {
   }
 }
 
-void ShowOthers(lintel::Call& call) {
+void ShowOthers(lintel::Call& call, int wait_ms) {
   std::vector<lintel::OnlineNode> others;
-  for (lintel::OnlineNode& node : lintel::WhoIsOnline(call))
+  for (lintel::OnlineNode& node : lintel::WhoIsOnline(call, wait_ms))
     if (!node.self) others.push_back(std::move(node));
   call.NewLines();
   if (others.empty()) {
@@ -72,9 +73,8 @@ void ShowOthers(lintel::Call& call) {
 void AddLine(lintel::Call& call, const WallFile& file) {
   call.SetActivity("writing on the wall");
   call.DisplayText("Your line (Enter alone: none):", {.fg = Colour::Yellow, .new_line = true});
-  const std::string typed = call.GetInput({.max_length = static_cast<int>(kMaxText),
-                                           .time_limit = 120,
-                                           .prompt = "> "});
+  const std::string typed =
+      call.GetInput({.max_length = static_cast<int>(kMaxText), .time_limit = 120, .prompt = "> "});
   const std::string text = Clean(typed == "-1" ? "" : typed, kMaxText);
   call.SetActivity("reading the wall");
   if (text.empty()) return;
@@ -93,14 +93,13 @@ void AddLine(lintel::Call& call, const WallFile& file) {
 void RunWall(lintel::Call& call, const WallSettings& settings) {
   call.StartDoor();
   call.DetectTerminal();
-  call.StartUpDone();
   call.SetActivity("reading the wall");
   const WallFile file(call.ResolvePath("WALL.TXT"), call.ResolvePath("WALL.LCK"), settings.cap);
   call.ClearScreen();
   call.DisplayText("The Wall", {.fg = Colour::Yellow, .new_line = true});
   call.NewLines();
   ShowWall(call, file, settings.shown);
-  ShowOthers(call);
+  ShowOthers(call, settings.who_wait_ms);
   call.NewLines();
   call.DisplayText("Add a line to the wall (Y/N)? ", {.fg = Colour::Yellow});
   const std::string answer = call.GetInput({.max_length = 1, .time_limit = 120});

@@ -4,11 +4,14 @@
 
 #include <lintel/call.h>
 
+#include "wall_switches.h"
+
 namespace wall {
 
 struct WallSettings {
-  size_t shown = 10;  // the last lines a caller is shown
-  size_t cap = 100;   // the lines the wall keeps
+  size_t shown = 10;             // the last lines a caller is shown
+  size_t cap = 100;              // the lines the wall keeps
+  int who_wait_ms = kWhoWaitMs;  // who's online: the wait for the other nodes' answers (/WHOWAIT=)
 };
 
 void RunWall(lintel::Call& call, const WallSettings& settings = {});

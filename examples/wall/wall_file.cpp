@@ -92,6 +92,22 @@ std::vector<Line> LinesOf(const std::string& bytes) {
   return lines;  // a last line without its LF is torn: passed over
 }
 
+// Where the file's whole lines end: just past its last LF (0 with none), or -1 when it cannot
+// be read.
+off_t WholeLinesEnd(int fd, off_t size) {
+  char block[512];
+  for (off_t end = size; end > 0;) {
+    const off_t start =
+        end > static_cast<off_t>(sizeof block) ? end - static_cast<off_t>(sizeof block) : 0;
+    const auto want = static_cast<size_t>(end - start);
+    if (pread(fd, block, want, start) != static_cast<ssize_t>(want)) return -1;
+    for (size_t i = want; i-- > 0;)
+      if (block[i] == '\n') return start + static_cast<off_t>(i) + 1;
+    end = start;
+  }
+  return 0;
+}
+
 bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -146,14 +162,16 @@ bool WallFile::Add(const Line& line, std::string& why) const {
       why = Why("cannot open", wall_);
       return false;
     }
-    std::string bytes = Format(line);
-    // A torn last line (a power cut) is ended first, so this one stays whole after it.
-    char last = '\n';
-    if (st.st_size > 0 && pread(fd.get(), &last, 1, st.st_size - 1) != 1) last = '\n';
-    if (last != '\n') bytes.insert(bytes.begin(), '\n');
-    if (!WriteAll(fd.get(), bytes)) {
+    // A torn last line (a power cut) is cut off first: ended with an LF instead, what is left
+    // of it could still read as a line, and be shown as if it were whole.
+    const off_t whole = WholeLinesEnd(fd.get(), st.st_size);
+    if (whole < 0 || (whole < st.st_size && ftruncate(fd.get(), whole) != 0)) {
+      why = Why("cannot cut a torn last line off", wall_);
+      return false;
+    }
+    if (!WriteAll(fd.get(), Format(line))) {
       why = Why("cannot write", wall_);
-      if (ftruncate(fd.get(), st.st_size) != 0) why += " (and cannot cut it back)";
+      if (ftruncate(fd.get(), whole) != 0) why += " (and cannot cut it back)";
       return false;
     }
   }

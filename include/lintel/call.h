@@ -62,12 +62,13 @@ class Call {
   Call(const Call&) = delete;
   Call& operator=(const Call&) = delete;
 
-  // Start-up: the configuration and the drop file read, the caller's line opened; then the
-  // caller's terminal asked for ANSI and UTF-8 (an application that sets AnsiEnabled itself
-  // may skip it).
+  // Start-up: the configuration and the drop file read, the caller's line opened. The set-up
+  // ends when StartDoor returns: a failure from then on belongs to the call (exit code 2), not
+  // to the set-up (1). Then the caller's terminal asked for ANSI and UTF-8 (an application
+  // that sets AnsiEnabled itself may skip it).
   void StartDoor();
   void DetectTerminal();
-  // Start-up is over: a failure from here on belongs to the call, not to the set-up.
+  // Does nothing: StartDoor has ended the set-up already. Kept for doors that call it.
   void StartUpDone();
 
   // What the application says of itself: its name and version on the status line and the
@@ -165,7 +166,7 @@ class Call {
   // exit code. Never returns; RunDoor catches the DoorExit it throws.
   [[noreturn]] void EndDoor(const std::string& choice = "Y");
   // The error trap: the failure logged, the caller told, the program ended (exit code 2, or
-  // the set-up's 1 before StartUpDone).
+  // the set-up's 1 before StartDoor has returned).
   [[noreturn]] void ErrorTrap(int16_t number, int16_t checkpoint);
   [[noreturn]] void ErrorTrap(const RuntimeFailure& failure);
 

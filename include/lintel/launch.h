@@ -41,8 +41,11 @@ struct DoorInfo {
 // the caller's line opened (LOCAL, a drop file's serial port, /FD and LINTEL_COMM_FD, a
 // DOOR32.SYS handle, a telnet or TCP socket, /CONNECT=), the DoorInfo's name, version and limit
 // set, and body run with the call. body normally ends with EndDoor; if it returns, the door
-// ends as EndDoor("Y") would. A RuntimeFailure out of body goes to the error trap. Returns the
-// exit code (lintel::exit_code).
+// ends as EndDoor("Y") would. Anything else out of body goes to the error trap as a failure of
+// the call: a RuntimeFailure as it is, any other exception as failure 51 ("Internal error", 7
+// for std::bad_alloc) with its what() on the log's second line; the trap writes nothing back.
+// An exception from the /CHECK hook is one problem line of the check. Returns the exit code
+// (lintel::exit_code), whatever happens: nothing is let out of RunDoor.
 int RunDoor(int argc, char** argv, const DoorInfo& info, const std::function<void(Call&)>& body);
 
 }  // namespace lintel

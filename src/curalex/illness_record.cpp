@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lintel/failure.h"
+#include "lintel/errors.h"
 
 namespace curalex {
 

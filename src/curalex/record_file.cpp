@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "lintel/failure.h"
+#include "lintel/errors.h"
 
 namespace curalex {
 

@@ -44,6 +44,8 @@ std::string_view FailureMessage(int number) {
       return "WEND without WHILE";
     case 50:
       return "FIELD overflow";
+    case 51:
+      return "Internal error";
     case 52:
       return "Bad File Number";
     case 53:

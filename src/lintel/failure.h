@@ -14,6 +14,11 @@ struct FileError;
 
 namespace lintel {
 
+namespace failure {
+// An exception the door's code let out that is none of the framework's failures.
+constexpr int16_t kInternalError = 51;
+}  // namespace failure
+
 std::string_view FailureMessage(int number);
 // Why the failure happened, for the log's second line: the system's text for its errno, else
 // its own reason, else the failure table's message.

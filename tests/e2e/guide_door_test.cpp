@@ -21,6 +21,19 @@ std::string GuideDoor() {
   return other && *other ? other : GUIDE_DOOR_BINARY;
 }
 
+// The door built is the guide's block exactly: nothing in it is taken for a build variable.
+TEST(GuideDoor, TheBuiltSourceIsTheGuidesBlockAsWritten) {
+  const std::string guide = fakes::ReadFile(std::string(CURALEX_SOURCE_DIR) + "/docs/lintel.md");
+  const size_t marker = guide.find("<!-- minimal door:");
+  ASSERT_NE(marker, std::string::npos);
+  const size_t open = guide.find("```cpp\n", marker);
+  ASSERT_NE(open, std::string::npos);
+  const size_t start = open + std::string("```cpp\n").size();
+  const size_t close = guide.find("```", start);
+  ASSERT_NE(close, std::string::npos);
+  EXPECT_EQ(fakes::ReadFile(GUIDE_DOOR_SOURCE), guide.substr(start, close - start));
+}
+
 TEST(GuideDoor, GreetsAsksAnswersAndWritesTheDropFileBack) {
   fakes::TempDir dir;
   const std::vector<std::string> drop =

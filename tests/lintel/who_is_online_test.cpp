@@ -25,16 +25,18 @@ pm::NodeReply Reply(int node, long pid, pm::Answer answer, pm::Status status = {
 TEST(OnlineNodes, RunningNodesOnlyTheirTextWithoutControls) {
   std::vector<pm::NodeReply> replies;
   replies.push_back(
-      Reply(1, 101, pm::Answer::Live, {"JANE\x1b[2J CALLER", 42, 8, "main\x07 menu", 75, true}));
+      Reply(1, 101, pm::Answer::Live,
+            {"JANE\x1b[2J\x9b CALLER", 42, 8, "main\x07\x85\x9f menu\x7f", 75, true}));
   replies.push_back(Reply(2, 102, pm::Answer::Own));
   replies.push_back(Reply(3, 103, pm::Answer::Silent));
-  for (pm::Answer gone :
-       {pm::Answer::Stale, pm::Answer::Denied, pm::Answer::Refused, pm::Answer::Failed})
+  // Closed without a greeting (the node has all the monitors it takes): running, busy.
+  replies.push_back(Reply(4, 105, pm::Answer::Refused));
+  for (pm::Answer gone : {pm::Answer::Stale, pm::Answer::Denied, pm::Answer::Failed})
     replies.push_back(Reply(4, 104, gone));
   const pm::Status own{"JOHN DOE", 17, 43, "diagnosis", 2, false};
 
   const std::vector<lintel::OnlineNode> nodes = lintel::OnlineNodes(replies, own);
-  ASSERT_EQ(nodes.size(), 3u);
+  ASSERT_EQ(nodes.size(), 4u);
   struct Expect {
     int node;
     long pid;
@@ -44,7 +46,8 @@ TEST(OnlineNodes, RunningNodesOnlyTheirTextWithoutControls) {
     uint32_t idle;
   } expect[] = {{1, 101, false, true, "JANE[2J CALLER", "main menu", 42, 8, 75},
                 {2, 102, true, true, "JOHN DOE", "diagnosis", 17, 43, 2},
-                {3, 103, false, false, "", "", 0, 0, 0}};
+                {3, 103, false, false, "", "", 0, 0, 0},
+                {4, 105, false, false, "", "", 0, 0, 0}};
   for (size_t i = 0; i < nodes.size(); ++i) {
     const lintel::OnlineNode& n = nodes[i];
     const Expect& e = expect[i];
@@ -56,7 +59,7 @@ TEST(OnlineNodes, RunningNodesOnlyTheirTextWithoutControls) {
   }
   // Asked by a program that is not the door: its own socket is there, its status unknown.
   const std::vector<lintel::OnlineNode> outside = lintel::OnlineNodes(replies, std::nullopt);
-  ASSERT_EQ(outside.size(), 3u);
+  ASSERT_EQ(outside.size(), 4u);
   EXPECT_TRUE(outside[1].self);
   EXPECT_FALSE(outside[1].answered);
 }

@@ -4,8 +4,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <latch>
+#include <optional>
 #include <thread>
 
+#include "lintel/monitor/online.h"
 #include "lintel/monitor/publish.h"
 #include "platform/monitor/query.h"
 #include "platform/monitor/server.h"
@@ -21,11 +25,13 @@ namespace fs = std::filesystem;
 // process can ask it. It counts the services that found something (the door's wakes).
 class ServedNode {
  public:
-  ServedNode(const fs::path& dir, int node, pid_t pid, pm::Status status) {
+  ServedNode(const fs::path& dir, int node, pid_t pid, pm::Status status,
+             size_t max_clients = pm::ServerOptions{}.max_clients) {
     pm::ServerOptions options;
     options.work_dir = dir;
     options.node = node;
     options.pid = pid;
+    options.max_clients = max_clients;
     std::string why;
     server_ = pm::Server::Open(options, why);
     EXPECT_TRUE(server_) << why;
@@ -63,6 +69,18 @@ class ServedNode {
   std::thread thread_;
 };
 
+// Long enough for a loaded machine: a node that is served answers at once, so a test waits
+// this long only when it is failing.
+constexpr int kLiveDeadlineMs = 30'000;
+
+// A pid no process can have: past the kernel's largest.
+pid_t DeadPid() {
+  long max = 4'194'304;  // the most pid_max may be
+  std::ifstream in("/proc/sys/kernel/pid_max");
+  in >> max;
+  return static_cast<pid_t>(max + 1);
+}
+
 struct MonitorQuery : ::testing::Test {
   fakes::TempDir dir;
   pm::Status jane{"JANE CALLER", 42, 8, "main menu", 75, false};
@@ -81,7 +99,9 @@ struct MonitorQuery : ::testing::Test {
 TEST_F(MonitorQuery, EveryNodeAnswersOnceAndNoneIsAttached) {
   ServedNode one(dir.path(), 1, 111111, jane);
   ServedNode two(dir.path(), 2, 222222, john);
-  std::vector<pm::NodeReply> replies = pm::AskNodes(Folder(), {});
+  pm::AskOptions ask;
+  ask.timeout_ms = kLiveDeadlineMs;
+  std::vector<pm::NodeReply> replies = pm::AskNodes(Folder(), ask);
   ASSERT_EQ(replies.size(), 2u);
   EXPECT_EQ(replies[0].answer, pm::Answer::Live) << replies[0].error;
   EXPECT_EQ(replies[0].hello, (pm::Hello{1, 111111, jane}));
@@ -102,6 +122,7 @@ TEST_F(MonitorQuery, EveryNodeAnswersOnceAndNoneIsAttached) {
   pm::AskOptions keep;
   keep.keep = true;
   keep.node = 3;
+  keep.timeout_ms = kLiveDeadlineMs;
   replies = pm::AskNodes(Folder(), keep);
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_EQ(replies[0].answer, pm::Answer::Live);
@@ -112,31 +133,23 @@ TEST_F(MonitorQuery, StaleSilentAndOwnSocketsAreToldApart) {
   fs::create_directory(dir.path() / "monitor");
   fs::permissions(dir.path() / "monitor", fs::perms::owner_all);
   ServedNode live(dir.path(), 1, 111111, jane);
-  // A door that is busy: it listens but does not take the connection before the deadline.
-  pm::ServerOptions busy_options;
-  busy_options.work_dir = dir.path();
-  busy_options.node = 2;
-  busy_options.pid = 222222;
-  std::string why;
-  auto busy = pm::Server::Open(busy_options, why);
-  ASSERT_TRUE(busy) << why;
   // This process's own socket, and two left by killed doors: one whose pid is gone, one whose
   // pid is alive (the test's parent), as a door's socket looks a moment before it listens.
   fakes::LeaveStaleSocket(dir.path() / "monitor" / ("node3." + std::to_string(getpid()) + ".sock"));
-  const fs::path gone = dir.path() / "monitor" / "node4.999999.sock";
+  const fs::path gone = dir.path() / "monitor" / ("node4." + std::to_string(DeadPid()) + ".sock");
   const fs::path starting =
       dir.path() / "monitor" / ("node5." + std::to_string(getppid()) + ".sock");
   fakes::LeaveStaleSocket(gone);
   fakes::LeaveStaleSocket(starting);
 
-  std::vector<pm::NodeReply> replies = pm::AskDoorFolder(dir.path(), 100);
-  ASSERT_EQ(replies.size(), 5u);
+  // None of these waits: the live node answers at once, the others settle on connecting.
+  std::vector<pm::NodeReply> replies = pm::AskDoorFolder(dir.path(), kLiveDeadlineMs);
+  ASSERT_EQ(replies.size(), 4u);
   struct Expect {
     int node;
     pm::Answer answer;
     bool kept;  // the socket is still there
   } expect[] = {{1, pm::Answer::Live, true},
-                {2, pm::Answer::Silent, true},
                 {3, pm::Answer::Own, true},
                 {4, pm::Answer::Stale, false},
                 {5, pm::Answer::Stale, true}};
@@ -147,13 +160,119 @@ TEST_F(MonitorQuery, StaleSilentAndOwnSocketsAreToldApart) {
               expect[i].kept)
         << expect[i].node;
   }
-  EXPECT_EQ(replies[1].error, "the door does not answer");
+
+  // A door that is busy: it listens but does not take the connection before the deadline,
+  // which is short here since nothing will answer.
+  pm::ServerOptions busy_options;
+  busy_options.work_dir = dir.path();
+  busy_options.node = 2;
+  busy_options.pid = 222222;
+  std::string why;
+  auto busy = pm::Server::Open(busy_options, why);
+  ASSERT_TRUE(busy) << why;
+  pm::AskOptions silent;
+  silent.timeout_ms = 100;
+  silent.node = 2;
+  silent.remove_stale_only_when_gone = true;
+  replies = pm::AskNodes(Folder(), silent);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].answer, pm::Answer::Silent);
+  EXPECT_EQ(replies[0].error, "the door does not answer");
+  EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path() / "monitor" / replies[0].socket)));
 
   // curalex-monitor removes every socket nothing listens on.
   pm::AskOptions monitor;
   monitor.timeout_ms = 0;
   replies = pm::AskNodes(Folder(), monitor);
   EXPECT_FALSE(fs::exists(fs::symlink_status(starting)));
+}
+
+// Two doors asking the folder at the same moment: each serves its own socket while it waits,
+// so each is answered by the other at once instead of both waiting out the deadline.
+TEST_F(MonitorQuery, TwoDoorsAskingAtOnceSeeEachOther) {
+  struct Asker {
+    int node;
+    pid_t pid;
+    pm::Status status;
+    std::unique_ptr<pm::Server> server;
+    std::optional<lintel::MonitorPublisher> publisher;
+    std::vector<pm::NodeReply> replies;
+  };
+  Asker askers[2] = {{1, 111111, jane, nullptr, {}, {}}, {2, 222222, john, nullptr, {}, {}}};
+  platform::LocalScreen screen;
+  for (Asker& a : askers) {
+    pm::ServerOptions options;
+    options.work_dir = dir.path();
+    options.node = a.node;
+    options.pid = a.pid;
+    std::string why;
+    a.server = pm::Server::Open(options, why);
+    ASSERT_TRUE(a.server) << why;
+    a.publisher.emplace(*a.server);
+    a.publisher->Publish(screen, a.status);
+  }
+  // Both start asking together; each waits serving its own server, and goes on
+  // serving it, as a door's input wait would, until both have their answers.
+  std::latch connected(2), answered(2);
+  int stop[2] = {-1, -1};
+  ASSERT_EQ(pipe(stop), 0);
+  std::vector<std::thread> threads;
+  for (Asker& a : askers) {
+    threads.emplace_back([&] {
+      pm::NodeFolder folder;
+      int err = 0;
+      EXPECT_EQ(folder.Open(dir.path(), err), pm::NodeFolder::Error::None) << err;
+      connected.arrive_and_wait();
+      pm::AskOptions options;
+      options.timeout_ms = 30'000;  // a node that serves answers at once: this is never reached
+      options.serve = a.server.get();
+      a.replies = pm::AskNodes(folder, options);
+      answered.count_down();
+      for (;;) {
+        std::vector<struct pollfd> p{{stop[0], POLLIN, 0}};
+        for (int fd : a.server->Fds()) p.push_back({fd, POLLIN, 0});
+        poll(p.data(), p.size(), -1);
+        if (p[0].revents) return;
+        a.server->Service();
+      }
+    });
+  }
+  answered.wait();
+  const char c = 0;
+  EXPECT_EQ(write(stop[1], &c, 1), 1);
+  for (std::thread& t : threads) t.join();
+  close(stop[0]);
+  close(stop[1]);
+  for (const Asker& a : askers) {
+    ASSERT_EQ(a.replies.size(), 2u) << a.node;
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(a.replies[i].answer, pm::Answer::Live) << a.node << ": " << a.replies[i].error;
+      EXPECT_EQ(a.replies[i].hello,
+                (pm::Hello{static_cast<uint16_t>(askers[i].node),
+                           static_cast<uint32_t>(askers[i].pid), askers[i].status}));
+    }
+  }
+}
+
+// A node that has all the connections it takes closes a lister's without a greeting: who's
+// online still lists it, busy.
+TEST_F(MonitorQuery, ANodeWithAllItsMonitorsIsListedBusy) {
+  ServedNode full(dir.path(), 1, 111111, jane, /*max_clients=*/1);
+  pm::AskOptions keep;
+  keep.keep = true;
+  keep.timeout_ms = 30'000;  // a served node answers at once: this is never reached
+  const std::vector<pm::NodeReply> watching = pm::AskNodes(Folder(), keep);
+  ASSERT_EQ(watching.size(), 1u);
+  ASSERT_EQ(watching[0].answer, pm::Answer::Live) << watching[0].error;
+
+  const std::vector<pm::NodeReply> replies = pm::AskDoorFolder(dir.path(), 30'000);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].answer, pm::Answer::Refused) << replies[0].error;
+  const std::vector<lintel::OnlineNode> nodes = lintel::OnlineNodes(replies, std::nullopt);
+  ASSERT_EQ(nodes.size(), 1u);
+  EXPECT_EQ(nodes[0].node, 1);
+  EXPECT_EQ(nodes[0].pid, 111111);
+  EXPECT_FALSE(nodes[0].answered);
 }
 
 TEST_F(MonitorQuery, AFolderWithoutMonitorsIsAnEmptyList) {

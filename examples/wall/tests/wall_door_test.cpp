@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,9 @@ struct WallFolder : ::testing::Test {
   std::unique_ptr<Child> Call(int node) {
     auto door = std::make_unique<Child>(
         Child::Kind::Pipes, dir.path().string(),
-        std::vector<std::string>{Binary(), "door" + std::to_string(node) + ".cfg", "/FD"});
+        // A node that is up answers who's online at once; a loaded machine may take its time.
+        std::vector<std::string>{Binary(), "door" + std::to_string(node) + ".cfg", "/FD",
+                                 "/WHOWAIT=30000"});
     EXPECT_TRUE(door->WaitFor("\x1b[6n")) << door->output();
     door->Send("\x1b[1;1R");
     EXPECT_TRUE(door->WaitFor(e2e::kCharsetProbe)) << door->output();
@@ -66,7 +69,8 @@ struct WallFolder : ::testing::Test {
   }
   std::vector<wall::Line> Wall() const {
     std::vector<wall::Line> lines;
-    for (const std::string& stored : SplitCrLf(fakes::LfToCrLf(fakes::ReadFile(dir.path() / "WALL.TXT"))))
+    for (const std::string& stored :
+         SplitCrLf(fakes::LfToCrLf(fakes::ReadFile(dir.path() / "WALL.TXT"))))
       if (auto line = wall::Parse(stored)) lines.push_back(*line);
     return lines;
   }
@@ -79,8 +83,10 @@ TEST_F(WallFolder, ACallReadsTheWallSeesTheOtherNodeAddsALineAndWritesBack) {
   ASSERT_FALSE(HasFailure());
   EXPECT_NE(john->output().find("OLD TIMER: "), std::string::npos) << john->output();
   EXPECT_NE(john->output().find("first!"), std::string::npos);
-  EXPECT_NE(john->output().find("Node 3  JANE CALLER (reading the wall, idle 0:0"),
-            std::string::npos)
+  // However long the calls took to start: idle minutes and seconds.
+  EXPECT_TRUE(
+      std::regex_search(john->output(), std::regex("Node 3  JANE CALLER \\(reading the wall, idle "
+                                                   "[0-9]+:[0-5][0-9]\\)")))
       << john->output();
   EXPECT_EQ(john->output().find("Node 2  "), std::string::npos);  // not itself
 

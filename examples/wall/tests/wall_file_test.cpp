@@ -1,23 +1,42 @@
 // The wall's file: what a caller may leave, and appends from many processes at once, none lost
 // or torn, the cap kept, a held lock waited for only until its deadline.
+#include "wall_file.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "support/door_harness.h"
-#include "wall_file.h"
+#include "wall_switches.h"
 #include "wall_text.h"
 
 namespace {
 
 using std::string_literals::operator""s;
+
+TEST(WallSwitches, WhoWaitIsTakenOnlyInItsRange) {
+  const struct {
+    std::vector<std::string> unknown;
+    int ms;
+  } cases[] = {{{}, 200},
+               {{"/WHOWAIT=30000"}, 30000},
+               {{"/BOGUS", "/whowait=5"}, 5},
+               {{"/WHOWAIT=60000"}, 60000},
+               {{"/WHOWAIT=60001"}, 200},
+               {{"/WHOWAIT=0"}, 200},
+               {{"/WHOWAIT=-5"}, 200},
+               {{"/WHOWAIT=12ms"}, 200},
+               {{"/WHOWAIT="}, 200},
+               {{"/WHOWAITS=9"}, 200}};
+  for (const auto& c : cases)
+    EXPECT_EQ(wall::WhoWaitMs(c.unknown), c.ms) << (c.unknown.empty() ? "" : c.unknown.back());
+}
 
 TEST(WallText, OnlyPrintableAsciiIsKept) {
   struct Case {
@@ -38,7 +57,7 @@ TEST(WallText, OnlyPrintableAsciiIsKept) {
   EXPECT_EQ(wall::Parse("2027-01-04 12:30\tJOHN DOE\thi"),
             (wall::Line{"2027-01-04 12:30", "JOHN DOE", "hi"}));
   for (const std::string& bad : {"2027-01-04 12:30\tJOHN DOE"s, "2027-01-04 12:3\tJ\thi"s,
-                                "2027-01-04 12:30\tJ\t"s, "2027-01-04 12:30\tJ\th\x1bi"s, ""s})
+                                 "2027-01-04 12:30\tJ\t"s, "2027-01-04 12:30\tJ\th\x1bi"s, ""s})
     EXPECT_FALSE(wall::Parse(bad)) << bad;
 }
 
@@ -129,6 +148,25 @@ TEST_F(WallFileTest, ATornLastLineIsPassedOverAndEnded) {
   ASSERT_TRUE(Wall(100).Read(10, lines, why)) << why;
   EXPECT_EQ(lines, (std::vector<wall::Line>{{"2027-01-01 10:00", "OLD", "first"},
                                             {"2027-01-04 12:30", "NEW", "second"}}));
+}
+
+// What is left of a torn line may still read as one ("hel" of "hello"): it is cut off before
+// the next line goes on, never shown as if it were whole.
+TEST_F(WallFileTest, ATornLastLineThatStillParsesIsCutOff) {
+  for (const std::string torn : {"2027-01-01 10:01\tTOM\thel", "\n", "2027"}) {
+    SCOPED_TRACE(torn);
+    fakes::WriteFile(wall_path, "2027-01-01 10:00\tOLD\tfirst\n" + torn);
+    std::string why;
+    ASSERT_TRUE(Wall(100).Add({"2027-01-04 12:30", "NEW", "second"}, why)) << why;
+    EXPECT_EQ(fakes::ReadFile(wall_path), std::string("2027-01-01 10:00\tOLD\tfirst\n") +
+                                              (torn == "\n" ? "\n" : "") +
+                                              "2027-01-04 12:30\tNEW\tsecond\n");
+  }
+  // A file that is one torn line only.
+  fakes::WriteFile(wall_path, "2027-01-01 10:01\tTOM\thel");
+  std::string why;
+  ASSERT_TRUE(Wall(100).Add({"2027-01-04 12:30", "NEW", "second"}, why)) << why;
+  EXPECT_EQ(fakes::ReadFile(wall_path), "2027-01-04 12:30\tNEW\tsecond\n");
 }
 
 TEST_F(WallFileTest, AHeldLockIsWaitedForOnlyUntilItsDeadline) {

@@ -40,8 +40,13 @@ void Door::ErrorTrap(const RuntimeFailure& f, int code) {
   std::vector<std::string> lines = {"Lintel: ERROR # " + PrintForm(number) + " in Line" +
                                     PrintForm(checkpoint) + " ON " + time_.DateText() + " AT " +
                                     time_.TimeText()};
-  // The file and the system's reason, so the sysop can see what went wrong.
-  if (!f.path.empty()) lines.push_back("  " + f.path + ": " + FailureReason(f));
+  // The file and the system's reason, so the sysop can see what went wrong; a failure that
+  // names no file but carries its own reason (an exception the door let out) says that.
+  if (!f.path.empty()) {
+    lines.push_back("  " + f.path + ": " + FailureReason(f));
+  } else if (!f.reason.empty()) {
+    lines.push_back("  " + f.reason);
+  }
   log_.ForSysop(lines);
   p_.presenter.Present(sc);
   throw DoorExit{code};

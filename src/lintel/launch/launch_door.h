@@ -18,12 +18,11 @@ struct Platform;
 namespace lintel {
 
 struct CommandLine;
-
 class Door;
 
 // The application's body run on the door: the DoorInfo's name, version and limit set, a body
-// that returns ending the call as EndDoor("Y") would, a failure it lets out going to the error
-// trap. Returns the exit code.
+// that returns ending the call as EndDoor("Y") would; anything it lets out (a RuntimeFailure, a
+// file error, any other exception) goes to the error trap. Returns the exit code.
 int RunBody(Door& door, const DoorInfo& info, const std::function<void(Call&)>& body);
 // --help or --version on out (the DoorInfo's texts, or "PROGRAM VERSION"); the exit code (0).
 int PrintProgramInfo(const CommandLine& cl, const DoorInfo& info, std::ostream& out);

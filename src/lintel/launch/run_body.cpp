@@ -1,9 +1,8 @@
 // The application's body run on a door: what RunDoor and the scripted runs of a door's tests
 // share.
 #include "lintel/door.h"
-#include "lintel/failure.h"
+#include "lintel/launch/escaped_failure.h"
 #include "lintel/launch/launch_door.h"
-#include "platform/file_system.h"
 
 namespace lintel {
 
@@ -15,10 +14,12 @@ int RunBody(Door& door, const DoorInfo& info, const std::function<void(Call&)>& 
     try {
       body(call);
       call.EndDoor("Y");
-    } catch (const RuntimeFailure& f) {
-      door.ErrorTrap(f);
-    } catch (const platform::FileError& e) {
-      door.ErrorTrap(FailureFromFileError(e));
+    } catch (const DoorExit&) {
+      throw;
+    } catch (...) {
+      // Whatever the body lets out ends the call through the trap, logged and with the
+      // failure's exit code, never silently.
+      door.ErrorTrap(FailureOfException(std::current_exception()));
     }
   } catch (const DoorExit& e) {
     return e.code;

@@ -15,14 +15,17 @@
 #include "lintel/door/command_line.h"
 #include "lintel/failure.h"
 #include "lintel/launch.h"
+#include "lintel/launch/escaped_failure.h"
 #include "lintel/launch/launch_door.h"
 #include "lintel/monitor/publish.h"
 #include "platform/descriptors.h"
 #include "platform/file_system.h"
 #include "platform/interactive_shell.h"
+#include "platform/monitor/query.h"
 #include "platform/monitor/server.h"
 #include "platform/monitor/shell.h"
 #include "platform/screen_renderer.h"
+#include "platform/setup_reporter.h"
 #include "platform/signals.h"
 #include "platform/sysop_interrupt.h"
 #include "platform/system_services.h"
@@ -72,9 +75,9 @@ platform::LineOptions LineOptionsOf(const CommandLine& cl) {
   return options;
 }
 
-}  // namespace
-
-int RunDoor(int argc, char** argv, const DoorInfo& info, const std::function<void(Call&)>& body) {
+// The whole program; anything it lets out is caught by RunDoor.
+int RunOnThisMachine(int argc, char** argv, const DoorInfo& info,
+                     const std::function<void(Call&)>& body) {
   // Before the door opens anything of its own: only these can have been handed over.
   const std::vector<int> inherited = platform::OpenDescriptors();
   // Asked at once: a BBS that dies while the door starts has reparented it by the watch.
@@ -138,7 +141,6 @@ int RunDoor(int argc, char** argv, const DoorInfo& info, const std::function<voi
   p.signal_fd = platform::SignalWakeFd();
   p.inherited_fds = inherited;
   p.describe_descriptor = platform::DescribeDescriptor;
-  p.ask_nodes = platform::monitor::AskDoorFolder;
   // A BBS that is killed or crashes may never close the caller's line: the door outlives
   // nobody. A local call has the sysop at the terminal instead.
   const platform::UniqueFd parent(local ? -1 : platform::WatchParent(started_by));
@@ -153,6 +155,11 @@ int RunDoor(int argc, char** argv, const DoorInfo& info, const std::function<voi
     interrupt.SetServer(monitor.get());
     publisher = monitor ? std::make_unique<MonitorPublisher>(*monitor) : nullptr;
     return publisher.get();
+  };
+  // Who's online: while this door waits for the others' answers it goes on answering theirs,
+  // so two doors asking at the same moment see each other.
+  p.ask_nodes = [&monitor](const std::filesystem::path& dir, int timeout_ms) {
+    return platform::monitor::AskDoorFolderServing(dir, timeout_ms, monitor.get());
   };
   const std::string program = info.program.empty() ? std::string("Lintel") : info.program;
   int code = exit_code::kCallEnded;
@@ -183,6 +190,26 @@ int RunDoor(int argc, char** argv, const DoorInfo& info, const std::function<voi
     close(tty);
   }
   return code;
+}
+
+}  // namespace
+
+int RunDoor(int argc, char** argv, const DoorInfo& info, const std::function<void(Call&)>& body) {
+  // The contract is an exit code: nothing gets past here, not even a failure before the door
+  // (the working folder gone, the arguments unreadable). It is said on standard error only
+  // when that is not the caller's line or a terminal.
+  try {
+    return RunOnThisMachine(argc, argv, info, body);
+  } catch (...) {
+    const RuntimeFailure f = FailureOfException(std::current_exception());
+    if (platform::StandardErrorIsALog({STDIN_FILENO, STDOUT_FILENO})) {
+      const std::string line = (info.program.empty() ? std::string("Lintel") : info.program) +
+                               ": " + FailureLine(f) + "\n";
+      ssize_t n = write(STDERR_FILENO, line.data(), line.size());
+      (void)n;
+    }
+    return exit_code::kSetupFailed;
+  }
 }
 
 }  // namespace lintel

@@ -10,6 +10,7 @@
 #include "lintel/door.h"
 #include "lintel/door/command_line.h"
 #include "lintel/failure.h"
+#include "lintel/launch/escaped_failure.h"
 #include "lintel/launch/launch_door.h"
 #include "platform/descriptors.h"
 #include "platform/file_system.h"
@@ -69,7 +70,16 @@ int CheckDoor(platform::Platform& platform, const std::vector<std::string>& args
   call.SetInactivityLimit(info.inactivity_limit);
   try {
     door.CheckSetUp([&](const auto& say, std::vector<std::string>& problems) {
-      if (info.check) info.check(call, say, problems);
+      if (!info.check) return;
+      try {
+        info.check(call, say, problems);
+      } catch (const DoorExit&) {
+        throw;
+      } catch (...) {
+        // The door's own checks could not finish: that is a problem of the set-up too.
+        problems.push_back("the door's own checks stopped: " +
+                           FailureLine(FailureOfException(std::current_exception())));
+      }
     });
   } catch (const DoorExit& e) {
     return e.code;

@@ -10,11 +10,12 @@ namespace pm = platform::monitor;
 
 namespace {
 
-// A caller's name comes from the drop file: no control byte of it reaches another caller.
+// A caller's name comes from the drop file: no control byte of it reaches another caller. The
+// bytes 0x80-0x9F go too: CP437 letters, but C1 controls to an 8-bit terminal (0x9B is CSI).
 std::string WithoutControls(std::string text) {
   std::erase_if(text, [](char c) {
     const auto b = static_cast<unsigned char>(c);
-    return b < 0x20 || b == 0x7F;
+    return b < 0x20 || (b >= 0x7F && b <= 0x9F);
   });
   return text;
 }
@@ -46,10 +47,12 @@ std::vector<OnlineNode> OnlineNodes(const std::vector<pm::NodeReply>& replies,
         n.self = true;
         break;
       case pm::Answer::Silent:
+      // Closed without a greeting: the door runs, but has all the monitors it takes (or keeps
+      // this user out). It is there, busy, like one that did not answer in time.
+      case pm::Answer::Refused:
         break;
       case pm::Answer::Stale:
       case pm::Answer::Denied:
-      case pm::Answer::Refused:
       case pm::Answer::Failed:
         continue;
     }

@@ -10,8 +10,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/monitor/server.h"
 
 namespace platform::monitor {
 
@@ -138,31 +141,48 @@ std::vector<NodeReply> AskNodes(const NodeFolder& folder, const AskOptions& opti
     }
     std::vector<struct pollfd> p;
     for (size_t i : waiting) p.push_back({replies[i].connection.Get(), POLLIN, 0});
+    const size_t asked = p.size();
+    if (options.serve)
+      for (int fd : options.serve->Fds()) p.push_back({fd, POLLIN, 0});
     if (poll(p.data(), p.size(), static_cast<int>(left)) <= 0) continue;
-    for (size_t k = 0; k < p.size(); ++k) {
+    if (std::any_of(p.begin() + static_cast<long>(asked), p.end(),
+                    [](const struct pollfd& f) { return f.revents != 0; }))
+      options.serve->Service();  // another door asking this one, or a monitor watching it
+    for (size_t k = 0; k < asked; ++k) {
       if (p[k].revents == 0) continue;
       NodeReply& reply = replies[waiting[k]];
       char buffer[4096];
       const ssize_t n = recv(reply.connection.Get(), buffer, sizeof buffer, 0);
-      if (n == 0 || (n < 0 && errno == ECONNRESET)) {
+      if (n > 0) {
+        reply.decoder.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+      } else if (n == 0 || errno == ECONNRESET) {
         reply.answer = Answer::Refused;
         reply.connection.Reset();
-      } else if (n > 0) {
-        reply.decoder.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+      } else if (errno != EAGAIN && errno != EINTR) {
+        // Any other error stays: asking again until the deadline would only spin.
+        reply.answer = Answer::Failed;
+        reply.error = std::strerror(errno);
+        reply.connection.Reset();
       }
     }
-    std::erase_if(waiting, [&](size_t i) { return replies[i].answer == Answer::Refused; });
+    std::erase_if(waiting, [&](size_t i) { return replies[i].connection.Get() < 0; });
   }
   return replies;
 }
 
 std::vector<NodeReply> AskDoorFolder(const std::filesystem::path& dir, int timeout_ms) {
+  return AskDoorFolderServing(dir, timeout_ms, nullptr);
+}
+
+std::vector<NodeReply> AskDoorFolderServing(const std::filesystem::path& dir, int timeout_ms,
+                                            Server* own) {
   NodeFolder folder;
   int err = 0;
   if (folder.Open(dir, err) != NodeFolder::Error::None) return {};
   AskOptions options;
   options.timeout_ms = timeout_ms;
   options.remove_stale_only_when_gone = true;
+  options.serve = own;
   return AskNodes(folder, options);
 }
 

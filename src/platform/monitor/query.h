@@ -16,6 +16,8 @@
 
 namespace platform::monitor {
 
+class Server;
+
 // A door folder's monitor/, opened only when it can be trusted: a folder, not a link, of this
 // user or root (whatever answers in another user's folder may be anyone's program).
 class NodeFolder {
@@ -40,7 +42,8 @@ enum class Answer {
   Own,      // the asking process's own socket: not connected to, it could not answer now
   Stale,    // nothing listens: the door is gone (its socket removed, as AskOptions says)
   Denied,   // the socket's permissions keep this user out
-  Refused,  // the door closed the connection: it lets in only its own user and root
+  Refused,  // the door closed the connection without a greeting: it lets in only its own user
+            // and root, or it has all the connections it takes (ServerOptions::max_clients)
   Silent,   // a door listens but gave no greeting in time (busy, or its queue full): `error`
   Failed,   // anything else (why in `error`)
 };
@@ -68,6 +71,9 @@ struct AskOptions {
   // A socket nothing listens on is removed; with this set, only when no process has its pid
   // (a door binds its socket a moment before it listens, and that door is not to vanish).
   bool remove_stale_only_when_gone = false;
+  // The asking door's own server: served while the answers are awaited, so that two doors
+  // asking each other at the same moment each answer the other instead of both waiting.
+  Server* serve = nullptr;
 };
 
 // Every socket of the folder in order of node then pid (or those of AskOptions::node), each
@@ -77,5 +83,9 @@ std::vector<NodeReply> AskNodes(const NodeFolder& folder, const AskOptions& opti
 // What a door asks: the folder DIR/monitor with a door's options (nothing removed that a
 // starting door may own), or nothing when the folder is missing or cannot be trusted.
 std::vector<NodeReply> AskDoorFolder(const std::filesystem::path& dir, int timeout_ms);
+// The same from a door with a monitor server of its own (own may be null: none opened), which
+// goes on answering while the door waits.
+std::vector<NodeReply> AskDoorFolderServing(const std::filesystem::path& dir, int timeout_ms,
+                                            Server* own);
 
 }  // namespace platform::monitor
