@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace platform {
 
@@ -32,27 +31,13 @@ size_t GlyphRunEnd(std::string_view bytes, size_t from) {
 
 LocalScreen::LocalScreen() = default;
 
-// The parameters are taken as they come, -1 where one is left out; only the first 64 bytes
-// of them count, and a number stops growing at 9999.
-inline void LocalScreen::Parameter(uint8_t b) {
-  if (param_bytes_ >= 64) return;
-  ++param_bytes_;
-  if (b >= '0' && b <= '9') {
-    value_ = (value_ < 0 ? 0 : value_) * 10 + (b - '0');
-    if (value_ > 9999) value_ = 9999;
-  } else if (b == ';') {
-    numbers_.push_back(value_);
-    value_ = -1;
-  }
-}
-
 void LocalScreen::WriteConsole(std::string_view bytes) {
   if (tap_) tap_(bytes);
   const size_t size = bytes.size();
   for (size_t i = 0; i < size;) {
-    const uint8_t b = static_cast<uint8_t>(bytes[i]);
     switch (parse_) {
       case Parse::Text: {
+        const uint8_t b = static_cast<uint8_t>(bytes[i]);
         if (!IsConsoleControl(b)) {
           // Text comes in runs between its sequences: each run goes into the rows whole.
           const size_t end = GlyphRunEnd(bytes, i + 1);
@@ -60,6 +45,7 @@ void LocalScreen::WriteConsole(std::string_view bytes) {
           i = end;
           continue;
         }
+        ++i;
         if (b == 27) {
           parse_ = Parse::Escape;
         } else {
@@ -68,26 +54,50 @@ void LocalScreen::WriteConsole(std::string_view bytes) {
         break;
       }
       case Parse::Escape:
-        if (b == '[') {
+        if (bytes[i++] == '[') {
           parse_ = Parse::Csi;
           param_bytes_ = 0;
           value_ = -1;
-          numbers_.clear();
+          count_ = 0;
         } else {
           parse_ = Parse::Text;  // other escapes mean nothing to the console device
         }
         break;
-      case Parse::Csi:
-        if ((b >= '0' && b <= '9') || b == ';' || b == '?' || b == '=') {
-          Parameter(b);
-        } else {
-          parse_ = Parse::Text;
-          numbers_.push_back(value_);
-          RunSequence(static_cast<char>(b));
+      case Parse::Csi: {
+        // The parameters are taken as they come, -1 where one is left out; only the first 64
+        // bytes of them count, and a number stops growing at 9999. The parser's state stays in
+        // locals while they last: a colour sequence or a position comes with every text.
+        int taken = param_bytes_, value = value_, count = count_;
+        uint8_t b = 0;
+        for (; i < size; ++i) {
+          b = static_cast<uint8_t>(bytes[i]);
+          if (b >= '0' && b <= '9') {
+            if (taken >= kMaxParameterBytes) continue;
+            ++taken;
+            value = (value < 0 ? 0 : value) * 10 + (b - '0');
+            if (value > 9999) value = 9999;
+          } else if (b == ';') {
+            if (taken >= kMaxParameterBytes) continue;
+            ++taken;
+            numbers_[static_cast<size_t>(count++)] = value;
+            value = -1;
+          } else if (b == '?' || b == '=') {
+            if (taken < kMaxParameterBytes) ++taken;
+          } else {
+            break;
+          }
         }
+        param_bytes_ = taken;
+        value_ = value;
+        count_ = count;
+        if (i == size) break;  // the sequence goes on in the next write
+        ++i;
+        parse_ = Parse::Text;
+        numbers_[static_cast<size_t>(count_++)] = value_;
+        RunSequence(static_cast<char>(b));
         break;
+      }
     }
-    ++i;
   }
   Touch();
 }
@@ -153,8 +163,9 @@ void LocalScreen::ScrollWindow() {
 }
 
 void LocalScreen::RunSequence(char final) {
-  const std::vector<int>& n = numbers_;
-  auto arg = [&](size_t i, int def) { return i < n.size() && n[i] > 0 ? n[i] : def; };
+  const std::array<int, kMaxParameters>& n = numbers_;
+  const size_t count = static_cast<size_t>(count_);
+  auto arg = [&](size_t i, int def) { return i < count && n[i] > 0 ? n[i] : def; };
   wrap_pending_ = false;
   switch (final) {
     case 'H':
@@ -198,7 +209,8 @@ void LocalScreen::RunSequence(char final) {
 }
 
 void LocalScreen::SelectGraphicRendition() {
-  for (int p : numbers_) {
+  for (int k = 0; k < count_; ++k) {
+    const int p = numbers_[static_cast<size_t>(k)];
     if (p <= 0) {
       attr_ = 0x07;
     } else if (p == 1) {
