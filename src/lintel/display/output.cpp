@@ -15,8 +15,20 @@
 namespace lintel {
 
 void DoorOutput::DisplayText(const std::string& text, const TextOptions& o) {
-  std::string copy = text;
-  DisplayText(copy, o);
+  // The copy the text is changed in is kept between texts; a text shown while another one is
+  // (from a failure screen, say) gets a copy of its own.
+  if (copy_in_use_) {
+    std::string copy = text;
+    DisplayText(copy, o);
+    return;
+  }
+  copy_in_use_ = true;
+  struct Release {
+    bool& in_use;
+    ~Release() { in_use = false; }
+  } release{copy_in_use_};
+  copy_.assign(text);
+  DisplayText(copy_, o);
 }
 
 void DoorOutput::DisplayText(std::string& text, const TextOptions& o) {
