@@ -39,7 +39,14 @@ void DoorOutput::DisplayText(std::string& text, const TextOptions& o) {
     if (o.letter_case == LetterCase::Lower) text = Lower(text);
     // Text from outside (a record, a drop file) may hold control bytes: none reaches a screen
     // as a control.
-    for (char& c : text) c = static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+    // (Through a pointer and a count: a store through text's own char& could change its size,
+    // which keeps the compiler from doing many bytes a step.)
+    char* const bytes = text.data();
+    const size_t length = text.size();
+    for (size_t i = 0; i < length; ++i) {
+      const unsigned char c = static_cast<unsigned char>(bytes[i]);
+      bytes[i] = c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+    }
 
     // The translation and the bytes go into buffers kept between texts: nothing in here
     // outputs another text while they are in use.
