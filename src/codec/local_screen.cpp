@@ -2,6 +2,7 @@
 #include "codec/local_screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace platform {
@@ -15,14 +16,21 @@ constexpr bool IsConsoleControl(uint8_t b) {
   return b < 32 && ((1u << b) & (1u << 7 | 1u << 8 | 1u << 9 | 1u << 10 | 1u << 13 | 1u << 27));
 }
 // Where the run of glyphs that goes on at from ends: at the next control, or the end. Eight
-// bytes at a time while none of them is below 32, the only place a control can be.
+// bytes at a time while none of them is below 32, the only place a control can be; in a word
+// that has one, the first such byte is where the bytes are asked one at a time again (a borrow
+// can flag a byte above the first, never one below it).
 size_t GlyphRunEnd(std::string_view bytes, size_t from) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
   constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   size_t i = from;
   for (; i + 8 <= bytes.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, bytes.data() + i, 8);
-    if (((word - kOnes * 32) & ~word & kHighs) != 0) break;  // a byte below 32 is in it
+    const uint64_t below_32 = (word - kOnes * 32) & ~word & kHighs;
+    if (below_32 != 0) {
+      i += static_cast<size_t>(std::countr_zero(below_32)) / 8;
+      break;
+    }
   }
   while (i < bytes.size() && !IsConsoleControl(static_cast<uint8_t>(bytes[i]))) ++i;
   return i;
