@@ -200,12 +200,13 @@ class Door final : private FailureTrap, private ConsoleHost {
   [[noreturn]] void ShortPcboardSysFailed(const ShortPcboardSys& short_file);
 
   // Output and waiting.
-  // GetInput's wait, until the next second at which something is due; what it says is
-  // whether it slept past status refreshes that nobody watched.
+  // GetInput's wait, until the next second at which something is due; what it says is what
+  // the next pass needs to catch up the status refreshes it slept past.
   QuietSleep WaitForInput(int32_t now, int32_t input_deadline);
-  // Before a pass checks the limits: the status refresh a quiet sleep passed, made as the
-  // per-half-minute cadence made it, so every figure is the one that cadence gives.
-  void CatchUpRefresh(const QuietSleep& sleep, int32_t now);
+  // Before a pass checks the limits: the status refresh a sleep passed (nobody watched it, or
+  // it woke late), made as the per-half-minute cadence made it, so every figure is the one
+  // that cadence gives; refreshed_at, the half-minute refreshed last, is never made twice.
+  void CatchUpRefresh(const QuietSleep& sleep, int32_t now, int32_t& refreshed_at);
   // A screen shows the status line: the local screen with the local display on, or a monitor.
   bool StatusLineWatched() const;
   // The quiet spells' windows close and open a serial device again (see CheckTimeLimits):

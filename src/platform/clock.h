@@ -11,13 +11,19 @@ struct LocalTime {
   int hour = 0, minute = 0, second = 0;
 };
 
+// One reading of the wall clock: the local second of the day and how far into it, taken
+// together (two readings can straddle a tick).
+struct WallReading {
+  int32_t second_of_day = 0;  // local time
+  int millisecond = 0;        // 0 to 999
+};
+
 class Clock {
  public:
   virtual ~Clock() = default;
   virtual LocalTime Now() = 0;
-  // How far the wall clock is into its current second (0 to 999), so a wait can aim at the
-  // next whole second.
-  virtual int MillisecondOfSecond() { return 0; }
+  // The time of day to the millisecond, so a wait can aim at a whole second.
+  virtual WallReading ReadWall() = 0;
   // Milliseconds on a clock that never jumps, for short intervals.
   virtual int64_t MonotonicMs() = 0;
   virtual void SleepMs(int64_t ms) = 0;

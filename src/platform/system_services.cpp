@@ -17,6 +17,11 @@
 
 namespace platform {
 
+namespace {
+// The longest wall-clock wait without an alarm, so a clock step is noticed within it.
+constexpr int kNoAlarmWaitMs = 60'000;
+}  // namespace
+
 LocalTime SystemClock::Now() {
   time_t t = time(nullptr);
   struct tm tm {};
@@ -24,10 +29,12 @@ LocalTime SystemClock::Now() {
   return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-int SystemClock::MillisecondOfSecond() {
+WallReading SystemClock::ReadWall() {
   struct timespec ts {};
   clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<int>(ts.tv_nsec / 1'000'000);
+  struct tm tm {};
+  localtime_r(&ts.tv_sec, &tm);
+  return {tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec, static_cast<int>(ts.tv_nsec / 1'000'000)};
 }
 
 int64_t SystemClock::MonotonicMs() {
@@ -115,7 +122,9 @@ bool SystemClock::WaitReadableOnWallClock(std::span<const int> fds, int timeout_
   const bool at_change = change && *change <= at.tv_sec;
   if (at_change) at = {*change, 0};
   if (!alarm_.Arm(at)) {
-    WaitReadable(fds, timeout_ms);
+    // Without the alarm a step of the clock ends nothing: the wait is cut to a minute, after
+    // which the door reads the clock and aims again.
+    WaitReadable(fds, std::min(timeout_ms, kNoAlarmWaitMs));
     return false;
   }
   std::vector<struct pollfd> p;

@@ -16,7 +16,7 @@ namespace platform {
 class SystemClock : public Clock {
  public:
   LocalTime Now() override;
-  int MillisecondOfSecond() override;
+  WallReading ReadWall() override;
   int64_t MonotonicMs() override;
   void SleepMs(int64_t ms) override;
   void WaitReadable(std::span<const int> fds, int timeout_ms) override;

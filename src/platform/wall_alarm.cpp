@@ -14,14 +14,12 @@ WallAlarm::~WallAlarm() {
 }
 
 bool WallAlarm::Arm(const timespec& at) {
-  if (unavailable_) return false;
+  // A failure (no descriptor left for a moment, say) is tried again at the next wait: an alarm
+  // given up for the call would miss every clock step until the planned wake.
   if (fd_ < 0) {
     // Close-on-exec: the sysop's shell does not inherit it.
     fd_ = timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK);
-    if (fd_ < 0) {
-      unavailable_ = true;
-      return false;
-    }
+    if (fd_ < 0) return false;
   }
   const int64_t apart_ns =
       (int64_t{at.tv_sec} - armed_at_.tv_sec) * 1'000'000'000 + (at.tv_nsec - armed_at_.tv_nsec);
@@ -37,7 +35,6 @@ bool WallAlarm::Arm(const timespec& at) {
   armed_ = false;
   close(fd_);
   fd_ = -1;
-  unavailable_ = true;
   return false;
 }
 

@@ -14,7 +14,8 @@ class WallAlarm {
   WallAlarm& operator=(const WallAlarm&) = delete;
 
   // Arms the alarm at `at` (CLOCK_REALTIME), the descriptor opened on first use; false where
-  // the system gives no such timer (the caller then waits on a plain timeout). An alarm still
+  // the system gives no such timer now (the caller then waits on a plain timeout, and asks
+  // again at its next wait). An alarm still
   // armed within a millisecond of `at` is left as it is (a wait's timeout is in milliseconds).
   bool Arm(const timespec& at);
   // The descriptor that becomes readable when the alarm fires or the clock is set; -1: none.
@@ -25,7 +26,6 @@ class WallAlarm {
 
  private:
   int fd_ = -1;
-  bool unavailable_ = false;
   bool armed_ = false;  // at armed_at_, and not yet taken
   timespec armed_at_{};
 };

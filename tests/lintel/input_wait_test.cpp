@@ -53,6 +53,36 @@ TEST(InputWait, UnwatchedSleepsUntilSomethingIsDueWatchedWakesEachHalfMinute) {
   }
 }
 
+// A watched wait whose pass and wake do not keep to the second: the pass's second ticks before
+// the wait reads the millisecond, or the wake comes seconds late (a busy machine). The wait is
+// aimed at the half-minute itself, and one it slept past is refreshed when it wakes.
+TEST(InputWait, AWatchedWaitThatMissesTheSecondStillRefreshesTheHalfMinute) {
+  struct Case {
+    const char* what;
+    int start_second;    // 11:24:ss
+    int64_t late_ms;     // virtual time that passes between the pass's second and its wait
+    int64_t first_wake;  // where the first wait ends; -1: not looked at
+  } cases[] = {
+      {"the second ticks", 35, 1000, 25'005},
+      {"a late wake", 59, 2000, -1},
+  };
+  for (const Case& c : cases) {
+    DoorHarness h;
+    h.clock.SetTime(11, 24, c.start_second);
+    Connect(h, true);
+    h.keyboard.Then([&] { h.clock.Advance(c.late_ms); });
+    h.Caller("x\r", 10'000 + (59 - c.start_second) * 1000);  // at 11:25:09
+    h.door.GetInput(fakes::kLineInput);
+    const std::vector<Wait> waits = WallWaits(h);
+    ASSERT_FALSE(waits.empty()) << c.what;
+    if (c.first_wake >= 0) {
+      EXPECT_EQ(waits[0].at + waits[0].timeout_ms, c.first_wake) << c.what;
+    }
+    // The status line was drawn in the minute of the half-minute 11:25:00.
+    EXPECT_NE(h.Row(25).find("11:25"), std::string::npos) << c.what << ": " << h.Row(25);
+  }
+}
+
 // The windows of a quiet spell wake the door only for a serial device, which they close and
 // open again; a handed-over connection is only checked there, as each pass checks it.
 TEST(InputWait, TheQuietSpellsWindowsWakeOnlyASerialLine) {
@@ -79,6 +109,26 @@ TEST(InputWait, TheQuietSpellsWindowsWakeOnlyASerialLine) {
     if (!serial) {
       EXPECT_EQ(waits.size(), 1u);
     }
+  }
+}
+
+// A key that comes in a window closes and opens only a line that can be opened again: a
+// handed-over connection out of FOSSIL mode is only checked, with no pause before the key.
+TEST(InputWait, AKeyInAWindowReopensOnlyAReopenableLine) {
+  for (bool serial : {false, true}) {
+    DoorHarness h;
+    Connect(h, false);
+    h.s().FossilMode = false;
+    h.s().ComPort = 1;
+    h.s().BaudRate = "2400";
+    if (serial) lintel::DoorProbe(h.door).OpenLine(lintel::PortMode::Uart);
+    const int opens = h.transports.opens;
+    h.Caller("x\r", 52'000);  // 52 s without a key: in the first window
+    h.door.GetInput(fakes::kLineInput);
+    EXPECT_EQ(h.door.input().InputText, "x") << serial;
+    EXPECT_EQ(h.transports.opens > opens, serial) << serial;
+    // The close and open's settling pause comes only with a device closed.
+    EXPECT_EQ(h.clock.ms() > 53'000, serial) << serial;
   }
 }
 
@@ -127,6 +177,24 @@ TEST(InputWait, MidnightEndsASleep) {
   EXPECT_EQ(waits[0].timeout_ms, 120'005);
   EXPECT_EQ(waits[1].at, 120'005);
   EXPECT_EQ(waits[1].timeout_ms, (15001 - 120) * 1000);  // the inactivity limit, from 23:58
+}
+
+// An input's own time limit counts on across midnight: 180 s from 23:59:00 end it at 00:02:01,
+// the first second past the limit, as on any other side of the clock.
+TEST(InputWait, AnInputsTimeLimitRunsOnAcrossMidnight) {
+  for (int start_minute : {50, 59}) {
+    DoorHarness h;
+    h.clock.SetTime(23, start_minute, 0);
+    Connect(h, false);
+    lintel::InputOptions o = fakes::kLineInput;
+    o.time_limit = 180;
+    h.door.GetInput(o);
+    EXPECT_EQ(h.door.input().InputText, "-1") << start_minute;
+    const platform::LocalTime t = h.clock.Now();
+    EXPECT_EQ((t.hour * 60 + t.minute) * 60 + t.second,
+              ((23 * 60 + start_minute) * 60 + 181) % 86400)
+        << start_minute;
+  }
 }
 
 // What the status refresh keeps (the time left and minutes used that are checked, shown and

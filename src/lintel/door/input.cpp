@@ -61,6 +61,16 @@ void Door::ShowEcho(const EchoAction& action, const TextOptions& colours) {
   }
 }
 
+namespace {
+// The seconds since an input began. Across midnight the clock starts again from 0; a clock set
+// back a little is no midnight, and leaves the input where it was.
+int32_t InputSeconds(int32_t entry_time, int32_t now) {
+  const int32_t in_input = now - entry_time;
+  if (in_input >= 0) return in_input;
+  return in_input < -TimeAccount::kSecondsPerDay / 2 ? in_input + TimeAccount::kSecondsPerDay : 0;
+}
+}  // namespace
+
 void Door::GetInput(const InputOptions& o) {
   Trap(Module::Lintel, [&] {
     const TextOptions echo_colours{.fg = o.echo_fg, .bg = o.echo_bg, .literal_echo = true};
@@ -79,7 +89,7 @@ void Door::GetInput(const InputOptions& o) {
                                    .column = o.prompt_column,
                                    .colour_codes = true});
     int32_t refreshed_at = -1;  // the half-minute whose refresh this input made last
-    QuietSleep slept;           // the last wait, when it slept past refreshes
+    QuietSleep slept;           // the last wait, which may have slept past refreshes
 
     // The editor takes the key; true when the input is complete (the line break given).
     auto edit = [&](const Key& key, bool local, int32_t now) {
@@ -98,7 +108,7 @@ void Door::GetInput(const InputOptions& o) {
     };
 
     for (;;) {
-      CatchUpRefresh(slept, time_.SecondsSinceMidnight());
+      CatchUpRefresh(slept, time_.SecondsSinceMidnight(), refreshed_at);
       slept = {};
       CheckTimeLimits(time_.LastKeyTime());
       // The status line's refresh, which also brings the time left up to date: once in each
@@ -141,12 +151,16 @@ void Door::GetInput(const InputOptions& o) {
         }
       }
 
-      if (o.time_limit != 0 && now - entry_time > std::abs(o.time_limit)) {
+      // The input's own limit counts on across midnight, as the idle time does.
+      if (o.time_limit != 0 && InputSeconds(entry_time, now) > std::abs(o.time_limit)) {
         input_.InputText = "-1";
         return;
       }
+      // The deadline as a time of day; one that falls at midnight is met by midnight's wake.
       if (remote.empty() && local.empty())
-        slept = WaitForInput(now, o.time_limit != 0 ? entry_time + std::abs(o.time_limit) + 1 : 0);
+        slept = WaitForInput(now, o.time_limit != 0 ? (entry_time + std::abs(o.time_limit) + 1) %
+                                                          TimeAccount::kSecondsPerDay
+                                                    : 0);
     }
   });
 }

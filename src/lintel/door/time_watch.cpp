@@ -52,8 +52,9 @@ void Door::CheckTimeLimits(int32_t& last_key_time) {
     if (InReopenWindow(idle) && (s_.BaudRate != "LOCAL" || !s_.LocalMode)) {
       port_.EnableNotification(false);
       // A connection that the BBS handed over is never closed, only checked again; a serial
-      // device is closed and opened again, as a modem line needs after a quiet spell.
-      const bool reopen = !s_.FossilMode;
+      // device is closed and opened again, as a modem line needs after a quiet spell. The
+      // wake plan wakes for these windows by the same test.
+      const bool reopen = ReopensLineInQuietSpells();
       if (reopen) port_.Close();
       // The pause lets a modem line settle between the close and the open; with nothing
       // closed there is nothing to wait for, and a key pressed now is answered at once.

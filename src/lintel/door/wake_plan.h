@@ -21,9 +21,10 @@ struct WakeFacts {
 // latest (the seconds-since-midnight sums start again there); 0: due at once.
 int32_t SecondsUntilDue(const WakeFacts& f);
 
-// A wait that was let sleep past the status line's half-minutes (nobody watched it).
+// A wait that may have slept past the status line's half-minutes: nobody watched it, or it
+// woke late.
 struct QuietSleep {
-  bool past_refreshes = false;  // false: nothing to catch up
+  bool past_refreshes = false;  // false: nothing to catch up (a short wait for a key's rest)
   int32_t from = 0;             // the pass's second when it began
   int64_t wall_ms = 0;          // the wall clock then: from x 1000 + the millisecond
   // The wall clock was set, or local time changed its offset, and ended the wait, which had

@@ -24,6 +24,11 @@ platform::LocalTime FakeClock::Now() {
   return cached_;
 }
 
+platform::WallReading FakeClock::ReadWall() {
+  const platform::LocalTime t = Now();
+  return {t.hour * 3600 + t.minute * 60 + t.second, static_cast<int>(ms_ % 1000)};
+}
+
 void FakeClock::WaitReadable(std::span<const int> fds, int timeout_ms) {
   ++waits;
   wait_log.push_back({ms_, timeout_ms, false});

@@ -29,7 +29,7 @@ class FakeClock : public platform::Clock {
  public:
   explicit FakeClock(platform::LocalTime start = {2026, 12, 21, 11, 24, 35}) : start_(start) {}
   platform::LocalTime Now() override;
-  int MillisecondOfSecond() override { return static_cast<int>(ms_ % 1000); }
+  platform::WallReading ReadWall() override;
   int64_t MonotonicMs() override { return ms_; }
   void SleepMs(int64_t ms) override { Pass(ms); }
   // A wait ends early at the next scripted event, as a real one ends when a byte comes.
