@@ -2,8 +2,8 @@
 #include "codec/local_screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <vector>
 
 namespace platform {
 
@@ -16,14 +16,21 @@ constexpr bool IsConsoleControl(uint8_t b) {
   return b < 32 && ((1u << b) & (1u << 7 | 1u << 8 | 1u << 9 | 1u << 10 | 1u << 13 | 1u << 27));
 }
 // Where the run of glyphs that goes on at from ends: at the next control, or the end. Eight
-// bytes at a time while none of them is below 32, the only place a control can be.
+// bytes at a time while none of them is below 32, the only place a control can be; in a word
+// that has one, the first such byte is where the bytes are asked one at a time again (a borrow
+// can flag a byte above the first, never one below it).
 size_t GlyphRunEnd(std::string_view bytes, size_t from) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
   constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   size_t i = from;
   for (; i + 8 <= bytes.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, bytes.data() + i, 8);
-    if (((word - kOnes * 32) & ~word & kHighs) != 0) break;  // a byte below 32 is in it
+    const uint64_t below_32 = (word - kOnes * 32) & ~word & kHighs;
+    if (below_32 != 0) {
+      i += static_cast<size_t>(std::countr_zero(below_32)) / 8;
+      break;
+    }
   }
   while (i < bytes.size() && !IsConsoleControl(static_cast<uint8_t>(bytes[i]))) ++i;
   return i;
@@ -32,27 +39,13 @@ size_t GlyphRunEnd(std::string_view bytes, size_t from) {
 
 LocalScreen::LocalScreen() = default;
 
-// The parameters are taken as they come, -1 where one is left out; only the first 64 bytes
-// of them count, and a number stops growing at 9999.
-inline void LocalScreen::Parameter(uint8_t b) {
-  if (param_bytes_ >= 64) return;
-  ++param_bytes_;
-  if (b >= '0' && b <= '9') {
-    value_ = (value_ < 0 ? 0 : value_) * 10 + (b - '0');
-    if (value_ > 9999) value_ = 9999;
-  } else if (b == ';') {
-    numbers_.push_back(value_);
-    value_ = -1;
-  }
-}
-
 void LocalScreen::WriteConsole(std::string_view bytes) {
   if (tap_) tap_(bytes);
   const size_t size = bytes.size();
   for (size_t i = 0; i < size;) {
-    const uint8_t b = static_cast<uint8_t>(bytes[i]);
     switch (parse_) {
       case Parse::Text: {
+        const uint8_t b = static_cast<uint8_t>(bytes[i]);
         if (!IsConsoleControl(b)) {
           // Text comes in runs between its sequences: each run goes into the rows whole.
           const size_t end = GlyphRunEnd(bytes, i + 1);
@@ -60,6 +53,7 @@ void LocalScreen::WriteConsole(std::string_view bytes) {
           i = end;
           continue;
         }
+        ++i;
         if (b == 27) {
           parse_ = Parse::Escape;
         } else {
@@ -68,26 +62,50 @@ void LocalScreen::WriteConsole(std::string_view bytes) {
         break;
       }
       case Parse::Escape:
-        if (b == '[') {
+        if (bytes[i++] == '[') {
           parse_ = Parse::Csi;
           param_bytes_ = 0;
           value_ = -1;
-          numbers_.clear();
+          count_ = 0;
         } else {
           parse_ = Parse::Text;  // other escapes mean nothing to the console device
         }
         break;
-      case Parse::Csi:
-        if ((b >= '0' && b <= '9') || b == ';' || b == '?' || b == '=') {
-          Parameter(b);
-        } else {
-          parse_ = Parse::Text;
-          numbers_.push_back(value_);
-          RunSequence(static_cast<char>(b));
+      case Parse::Csi: {
+        // The parameters are taken as they come, -1 where one is left out; only the first 64
+        // bytes of them count, and a number stops growing at 9999. The parser's state stays in
+        // locals while they last: a colour sequence or a position comes with every text.
+        int taken = param_bytes_, value = value_, count = count_;
+        uint8_t b = 0;
+        for (; i < size; ++i) {
+          b = static_cast<uint8_t>(bytes[i]);
+          if (b >= '0' && b <= '9') {
+            if (taken >= kMaxParameterBytes) continue;
+            ++taken;
+            value = (value < 0 ? 0 : value) * 10 + (b - '0');
+            if (value > 9999) value = 9999;
+          } else if (b == ';') {
+            if (taken >= kMaxParameterBytes) continue;
+            ++taken;
+            numbers_[static_cast<size_t>(count++)] = value;
+            value = -1;
+          } else if (b == '?' || b == '=') {
+            if (taken < kMaxParameterBytes) ++taken;
+          } else {
+            break;
+          }
         }
+        param_bytes_ = taken;
+        value_ = value;
+        count_ = count;
+        if (i == size) break;  // the sequence goes on in the next write
+        ++i;
+        parse_ = Parse::Text;
+        numbers_[static_cast<size_t>(count_++)] = value_;
+        RunSequence(static_cast<char>(b));
         break;
+      }
     }
-    ++i;
   }
   Touch();
 }
@@ -153,8 +171,9 @@ void LocalScreen::ScrollWindow() {
 }
 
 void LocalScreen::RunSequence(char final) {
-  const std::vector<int>& n = numbers_;
-  auto arg = [&](size_t i, int def) { return i < n.size() && n[i] > 0 ? n[i] : def; };
+  const std::array<int, kMaxParameters>& n = numbers_;
+  const size_t count = static_cast<size_t>(count_);
+  auto arg = [&](size_t i, int def) { return i < count && n[i] > 0 ? n[i] : def; };
   wrap_pending_ = false;
   switch (final) {
     case 'H':
@@ -198,7 +217,8 @@ void LocalScreen::RunSequence(char final) {
 }
 
 void LocalScreen::SelectGraphicRendition() {
-  for (int p : numbers_) {
+  for (int k = 0; k < count_; ++k) {
+    const int p = numbers_[static_cast<size_t>(k)];
     if (p <= 0) {
       attr_ = 0x07;
     } else if (p == 1) {

@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -66,7 +65,6 @@ class LocalScreen {
 
  private:
   void Glyphs(std::string_view text);
-  void Parameter(uint8_t b);
   void LineFeed();
   void ScrollWindow();
   void Control(uint8_t ch);
@@ -87,9 +85,14 @@ class LocalScreen {
 
   // The ANSI parser keeps its state between writes, as a sequence may be split.
   enum class Parse { Text, Escape, Csi } parse_ = Parse::Text;
-  int param_bytes_ = 0;       // of the sequence's parameters so far
-  int value_ = -1;            // the parameter being read
-  std::vector<int> numbers_;  // the parameters of the sequence, kept between sequences
+  // Of a sequence's parameter bytes only the first 64 count: at most 64 semicolons, and the
+  // number after the last.
+  static constexpr int kMaxParameterBytes = 64;
+  static constexpr size_t kMaxParameters = kMaxParameterBytes + 1;
+  int param_bytes_ = 0;  // of the sequence's parameters so far
+  int value_ = -1;       // the parameter being read
+  int count_ = 0;        // the parameters taken, in numbers_
+  std::array<int, kMaxParameters> numbers_{};
 };
 
 }  // namespace platform

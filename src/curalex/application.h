@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "curalex/caller_notices.h"
 #include "curalex/illness_record.h"
@@ -31,11 +32,12 @@ class Application {
 
   // Shared output and input helpers.
   void PrintInColour(int16_t colour);
-  void Print(const std::string& text, int16_t colour) {
+  // Take views: a record's lines are shown from where they are kept, copied once into PrintText.
+  void Print(std::string_view text, int16_t colour) {
     PrintText = text;
     PrintInColour(colour);
   }
-  void PrintStaying(const std::string& text, int16_t colour) {
+  void PrintStaying(std::string_view text, int16_t colour) {
     PrintText = text;
     StayOnLine = 1;
     PrintInColour(colour);

@@ -28,7 +28,7 @@ void Application::WaitAnyKey() {
 void Application::ShowRecord() {
   const IllnessRecord& r = record_;
   auto lines = [&](std::string_view (IllnessRecord::*line)(size_t) const, size_t count) {
-    for (size_t k = 1; k <= count; ++k) Print(std::string((r.*line)(k)), 15);
+    for (size_t k = 1; k <= count; ++k) Print((r.*line)(k), 15);
   };
   auto page_top = [&](const char* title) {
     int16_t row = 1, column = 1, length = 80;
@@ -44,15 +44,15 @@ void Application::ShowRecord() {
   call_.ClearScreen(0);
   page_top(" Curalex    Page One ");
   PrintStaying("Illness: ", 11);
-  Print(std::string(r.IllnessName()), 12);
+  Print(r.IllnessName(), 12);
   Print("Definition :", 11);
   lines(&IllnessRecord::Definition, IllnessRecord::kDefinitionLines);
   Print("Body Parts Involved :", 11);
   lines(&IllnessRecord::BodyParts, IllnessRecord::kBodyPartsLines);
   Print("Sex / Age of High Risk:", 11);
-  Print(std::string(r.RiskGroup()), 15);
+  Print(r.RiskGroup(), 15);
   Print("Cause :", 11);
-  Print(std::string(r.Cause()), 15);
+  Print(r.Cause(), 15);
   call_.DisplayText(
       " Press Any Key for Next Page ",
       {.bg = Colour::Red, .row = 23, .column = 1, .centre = true, .colour_codes = true});
@@ -61,7 +61,7 @@ void Application::ShowRecord() {
 
   page_top(" Curalex    Page Two ");
   PrintStaying("Illness :", 11);
-  Print(std::string(r.IllnessName()), 12);
+  Print(r.IllnessName(), 12);
   Print("Symptoms :", 11);
   lines(&IllnessRecord::Symptoms, IllnessRecord::kSymptomsLines);
   Print("Prevention / Misc. :", 11);
@@ -73,7 +73,7 @@ void Application::ShowRecord() {
     if (first != 0 && k >= first && k - first < source.size()) {
       Print(source[k - first].text, source[k - first].colour);
     } else {
-      Print(std::string(r.Prevention(k)), 15);
+      Print(r.Prevention(k), 15);
     }
   }
   call_.DisplayText(

@@ -90,6 +90,26 @@ TEST(ColourOutput, APairIsFoundAtEveryPlaceInALongLine) {
   }
 }
 
+// Each code character's pair is found at every place in a line of its near neighbours (the
+// bytes next to each code, DEL, and graphics characters above 127, which are asked a byte at
+// a time).
+TEST(ColourOutput, EveryCodePairIsFoundAmongItsNeighbours) {
+  const std::string line = "?A[Z\\]_az\x7f\xc4\xb3\xcd?a]z_[A\x7f";
+  const std::pair<char, const char*> codes[] = {
+      {'@', "[1;36;40m"}, {'^', "[1;31;40m"}, {'|', "[1;35;40m"}, {'{', "[1;33;40m"},
+      {'}', "[1;37;40m"}, {'~', "[1;34;40m"}, {'`', "[1;32;40m"}};
+  for (const auto& [code, colour] : codes)
+    for (size_t at = 0; at <= line.size(); ++at) {
+      SCOPED_TRACE(std::string(1, code) + " at " + std::to_string(at));
+      const std::string before = line.substr(0, at), after = line.substr(at);
+      const auto t = lintel::TranslateColourCodes(before + code + "Q" + code + after, 7, 0, false,
+                                                  true, false, true);
+      EXPECT_EQ(t.plain, before + "Q" + after);
+      EXPECT_EQ(t.coded, E + "[0;37;40m" + before + E + "[0m" + E + colour + "Q" + E + "[0m" + E +
+                             "[0;37;40m" + after);
+    }
+}
+
 TEST(ColourOutput, NestedPairEndsInTheBaseColour) {
   auto t = lintel::TranslateColourCodes("a@b^c^d@e", 7, 0, false, true, false, true);
   EXPECT_EQ(t.plain, "abcde");

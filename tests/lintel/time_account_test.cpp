@@ -71,4 +71,38 @@ TEST_F(Account, TheTimeRunsOutAtTheHalfMinuteOfItsLastMinute) {
   }
 }
 
+// The minute the time runs out follows from the account's figures as the walk through the
+// day's half-minutes and minutes finds it, update by update, on each side of the door's start
+// minute and of midnight.
+TEST_F(Account, TheTimeRunsOutWhereAWalkThroughTheDayFindsIt) {
+  auto walk = [&](int32_t now) {
+    for (int32_t at = now - now % 30 + 30; at < TimeAccount::kSecondsPerDay; at = at - at % 60 + 60)
+      if (lintel::ComputeTimeKeeping(at / 60, account.DoorStartMinute(), s.LogonMinute,
+                                     s.TimeLeftAtEntry, s.SysopTimeAdjust)
+              .time_left < 2)
+        return at;
+    return -1;
+  };
+  const int starts[] = {0, 1, 600, 1380, 1439};
+  const int entries[] = {-5, 0, 1, 2, 3, 5, 60, 900, 1439, 1441, 1500, 3000, 32767};
+  const int adjusts[] = {-32768, -1440, -2, 0, 1, 7, 32767};
+  for (int start : starts) {
+    clock.SetTime(start / 60, start % 60, 0);
+    account.StartDoorClock();
+    const int32_t s60 = start * 60;
+    const int32_t nows[] = {-90,    -31,     -1,       0,        29,       30,
+                            59,     60,      61,       s60 - 31, s60 - 30, s60 - 1,
+                            s60,    s60 + 1, s60 + 29, s60 + 30, s60 + 89, 43'210,
+                            86'339, 86'340,  86'369,   86'370,   86'399};
+    for (int entry : entries)
+      for (int adjust : adjusts) {
+        s.TimeLeftAtEntry = static_cast<int16_t>(entry);
+        s.SysopTimeAdjust = static_cast<int16_t>(adjust);
+        for (int32_t now : nows)
+          ASSERT_EQ(account.TimeRunsOutAt(now), walk(now))
+              << "start " << start << " entry " << entry << " adjust " << adjust << " now " << now;
+      }
+  }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // The time account: the clock read as the door counts it, and the caller's minutes.
 #include "lintel/call/time_account.h"
 
+#include <algorithm>
+
 #include "lintel/text.h"
 
 namespace lintel {
@@ -57,13 +59,31 @@ void TimeAccount::UpdateAt(int minute_of_day) {
 
 int32_t TimeAccount::TimeRunsOutAt(int32_t now) const {
   // The figures change by the minute, and each minute has a half-minute at its start: the
-  // next half-minute, then the start of each minute after it.
-  for (int32_t at = now - now % 30 + 30; at < kSecondsPerDay; at = at - at % 60 + 60) {
-    const TimeKeeping t = ComputeTimeKeeping(at / 60, door_start_minute_, s_.LogonMinute,
-                                             s_.TimeLeftAtEntry, s_.SysopTimeAdjust);
-    if (t.time_left < 2) return at;
+  // next half-minute, then the start of each minute after it. An update at minute m leaves
+  // under two minutes when the door's minutes by then reach `used_up` (ComputeTimeKeeping's
+  // arithmetic solved for m, as every wait asks it: no walk through the day's minutes).
+  const int32_t first = now - now % 30 + 30;
+  if (first >= kSecondsPerDay) return -1;
+  const int32_t used_up = s_.TimeLeftAtEntry - s_.SysopTimeAdjust - 1;
+  const int32_t start = door_start_minute_;
+  const int32_t first_minute = first / 60;
+  auto at = [&](int32_t minute) { return minute == first_minute ? first : minute * 60; };
+  if (now < 0) {
+    // Not a time of day: the walk itself, whose minutes do not follow from the first.
+    for (int32_t t = first; t < kSecondsPerDay; t = t - t % 60 + 60)
+      if (ComputeTimeKeeping(t / 60, start, s_.LogonMinute, s_.TimeLeftAtEntry, s_.SysopTimeAdjust)
+              .time_left < 2)
+        return t;
+    return -1;
   }
-  return -1;
+  constexpr int32_t kLastMinute = kSecondsPerDay / 60 - 1;
+  // Minutes before the door's start minute count from it across midnight (1440 more); the
+  // door's minutes grow by one a minute on each side of it.
+  const int32_t before_end = std::min(kLastMinute, start - 1);
+  const int32_t before = std::max(first_minute, used_up + start - 1440);
+  if (first_minute <= before_end && before <= before_end) return at(before);
+  const int32_t after = std::max({first_minute, start, used_up + start});
+  return after <= kLastMinute ? at(after) : -1;
 }
 
 int32_t TimeAccount::IdleSeconds(int32_t& last_key_time) const {

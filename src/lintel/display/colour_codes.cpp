@@ -1,7 +1,9 @@
 // The colour-code translation as a pure function of its inputs.
 #include "lintel/display/colour_codes.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -29,9 +31,15 @@ constexpr std::array<bool, 256> kIsCode = [] {
 
 // Where the next colour-code character is at or after from, or npos. Every code is '@' or
 // above 'Z', so eight bytes at a time are passed over while none is either: the capitals,
-// digits and blanks of a record's lines.
+// digits and blanks of a record's lines. A word that may hold one is asked exactly, all eight
+// bytes at once, unless a byte of it is above 127 (a graphics character): that one a byte at a
+// time.
 size_t FindCode(std::string_view s, size_t from) {
   constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  // The high bit of each byte of w that is zero (the lowest flagged byte is always one; a
+  // borrow can flag a byte above it, never below).
+  auto zeros = [](uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
   size_t i = from;
   while (i + 8 <= s.size()) {
     uint64_t word;
@@ -39,14 +47,23 @@ size_t FindCode(std::string_view s, size_t from) {
     const uint64_t at_signs = word ^ (kOnes * '@');
     const bool has_at = ((at_signs - kOnes) & ~at_signs & kHighs) != 0;
     const bool has_above_z = (((word + kOnes * (127 - 'Z')) | word) & kHighs) != 0;
-    if (has_at || has_above_z) {
-      // One of these eight may be a code (or only a bracket, a lower-case letter): asked
-      // a byte at a time, then the words go on.
-      for (const size_t end = i + 8; i < end; ++i)
-        if (kIsCode[static_cast<unsigned char>(s[i])]) return i;
-    } else {
+    if (!has_at && !has_above_z) {
       i += 8;
+      continue;
     }
+    if ((word & kHighs) == 0) {
+      // Seven-bit bytes: '@', '^', '`' asked one by one, '{' to '~' as a range (no sum
+      // carries into the next byte).
+      const uint64_t from_brace = word + kOnes * (0x80 - '{');
+      const uint64_t from_delete = word + kOnes * (0x80 - 0x7F);
+      const uint64_t found = zeros(at_signs) | zeros(word ^ (kOnes * '^')) |
+                             zeros(word ^ (kOnes * '`')) | (from_brace & ~from_delete & kHighs);
+      if (found != 0) return i + static_cast<size_t>(std::countr_zero(found)) / 8;
+      i += 8;
+      continue;
+    }
+    for (const size_t end = i + 8; i < end; ++i)
+      if (kIsCode[static_cast<unsigned char>(s[i])]) return i;
   }
   for (; i < s.size(); ++i)
     if (kIsCode[static_cast<unsigned char>(s[i])]) return i;
@@ -155,7 +172,9 @@ void TranslateColourCodes(std::string_view text, int foreground, int background,
   if (literal_echo) return;
 
   std::string& coded = out.coded;
-  size_t scan = 0;  // 0-based start of the scan
+  // 0-based start of the scan: after the base colour, which holds no code character (but
+  // its '[' and 'm' would send the word scan a byte at a time)
+  size_t scan = std::min(base.size(), coded.size());
   for (;;) {
     size_t o = FindCode(coded, scan);
     if (o == std::string::npos) break;

@@ -98,6 +98,9 @@ class DoorOutput {
   // DisplayText's translation and bytes, kept so that their buffers serve every text.
   CodedText coded_;
   std::string bytes_;
+  // The copy a const text is shown from, and whether a text is being shown from it.
+  std::string copy_;
+  bool copy_in_use_ = false;
 };
 
 }  // namespace lintel

@@ -15,39 +15,59 @@
 namespace lintel {
 
 void DoorOutput::DisplayText(const std::string& text, const TextOptions& o) {
-  std::string copy = text;
-  DisplayText(copy, o);
+  // The copy the text is changed in is kept between texts; a text shown while another one is
+  // (from a failure screen, say) gets a copy of its own.
+  if (copy_in_use_) {
+    std::string copy = text;
+    DisplayText(copy, o);
+    return;
+  }
+  copy_in_use_ = true;
+  struct Release {
+    bool& in_use;
+    ~Release() { in_use = false; }
+  } release{copy_in_use_};
+  copy_.assign(text);
+  DisplayText(copy_, o);
 }
 
 void DoorOutput::DisplayText(std::string& text, const TextOptions& o) {
   Trap(Module::Display, [&] {
-    if (o.row != 0) cursor().CursorRow = static_cast<int16_t>(o.row);
-    if (o.column != 0) cursor().CursorColumn = static_cast<int16_t>(o.column);
+    DoorCursor& cur = cursor();  // asked once: it lives behind the output's pointer
+    if (o.row != 0) cur.CursorRow = static_cast<int16_t>(o.row);
+    if (o.column != 0) cur.CursorColumn = static_cast<int16_t>(o.column);
     if (o.letter_case == LetterCase::Upper) text = Upper(text);
     if (o.letter_case == LetterCase::Lower) text = Lower(text);
     // Text from outside (a record, a drop file) may hold control bytes: none reaches a screen
     // as a control.
-    for (char& c : text) c = static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+    // (Through a pointer and a count: a store through text's own char& could change its size,
+    // which keeps the compiler from doing many bytes a step.)
+    char* const bytes = text.data();
+    const size_t length = text.size();
+    for (size_t i = 0; i < length; ++i) {
+      const unsigned char c = static_cast<unsigned char>(bytes[i]);
+      bytes[i] = c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+    }
 
     // The translation and the bytes go into buffers kept between texts: nothing in here
     // outputs another text while they are in use.
     CodedText& t = coded_;
     TranslateColourCodes(text, Number(o.fg), Number(o.bg), o.blink, o.colour_codes, o.literal_echo,
                          s_.ColourEnabled, t);
-    cursor().CursorRow = std::clamp<int16_t>(cursor().CursorRow, 1, layout::kLastTextRow);
-    cursor().CursorColumn = std::clamp<int16_t>(cursor().CursorColumn, 1, layout::kColumns);
+    cur.CursorRow = std::clamp<int16_t>(cur.CursorRow, 1, layout::kLastTextRow);
+    cur.CursorColumn = std::clamp<int16_t>(cur.CursorColumn, 1, layout::kColumns);
     if (o.centre && t.plain.size() <= layout::kColumns) {
       int spare = layout::kColumns - static_cast<int>(t.plain.size());
-      cursor().CursorColumn = static_cast<int16_t>(spare > 1 ? spare / 2 : 1);
+      cur.CursorColumn = static_cast<int16_t>(spare > 1 ? spare / 2 : 1);
     }
 
     std::string& out = bytes_;
     if (s_.AnsiEnabled) {
       const std::string& body = s_.ColourEnabled ? t.coded : t.plain;
       out.assign("\x1b[");
-      out += std::to_string(cursor().CursorRow);
+      out += std::to_string(cur.CursorRow);
       out += ';';
-      out += std::to_string(cursor().CursorColumn);
+      out += std::to_string(cur.CursorColumn);
       out += 'f';
       out += body;
       out += "\x1b[0m";
@@ -55,14 +75,14 @@ void DoorOutput::DisplayText(std::string& text, const TextOptions& o) {
       out = t.plain;
     }
     out_->Show([&](platform::LocalScreen& sc) {
-      sc.Locate(cursor().CursorRow, cursor().CursorColumn);
+      sc.Locate(cur.CursorRow, cur.CursorColumn);
       sc.WriteConsole(out);
     });
     if (o.beep) out += '\a';
     out_->Send(out);
 
-    cursor().CursorColumn = static_cast<int16_t>(std::min<size_t>(
-        layout::kColumns, static_cast<size_t>(cursor().CursorColumn) + t.plain.size()));
+    cur.CursorColumn = static_cast<int16_t>(
+        std::min<size_t>(layout::kColumns, static_cast<size_t>(cur.CursorColumn) + t.plain.size()));
     if (o.new_line) NewLines(1);
     sysop_.Colour(15, 0);
     out_->caller_screen().Colour(15, 0);
@@ -99,16 +119,17 @@ void DoorOutput::ClearScreen(int16_t& background) {
 void DoorOutput::NewLines(int16_t count) {
   if (count < 1) return;
   Trap(Module::Display, [&] {
+    DoorCursor& cur = cursor();
     for (int i = 0; i < count; ++i) {
       out_->Send(settings_.LineEnd);
       out_->Write("\r\n");
-      ++cursor().CursorRow;
-      if (cursor().CursorRow > layout::kLastTextRow) {
-        cursor().CursorRow = layout::kLastTextRow;
+      ++cur.CursorRow;
+      if (cur.CursorRow > layout::kLastTextRow) {
+        cur.CursorRow = layout::kLastTextRow;
         if (input_text_ != "\r") out_->Send(settings_.LineEnd);
       }
     }
-    cursor().CursorColumn = 1;
+    cur.CursorColumn = 1;
   });
 }
 

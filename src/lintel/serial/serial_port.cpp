@@ -72,9 +72,12 @@ void SerialPort::Send(std::string_view bytes) {
 
 void SerialPort::Flush() {
   if (out_.empty()) return;
-  std::string bytes;
-  bytes.swap(out_);
-  if (open_ && !open_->Send(bytes)) raised_ = true;
+  // The bytes leave from a buffer of their own (out_ gathers anew meanwhile); both keep
+  // their room for the next screenful.
+  flushing_.clear();
+  flushing_.swap(out_);
+  if (open_ && !open_->Send(flushing_)) raised_ = true;
+  flushing_.clear();
 }
 
 int SerialPort::Fd() const { return open_ ? open_->Fd() : -1; }

@@ -64,7 +64,8 @@ class SerialPort {
   std::unique_ptr<platform::Transport> kept_;  // a handed-over connection while "closed"
   platform::Charset charset_ = platform::Charset::Cp437;
   int handle_ = -1;
-  std::string out_;  // gathered for the next write
+  std::string out_;       // gathered for the next write
+  std::string flushing_;  // the write under way
   bool notify_ = false;
   bool raised_ = false;
 };
