@@ -222,6 +222,9 @@ class Door final : private FailureTrap, private ConsoleHost {
   bool WaitForKeys(int timeout_ms, bool caller_too, bool wall_clock = false);
   // After a wait, which the BBS's pidfd ends: whether the process that started the door has gone.
   void NoteParentGone();
+  // After a wait: the signals' pipe drained and the BBS's end looked at, where the wait found
+  // something on them.
+  void TakeWakes();
   // The sysop's next key: the local keyboard's, else the monitor's that holds the keys.
   Key ReadLocalKey();
 

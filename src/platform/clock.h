@@ -35,6 +35,13 @@ class Clock {
   // time changes its offset from UTC (summer time begins or ends), so that a sleep of hours
   // is aimed again. True when one of those changes ended it.
   virtual bool WaitReadableOnWallClock(std::span<const int> fds, int timeout_ms) = 0;
+  // After a wait: whether `fd` was found readable (or hung up). True whenever it cannot tell
+  // (a descriptor the wait did not include, a wait a signal cut short, a clock that keeps no
+  // record), so work skipped on false is work that would have found nothing.
+  virtual bool WasReadable(int fd) const {
+    (void)fd;
+    return true;
+  }
 };
 
 }  // namespace platform

@@ -87,6 +87,8 @@ int SystemClock::PollGivingBack(std::vector<struct pollfd>& p, size_t own, int t
   } else {
     n = poll(p.data(), p.size(), alarm_ends ? -1 : timeout_ms);
   }
+  last_wait_.assign(p.begin(), p.end());
+  last_result_ = n;
   bool came = n < 0;  // a signal
   for (size_t i = 0; i < own && n > 0; ++i)
     if (p[i].revents != 0) came = true;
@@ -95,6 +97,13 @@ int SystemClock::PollGivingBack(std::vector<struct pollfd>& p, size_t own, int t
     quiet_since_ms_ = -1;
   }
   return n;
+}
+
+bool SystemClock::WasReadable(int fd) const {
+  if (fd < 0 || last_result_ < 0) return true;
+  for (const struct pollfd& e : last_wait_)
+    if (e.fd == fd) return e.revents != 0;
+  return true;
 }
 
 void SystemClock::GiveBack() {

@@ -21,6 +21,7 @@ class SystemClock : public Clock {
   void SleepMs(int64_t ms) override;
   void WaitReadable(std::span<const int> fds, int timeout_ms) override;
   bool WaitReadableOnWallClock(std::span<const int> fds, int timeout_ms) override;
+  bool WasReadable(int fd) const override;
 
  private:
   // poll(2) over `p`, giving freed memory back once the wait has been quiet for a settle time:
@@ -34,6 +35,9 @@ class SystemClock : public Clock {
   // When the long waits since then began to be quiet (MonotonicMs); -1: not yet.
   int64_t quiet_since_ms_ = -1;
   WallAlarm alarm_;  // opened by the first wall-clock wait
+  // The last wait's descriptors and what poll found on them; poll's result (< 0: cut short).
+  std::vector<struct pollfd> last_wait_;
+  int last_result_ = -1;
   OffsetChangeCache offset_changes_;
 };
 

@@ -38,8 +38,7 @@ bool Door::WaitForKeys(int timeout_ms, bool caller_too, bool wall_clock) {
     const int parent = s_.LocalMode ? -1 : p_.parent_gone_fd;  // the BBS's end
     const int own[4] = {caller, p_.keyboard.Fd(), p_.signal_fd, parent};
     const bool changed = Wait(p_.clock, own, timeout_ms, wall_clock);
-    if (p_.signal_fd >= 0) platform::DrainSignalWake();
-    NoteParentGone();
+    TakeWakes();
     return changed;
   }
   if (monitor_.Attached() > 0) monitor_.Publish();
@@ -48,13 +47,22 @@ bool Door::WaitForKeys(int timeout_ms, bool caller_too, bool wall_clock) {
   const std::vector<int>& fds = monitor_.WaitFds(caller, p_.keyboard.Fd(), p_.signal_fd);
   const int64_t start = p_.clock.MonotonicMs();
   const bool changed = Wait(p_.clock, fds, timeout_ms, wall_clock);
-  if (p_.signal_fd >= 0) platform::DrainSignalWake();
-  NoteParentGone();
+  TakeWakes();
   // A wait that ran its full time found nothing readable, so an idle node does nothing for
-  // its monitor. A connection that came just then keeps its descriptor readable: the next
-  // wait ends at once and takes it.
-  if (p_.clock.MonotonicMs() - start < timeout_ms) monitor_.Service();
+  // its monitor; nor does one that a key ended while the monitor's descriptors (after the
+  // caller's, the keyboard's and the signals') stayed quiet. A connection that came just then
+  // keeps its descriptor readable: the next wait ends at once and takes it.
+  const bool monitor_woke = std::any_of(fds.begin() + std::min<size_t>(3, fds.size()), fds.end(),
+                                        [&](int fd) { return p_.clock.WasReadable(fd); });
+  if (p_.clock.MonotonicMs() - start < timeout_ms && monitor_woke) monitor_.Service();
   return changed;
+}
+
+void Door::TakeWakes() {
+  // Only what the wait found readable is read: a key costs no empty read of the signals' pipe
+  // and no look at the BBS's end. What came after the wait stays readable for the next one.
+  if (p_.signal_fd >= 0 && p_.clock.WasReadable(p_.signal_fd)) platform::DrainSignalWake();
+  if (p_.clock.WasReadable(p_.parent_gone_fd)) NoteParentGone();
 }
 
 namespace {
