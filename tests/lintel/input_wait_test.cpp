@@ -164,6 +164,33 @@ TEST(InputWait, AClockStepOrASummerTimeChangeWakesTheDoor) {
   }
 }
 
+// The wall clock set between the door's reading of it and the wait (a slow line's flush comes
+// between): the wait, aimed from the reading, ends at once, and the next is aimed from the new
+// time of day.
+TEST(InputWait, AClockSetBetweenTheReadingAndTheWaitEndsItAtOnce) {
+  for (int seconds : {3600, -60}) {
+    DoorHarness h;
+    Connect(h, false, 999);
+    h.settings().InactivityLimit = 6000;
+    int64_t read_at = -1;
+    h.transports.line().while_sending = [&] {
+      if (read_at >= 0) return;
+      read_at = h.clock.ms();
+      h.clock.StepWallClock(read_at + 100, seconds);
+      h.clock.Advance(300);
+    };
+    h.Caller("x\r", 20'000);
+    h.door.GetInput(fakes::kLineInput);
+    EXPECT_EQ(h.door.input().InputText, "x") << seconds;
+    const std::vector<Wait> waits = WallWaits(h);
+    ASSERT_EQ(waits.size(), 2u) << seconds;
+    EXPECT_EQ(waits[0].at, read_at + 300) << seconds;
+    EXPECT_EQ(waits[0].timeout_ms, 6001 * 1000 + 5 - read_at) << seconds;
+    EXPECT_EQ(waits[1].at, waits[0].at) << seconds;  // the first ended at once
+    EXPECT_EQ(waits[1].timeout_ms, (6001 - seconds) * 1000 + 5 - 300 - read_at) << seconds;
+  }
+}
+
 // Midnight ends a sleep too: the idle time and the time left count on across it, and the next
 // sleep is aimed from the new day.
 TEST(InputWait, MidnightEndsASleep) {
