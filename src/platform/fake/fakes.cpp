@@ -65,6 +65,15 @@ bool FakeClock::WaitReadableOnWallClock(std::span<const int> fds, const platform
       return true;
     }
   int64_t wait = std::max<int64_t>(from.monotonic_ms + timeout_ms - ms_, 0);
+  if (!wall_alarm) {
+    wait = std::min<int64_t>(wait, platform::kNoWallAlarmWaitMs);
+    for (const auto& next : timetables_) {
+      const int64_t at = next();
+      if (at > ms_) wait = std::min(wait, at - ms_);
+    }
+    WaitOn(fds, wait);
+    return false;
+  }
   const int64_t change = NextChange();
   if (change >= 0) wait = std::min(wait, change - ms_);
   for (const auto& next : timetables_) {

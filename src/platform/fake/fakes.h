@@ -39,6 +39,10 @@ class FakeClock : public platform::Clock {
   bool WaitReadableOnWallClock(std::span<const int>, const platform::WallReading& from,
                                int timeout_ms) override;
   int waits = 0;  // how often the door has waited
+  // false: the wall-clock wait behaves as the real one's where the system gives no wall-clock
+  // alarm: a plain wait of at most platform::kNoWallAlarmWaitMs, which a change of the clock
+  // during it does not end (one since the reading still ends it at once).
+  bool wall_alarm = true;
   // A descriptor that a wait watches is readable once `ready` says so, which ends the wait as
   // the BBS's pidfd ends a real one; it is asked every kReadyStepMs of virtual time meanwhile.
   void ReadableWhen(int fd, std::function<bool()> ready) {
