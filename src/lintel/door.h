@@ -22,6 +22,7 @@
 
 namespace platform {
 struct Platform;
+struct WallReading;
 class LocalScreen;
 enum class Charset;
 }  // namespace platform
@@ -219,7 +220,8 @@ class Door final : private FailureTrap, private ConsoleHost {
   // until the keyboard, or with caller_too the caller's line, has something. With wall_clock
   // the timeout is wall-clock time and a clock set or a change of summer time ends the wait
   // too: true when one did.
-  bool WaitForKeys(int timeout_ms, bool caller_too, bool wall_clock = false);
+  bool WaitForKeys(int timeout_ms, bool caller_too,
+                   const platform::WallReading* wall_from = nullptr);
   // After a wait, which the BBS's pidfd ends: whether the process that started the door has gone.
   void NoteParentGone();
   // After a wait: the signals' pipe drained and the BBS's end looked at, where the wait found

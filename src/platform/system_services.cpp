@@ -18,8 +18,11 @@
 namespace platform {
 
 namespace {
-// The longest wall-clock wait without an alarm, so a clock step is noticed within it.
-constexpr int kNoAlarmWaitMs = 60'000;
+// How far the wall clock may drift from the monotonic one between a reading and the arming of
+// the alarm without being taken for a set: a time server's slewing moves it far less.
+constexpr int64_t kSetToleranceMs = 40;
+
+int64_t Ms(const timespec& ts) { return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1'000'000; }
 }  // namespace
 
 LocalTime SystemClock::Now() {
@@ -32,9 +35,11 @@ LocalTime SystemClock::Now() {
 WallReading SystemClock::ReadWall() {
   struct timespec ts {};
   clock_gettime(CLOCK_REALTIME, &ts);
+  const int64_t monotonic = MonotonicMs();
   struct tm tm {};
   localtime_r(&ts.tv_sec, &tm);
-  return {tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec, static_cast<int>(ts.tv_nsec / 1'000'000)};
+  return {tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec, static_cast<int>(ts.tv_nsec / 1'000'000),
+          Ms(ts), monotonic};
 }
 
 int64_t SystemClock::MonotonicMs() {
@@ -112,28 +117,42 @@ void SystemClock::GiveBack() {
   quiet_since_ms_ = -1;
 }
 
-bool SystemClock::WaitReadableOnWallClock(std::span<const int> fds, int timeout_ms) {
+bool SystemClock::SetSince(const WallReading& from) {
+  struct timespec ts {};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  const int64_t apart = (Ms(ts) - from.utc_ms) - (MonotonicMs() - from.monotonic_ms);
+  return apart > kSetToleranceMs || apart < -kSetToleranceMs;
+}
+
+bool SystemClock::WaitReadableOnWallClock(std::span<const int> fds, const WallReading& from,
+                                          int timeout_ms) {
   if (timeout_ms <= 0) {
     WaitReadable(fds, timeout_ms);
     return false;
   }
-  struct timespec at {};
-  clock_gettime(CLOCK_REALTIME, &at);
-  const time_t from = at.tv_sec;
-  at.tv_sec += timeout_ms / 1000;
-  at.tv_nsec += static_cast<long>(timeout_ms % 1000) * 1'000'000;
-  if (at.tv_nsec >= 1'000'000'000) {
-    ++at.tv_sec;
-    at.tv_nsec -= 1'000'000'000;
-  }
+  // Aimed at the reading's time, not at so long from now: the door's reading and this wait can
+  // be apart (a slow line's flush comes between).
+  const int64_t at_ms = from.utc_ms + timeout_ms;
+  struct timespec at {
+    static_cast<time_t>(at_ms / 1000), static_cast<long>(at_ms % 1000 * 1'000'000)
+  };
   // The UTC clock does not jump when summer time begins or ends: the alarm goes at the change.
-  const std::optional<time_t> change = offset_changes_.Next(from, at.tv_sec, ZoneOffsetAt);
+  const std::optional<time_t> change =
+      offset_changes_.Next(static_cast<time_t>(from.utc_ms / 1000), at.tv_sec, ZoneOffsetAt);
   const bool at_change = change && *change <= at.tv_sec;
   if (at_change) at = {*change, 0};
-  if (!alarm_.Arm(at)) {
+  const bool armed = alarm_.Arm(at);
+  // The alarm sees a set of the clock only from its arming on; one since the reading shows as
+  // the wall clock having moved unlike the monotonic one, and ends the wait at once.
+  if (SetSince(from)) {
+    last_result_ = -1;  // nothing was waited on: what is readable is not known
+    return true;
+  }
+  if (!armed) {
     // Without the alarm a step of the clock ends nothing: the wait is cut to a minute, after
     // which the door reads the clock and aims again.
-    WaitReadable(fds, std::min(timeout_ms, kNoAlarmWaitMs));
+    const int64_t left = timeout_ms - (MonotonicMs() - from.monotonic_ms);
+    WaitReadable(fds, static_cast<int>(std::clamp<int64_t>(left, 0, kNoWallAlarmWaitMs)));
     return false;
   }
   std::vector<struct pollfd> p;

@@ -20,7 +20,8 @@ class SystemClock : public Clock {
   int64_t MonotonicMs() override;
   void SleepMs(int64_t ms) override;
   void WaitReadable(std::span<const int> fds, int timeout_ms) override;
-  bool WaitReadableOnWallClock(std::span<const int> fds, int timeout_ms) override;
+  bool WaitReadableOnWallClock(std::span<const int> fds, const WallReading& from,
+                               int timeout_ms) override;
   bool WasReadable(int fd) const override;
 
  private:
@@ -30,6 +31,8 @@ class SystemClock : public Clock {
   // has no timeout. poll's result.
   int PollGivingBack(std::vector<struct pollfd>& p, size_t own, int timeout_ms, bool alarm_ends);
   void GiveBack();
+  // Whether the wall clock has moved unlike the monotonic one since `from`: it was set.
+  bool SetSince(const WallReading& from);
   // Whether anything came (a byte, a hang-up, a signal) since the heap was last trimmed.
   bool active_ = true;
   // When the long waits since then began to be quiet (MonotonicMs); -1: not yet.

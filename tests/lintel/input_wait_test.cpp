@@ -8,6 +8,7 @@
 #include "support/door_harness.h"
 #include "support/door_probe.h"
 #include "support/door_sys_fixture.h"
+#include "support/fake_monitor.h"
 
 namespace {
 
@@ -15,11 +16,20 @@ using fakes::CrLf;
 using fakes::DoorHarness;
 using Wait = fakes::FakeClock::Wait;
 
-std::vector<Wait> WallWaits(const DoorHarness& h) {
+// The wall-clock waits from the `from`th wait on.
+std::vector<Wait> WallWaits(const DoorHarness& h, size_t from = 0) {
   std::vector<Wait> waits;
-  for (const Wait& w : h.clock.wait_log)
-    if (w.wall) waits.push_back(w);
+  for (size_t i = from; i < h.clock.wait_log.size(); ++i)
+    if (h.clock.wait_log[i].wall) waits.push_back(h.clock.wait_log[i]);
   return waits;
+}
+
+// Where a wait ends, as a second of the day (the harness starts at 11:24:35, virtual 0 ms,
+// and no clock is set); -1 when it is not 5 ms past a whole second.
+int64_t WakeSecond(const Wait& w) {
+  const int64_t end = w.at + w.timeout_ms;
+  if (end % 1000 != 5) return -1;
+  return (11 * 60 + 24) * 60 + 35 + end / 1000;
 }
 
 // A caller on a handed-over connection, as a BBS hands one over; `watched`: the local screen
@@ -161,6 +171,131 @@ TEST(InputWait, AClockStepOrASummerTimeChangeWakesTheDoor) {
     EXPECT_EQ(waits[0].timeout_ms, 6001 * 1000 + 5) << c.what;
     EXPECT_EQ(waits[1].at, 10'000) << c.what;
     EXPECT_EQ(waits[1].timeout_ms, c.next_timeout_ms) << c.what;
+  }
+}
+
+// The wall clock set between the door's reading of it and the wait (a slow line's flush comes
+// between): the wait, aimed from the reading, ends at once, and the next is aimed from the new
+// time of day.
+TEST(InputWait, AClockSetBetweenTheReadingAndTheWaitEndsItAtOnce) {
+  for (int seconds : {3600, -60}) {
+    DoorHarness h;
+    Connect(h, false, 999);
+    h.settings().InactivityLimit = 6000;
+    int64_t read_at = -1;
+    h.transports.line().while_sending = [&] {
+      if (read_at >= 0) return;
+      read_at = h.clock.ms();
+      h.clock.StepWallClock(read_at + 100, seconds);
+      h.clock.Advance(300);
+    };
+    h.Caller("x\r", 20'000);
+    h.door.GetInput(fakes::kLineInput);
+    EXPECT_EQ(h.door.input().InputText, "x") << seconds;
+    const std::vector<Wait> waits = WallWaits(h);
+    ASSERT_EQ(waits.size(), 2u) << seconds;
+    EXPECT_EQ(waits[0].at, read_at + 300) << seconds;
+    EXPECT_EQ(waits[0].timeout_ms, 6001 * 1000 + 5 - read_at) << seconds;
+    EXPECT_EQ(waits[1].at, waits[0].at) << seconds;  // the first ended at once
+    EXPECT_EQ(waits[1].timeout_ms, (6001 - seconds) * 1000 + 5 - 300 - read_at) << seconds;
+  }
+}
+
+// A monitor server that a sysop's monitor attaches to when the door next services it.
+struct AttachingMonitor : fakes::FakeMonitor {
+  bool connecting = false;
+  void Service() override {
+    FakeMonitor::Service();
+    if (connecting) attached = 1;
+  }
+};
+
+// A monitor attaching in the middle of an unwatched sleep: its connection wakes the door, which
+// tells it the status as it is then, and from there on the door wakes at each half-minute.
+TEST(InputWait, AMonitorAttachingDuringAnUnwatchedSleepStartsTheHalfMinutes) {
+  DoorHarness h;
+  AttachingMonitor server;
+  server.fds = {10};
+  h.platform.open_monitor = [&](int, std::string&) { return &server; };
+  h.presenter.shows = false;
+  fakes::ConnectCall(h.door, {.minutes = 500});
+  lintel::DoorProbe(h.door).OpenMonitor();
+  const int64_t attach_at = 42'000;  // 11:25:17
+  h.clock.ReadableWhen(10, [&] {
+    server.connecting = h.clock.ms() >= attach_at;
+    return server.connecting && server.attached == 0;
+  });
+  h.Caller("x\r", 125'000);  // 11:26:40
+  const size_t log_from = h.clock.wait_log.size();
+  const size_t published_from = server.published.size();
+  h.door.GetInput(fakes::kLineInput);
+  EXPECT_EQ(h.door.input().InputText, "x");
+  const std::vector<Wait> waits = WallWaits(h, log_from);
+  // The sleep aimed at the inactivity limit, ended by the connection.
+  ASSERT_GE(waits.size(), 2u);
+  EXPECT_GT(waits[0].timeout_ms, 125'000);
+  EXPECT_GE(waits[1].at, attach_at);
+  EXPECT_LT(waits[1].at, attach_at + fakes::FakeClock::kReadyStepMs);
+  // The status it was told first is the one at the attaching: 42 seconds without a key.
+  ASSERT_GT(server.published.size(), published_from);
+  EXPECT_EQ(server.published[published_from].status.idle_seconds, 42u);
+  // 11:25:30, 11:26:00, 11:26:30 and then the next limit: each wait after it ends on a
+  // half-minute.
+  ASSERT_EQ(waits.size(), 5u);
+  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(WakeSecond(waits[i]) % 30, 0) << i;
+  EXPECT_EQ(WakeSecond(waits[1]), (11 * 60 + 25) * 60 + 30);
+}
+
+// F9 at the sysop's keyboard turns the local display on in the middle of a sleep: the status
+// line is drawn there and then, and refreshed at each half-minute from that moment.
+TEST(InputWait, TheLocalDisplayTurnedOnDuringASleepIsRefreshedFromThen) {
+  DoorHarness h;
+  Connect(h, true);
+  h.s().LocalDisplay = 0;
+  h.keyboard.Press(platform::Key::F9, 42'000);  // 11:25:17
+  h.Caller("x\r", 125'000);                     // 11:26:40
+  h.door.GetInput(fakes::kLineInput);
+  EXPECT_EQ(h.door.input().InputText, "x");
+  EXPECT_EQ(h.s().LocalDisplay, lintel::kTrue);
+  const std::vector<Wait> waits = WallWaits(h);
+  ASSERT_EQ(waits.size(), 5u);
+  EXPECT_GT(waits[0].timeout_ms, 125'000);  // nobody watched: aimed at the next limit
+  EXPECT_EQ(waits[1].at, 42'000);
+  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(WakeSecond(waits[i]) % 30, 0) << i;
+  EXPECT_EQ(WakeSecond(waits[1]), (11 * 60 + 25) * 60 + 30);
+  // The last refresh, at 11:26:30, drew the minute on the status line.
+  EXPECT_NE(h.Row(25).find("11:26"), std::string::npos) << h.Row(25);
+}
+
+// Where the system gives no wall-clock alarm the wait is a plain one of at most a minute: the
+// door still ends an input at its limit's second, and notices a clock set within that minute.
+TEST(InputWait, WithoutAWallClockAlarmTheDoorStillMeetsItsDeadlines) {
+  struct Case {
+    const char* what;
+    bool alarm;
+    int step_seconds;  // the clock set forward at 30 s; 0: not set
+    int64_t end_ms;    // where the input ends
+  } cases[] = {
+      {"alarm", true, 0, 181'000},
+      {"no alarm", false, 0, 181'000},
+      {"alarm, set forward", true, 600, 30'000},
+      {"no alarm, set forward", false, 600, 60'000},
+  };
+  for (const Case& c : cases) {
+    DoorHarness h;
+    Connect(h, false);
+    h.clock.wall_alarm = c.alarm;
+    if (c.step_seconds != 0) h.clock.StepWallClock(30'000, c.step_seconds);
+    lintel::InputOptions o = fakes::kLineInput;
+    o.time_limit = 180;
+    h.door.GetInput(o);
+    EXPECT_EQ(h.door.input().InputText, "-1") << c.what;
+    EXPECT_EQ(h.clock.ms() - h.clock.ms() % 1000, c.end_ms) << c.what;
+    // Without the alarm the door wakes at least once a minute and aims again.
+    const std::vector<Wait> waits = WallWaits(h);
+    EXPECT_GE(waits.size(),
+              c.alarm ? 1u : static_cast<size_t>(c.end_ms / platform::kNoWallAlarmWaitMs))
+        << c.what;
   }
 }
 

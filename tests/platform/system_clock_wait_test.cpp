@@ -18,7 +18,7 @@ TEST(SystemClockWait, TellsWhichDescriptorsTheWaitFoundReadable) {
   for (const bool wall_clock : {false, true}) {
     SCOPED_TRACE(wall_clock ? "wall-clock wait" : "plain wait");
     if (wall_clock) {
-      clock.WaitReadableOnWallClock(watched, 3'600'000);
+      clock.WaitReadableOnWallClock(watched, clock.ReadWall(), 3'600'000);
     } else {
       clock.WaitReadable(watched, 3'600'000);
     }

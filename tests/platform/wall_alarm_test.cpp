@@ -33,11 +33,23 @@ TEST(WallAlarm, TheRealClocksWallClockWaitEndsOnADescriptorOrItsTime) {
   ASSERT_EQ(pipe(fds), 0);
   ASSERT_EQ(write(fds[1], "x", 1), 1);
   const int watched[1] = {fds[0]};
-  EXPECT_FALSE(clock.WaitReadableOnWallClock(watched, 3'600'000));
+  EXPECT_FALSE(clock.WaitReadableOnWallClock(watched, clock.ReadWall(), 3'600'000));
   const int none[1] = {-1};
-  EXPECT_FALSE(clock.WaitReadableOnWallClock(none, 20));
+  EXPECT_FALSE(clock.WaitReadableOnWallClock(none, clock.ReadWall(), 20));
   close(fds[0]);
   close(fds[1]);
+}
+
+// A set of the clock between the reading and the wait (as if the clock had gone forward an
+// hour since): the alarm, armed after it, could not see it; the wait ends at once and says so.
+TEST(WallAlarm, TheRealClocksWaitEndsAtOnceForAClockSetSinceTheReading) {
+  platform::SystemClock clock;
+  const int none[1] = {-1};
+  for (int64_t set_ms : {3'600'000, -3'600'000}) {
+    platform::WallReading from = clock.ReadWall();
+    from.utc_ms -= set_ms;
+    EXPECT_TRUE(clock.WaitReadableOnWallClock(none, from, 7'200'000)) << set_ms;
+  }
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ class DoorProbe {
   bool ChatActive() const { return door_.console_.ChatActive(); }
   void ReadDropFile(const DropFileFormat& format) { door_.ReadDropFile(format); }
   void WriteBack(const DropFileFormat& format) { door_.WriteBack(format); }
+  // Opens the sysop's monitor through the platform's opener, as start-up does.
+  void OpenMonitor() { door_.OpenMonitor(); }
 
  private:
   Door& door_;

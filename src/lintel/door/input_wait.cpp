@@ -70,7 +70,7 @@ QuietSleep Door::WaitForInput(int32_t now, int32_t input_deadline) {
   // next pass catches up what it passed.
   QuietSleep sleep{.past_refreshes = true, .from = now, .wall_ms = read_ms};
   const int64_t start = p_.clock.MonotonicMs();
-  sleep.clock_changed = WaitForKeys(ms, true, true);
+  sleep.clock_changed = WaitForKeys(ms, true, &read);
   sleep.elapsed_ms = p_.clock.MonotonicMs() - start;
   return sleep;
 }

@@ -15,14 +15,16 @@
 namespace lintel {
 
 namespace {
-bool Wait(platform::Clock& clock, std::span<const int> fds, int timeout_ms, bool wall_clock) {
-  if (wall_clock) return clock.WaitReadableOnWallClock(fds, timeout_ms);
+// With a reading the wait is on the wall clock, aimed from that reading.
+bool Wait(platform::Clock& clock, std::span<const int> fds, int timeout_ms,
+          const platform::WallReading* wall_from) {
+  if (wall_from) return clock.WaitReadableOnWallClock(fds, *wall_from, timeout_ms);
   clock.WaitReadable(fds, timeout_ms);
   return false;
 }
 }  // namespace
 
-bool Door::WaitForKeys(int timeout_ms, bool caller_too, bool wall_clock) {
+bool Door::WaitForKeys(int timeout_ms, bool caller_too, const platform::WallReading* wall_from) {
   // A send the line is slow to take reads the sysop's keyboard and monitor, looking for F8:
   // what it read is waiting already, and its descriptors no longer wake the wait.
   const bool keys_before = p_.keyboard.HasPending();
@@ -37,7 +39,7 @@ bool Door::WaitForKeys(int timeout_ms, bool caller_too, bool wall_clock) {
   if (!monitor_.IsOpen()) {
     const int parent = s_.LocalMode ? -1 : p_.parent_gone_fd;  // the BBS's end
     const int own[4] = {caller, p_.keyboard.Fd(), p_.signal_fd, parent};
-    const bool changed = Wait(p_.clock, own, timeout_ms, wall_clock);
+    const bool changed = Wait(p_.clock, own, timeout_ms, wall_from);
     TakeWakes();
     return changed;
   }
@@ -45,8 +47,8 @@ bool Door::WaitForKeys(int timeout_ms, bool caller_too, bool wall_clock) {
   // The monitor's socket and connections (and the BBS's end) are more descriptors of the same
   // wait: no timer.
   const std::vector<int>& fds = monitor_.WaitFds(caller, p_.keyboard.Fd(), p_.signal_fd);
-  const int64_t start = p_.clock.MonotonicMs();
-  const bool changed = Wait(p_.clock, fds, timeout_ms, wall_clock);
+  const int64_t start = wall_from ? wall_from->monotonic_ms : p_.clock.MonotonicMs();
+  const bool changed = Wait(p_.clock, fds, timeout_ms, wall_from);
   TakeWakes();
   // A wait that ran its full time found nothing readable, so an idle node does nothing for
   // its monitor; nor does one that a key ended while the monitor's descriptors (after the

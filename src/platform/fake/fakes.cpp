@@ -26,7 +26,16 @@ platform::LocalTime FakeClock::Now() {
 
 platform::WallReading FakeClock::ReadWall() {
   const platform::LocalTime t = Now();
-  return {t.hour * 3600 + t.minute * 60 + t.second, static_cast<int>(ms_ % 1000)};
+  // The start's local time taken as UTC: both move together here.
+  struct tm tm {};
+  tm.tm_year = start_.year - 1900;
+  tm.tm_mon = start_.month - 1;
+  tm.tm_mday = start_.day;
+  tm.tm_hour = start_.hour;
+  tm.tm_min = start_.minute;
+  tm.tm_sec = start_.second;
+  const int64_t utc_ms = int64_t{timegm(&tm)} * 1000 + ms_ + WallOffset() * 1000;
+  return {t.hour * 3600 + t.minute * 60 + t.second, static_cast<int>(ms_ % 1000), utc_ms, ms_};
 }
 
 void FakeClock::WaitReadable(std::span<const int> fds, int timeout_ms) {
@@ -40,10 +49,31 @@ void FakeClock::WaitReadable(std::span<const int> fds, int timeout_ms) {
   WaitOn(fds, wait);
 }
 
-bool FakeClock::WaitReadableOnWallClock(std::span<const int> fds, int timeout_ms) {
+bool FakeClock::WaitReadableOnWallClock(std::span<const int> fds, const platform::WallReading& from,
+                                        int timeout_ms) {
   ++waits;
   wait_log.push_back({ms_, timeout_ms, true});
-  int64_t wait = timeout_ms;
+  if (timeout_ms <= 0) {
+    WaitOn(fds, 0);
+    return false;
+  }
+  // The real clock tells a set made since the reading from how the wall clock and the
+  // monotonic one moved apart.
+  for (const Change& c : changes_)
+    if (c.at > from.monotonic_ms && c.at <= ms_) {
+      Delivered();
+      return true;
+    }
+  int64_t wait = std::max<int64_t>(from.monotonic_ms + timeout_ms - ms_, 0);
+  if (!wall_alarm) {
+    wait = std::min<int64_t>(wait, platform::kNoWallAlarmWaitMs);
+    for (const auto& next : timetables_) {
+      const int64_t at = next();
+      if (at > ms_) wait = std::min(wait, at - ms_);
+    }
+    WaitOn(fds, wait);
+    return false;
+  }
   const int64_t change = NextChange();
   if (change >= 0) wait = std::min(wait, change - ms_);
   for (const auto& next : timetables_) {

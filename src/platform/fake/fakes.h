@@ -34,9 +34,15 @@ class FakeClock : public platform::Clock {
   void SleepMs(int64_t ms) override { Pass(ms); }
   // A wait ends early at the next scripted event, as a real one ends when a byte comes.
   void WaitReadable(std::span<const int>, int timeout_ms) override;
-  // Ends early also at the next change of the wall clock (StepWallClock, ChangeLocalOffset).
-  bool WaitReadableOnWallClock(std::span<const int>, int timeout_ms) override;
+  // Ends timeout_ms after the reading `from`, early also at the next change of the wall clock
+  // (StepWallClock, ChangeLocalOffset), and at once for a change made since the reading.
+  bool WaitReadableOnWallClock(std::span<const int>, const platform::WallReading& from,
+                               int timeout_ms) override;
   int waits = 0;  // how often the door has waited
+  // false: the wall-clock wait behaves as the real one's where the system gives no wall-clock
+  // alarm: a plain wait of at most platform::kNoWallAlarmWaitMs, which a change of the clock
+  // during it does not end (one since the reading still ends it at once).
+  bool wall_alarm = true;
   // A descriptor that a wait watches is readable once `ready` says so, which ends the wait as
   // the BBS's pidfd ends a real one; it is asked every kReadyStepMs of virtual time meanwhile.
   void ReadableWhen(int fd, std::function<bool()> ready) {
