@@ -28,6 +28,13 @@ class ScreenPresenter {
   virtual bool Shows() const { return true; }
 };
 
+// The presenter of a door with no sysop's terminal: the screen is kept, and shown nowhere.
+class NoScreen : public ScreenPresenter {
+ public:
+  void Present(const LocalScreen&) override {}
+  bool Shows() const override { return false; }
+};
+
 struct Platform {
   Clock& clock;
   LocalScreen& screen;

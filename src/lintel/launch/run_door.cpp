@@ -37,12 +37,6 @@ namespace lintel {
 
 namespace {
 
-class NoScreen : public platform::ScreenPresenter {
- public:
-  void Present(const platform::LocalScreen&) override {}
-  bool Shows() const override { return false; }
-};
-
 // True when fd is this process's controlling terminal (/dev/tty names the same device).
 bool IsControllingTerminal(int fd) { return isatty(fd) && tcgetpgrp(fd) != -1; }
 
@@ -104,7 +98,7 @@ int RunOnThisMachine(int argc, char** argv, const DoorInfo& info,
   std::unique_ptr<platform::Terminal> terminal;
   std::unique_ptr<platform::ScreenRenderer> renderer;
   std::unique_ptr<platform::LocalKeyboard> keyboard;
-  NoScreen no_screen;
+  platform::NoScreen no_screen;
   platform::ScreenPresenter* presenter = &no_screen;
   if (tty >= 0) {
     terminal = std::make_unique<platform::Terminal>(tty);

@@ -21,11 +21,6 @@
 namespace lintel {
 
 namespace {
-class NoScreen : public platform::ScreenPresenter {
- public:
-  void Present(const platform::LocalScreen&) override {}
-  bool Shows() const override { return false; }
-};
 
 // /CHECK reaches no caller.
 class NoLines : public platform::TransportFactory {
@@ -99,7 +94,7 @@ std::optional<int> AnswerWithoutCall(const std::vector<std::string>& args,
   platform::ProcessEnvironment env;
   platform::LinuxMachine machine;
   platform::LocalScreen screen;
-  NoScreen no_screen;
+  platform::NoScreen no_screen;
   platform::NoKeyboard no_keys;
   NoLines no_lines;
   NoShell no_shell;
