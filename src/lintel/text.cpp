@@ -110,4 +110,14 @@ std::string TwoDigits(int n) {
   return r.size() < 2 ? "0" + r : r;
 }
 
+void ClearKeptBuffer(std::string& buffer) {
+  // Room for a record page and its colours; a larger text's buffer goes back to the heap.
+  constexpr size_t kKeptRoom = 4096;
+  if (buffer.capacity() > kKeptRoom) {
+    std::string().swap(buffer);
+  } else {
+    buffer.clear();
+  }
+}
+
 }  // namespace lintel

@@ -38,4 +38,8 @@ std::string PadRight(std::string_view s, size_t width, char pad = ' ');
 // Two-digit decimal with a leading zero.
 std::string TwoDigits(int n);
 
+// Empties a buffer kept between uses for their speed, and gives its room back when one use
+// made it large (a title screen): an idle door keeps no copy of the largest text it sent.
+void ClearKeptBuffer(std::string& buffer);
+
 }  // namespace lintel

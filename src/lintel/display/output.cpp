@@ -25,8 +25,12 @@ void DoorOutput::DisplayText(const std::string& text, const TextOptions& o) {
   copy_in_use_ = true;
   struct Release {
     bool& in_use;
-    ~Release() { in_use = false; }
-  } release{copy_in_use_};
+    std::string& copy;
+    ~Release() {
+      in_use = false;
+      ClearKeptBuffer(copy);
+    }
+  } release{copy_in_use_, copy_};
   copy_.assign(text);
   DisplayText(copy_, o);
 }
@@ -86,6 +90,9 @@ void DoorOutput::DisplayText(std::string& text, const TextOptions& o) {
     if (o.new_line) NewLines(1);
     sysop_.Colour(15, 0);
     out_->caller_screen().Colour(15, 0);
+    ClearKeptBuffer(out);
+    ClearKeptBuffer(t.coded);
+    ClearKeptBuffer(t.plain);
   });
 }
 

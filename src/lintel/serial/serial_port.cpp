@@ -1,6 +1,8 @@
 // The serial port services over a Transport.
 #include "lintel/serial/serial_port.h"
 
+#include "lintel/text.h"
+
 namespace lintel {
 
 void SerialPort::Open(int16_t com_port, int16_t& fossil_status, PortMode mode) {
@@ -77,7 +79,8 @@ void SerialPort::Flush() {
   flushing_.clear();
   flushing_.swap(out_);
   if (open_ && !open_->Send(flushing_)) raised_ = true;
-  flushing_.clear();
+  ClearKeptBuffer(flushing_);
+  ClearKeptBuffer(out_);
 }
 
 int SerialPort::Fd() const { return open_ ? open_->Fd() : -1; }
