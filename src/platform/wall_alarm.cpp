@@ -24,10 +24,10 @@ bool WallAlarm::Arm(const timespec& at) {
   const int64_t apart_ns =
       (int64_t{at.tv_sec} - armed_at_.tv_sec) * 1'000'000'000 + (at.tv_nsec - armed_at_.tv_nsec);
   if (armed_ && apart_ns > -1'000'000 && apart_ns < 1'000'000) return true;
-  struct itimerspec spec {};
-  spec.it_value = at;
+  struct itimerspec when {};
+  when.it_value = at;
   // Re-arming clears a firing that nobody took, a clock set among them.
-  if (timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0) {
+  if (timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) == 0) {
     armed_ = true;
     armed_at_ = at;
     return true;
