@@ -7,17 +7,22 @@
 
 namespace fakes {
 
-platform::LocalTime FakeClock::Now() {
-  // The door asks several times a pass; the calendar sum is done once a virtual second.
-  const int64_t second = ms_ / 1000 + WallOffset();
-  if (second == cached_second_) return cached_;
+struct tm FakeClock::StartPlus(int64_t seconds) const {
   struct tm tm {};
   tm.tm_year = start_.year - 1900;
   tm.tm_mon = start_.month - 1;
   tm.tm_mday = start_.day;
   tm.tm_hour = start_.hour;
   tm.tm_min = start_.minute;
-  tm.tm_sec = start_.second + static_cast<int>(second);
+  tm.tm_sec = start_.second + static_cast<int>(seconds);
+  return tm;
+}
+
+platform::LocalTime FakeClock::Now() {
+  // The door asks several times a pass; the calendar sum is done once a virtual second.
+  const int64_t second = ms_ / 1000 + WallOffset();
+  if (second == cached_second_) return cached_;
+  struct tm tm = StartPlus(second);
   timegm(&tm);  // normalises the fields, day and month roll-over included
   cached_second_ = second;
   cached_ = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
@@ -27,13 +32,7 @@ platform::LocalTime FakeClock::Now() {
 platform::WallReading FakeClock::ReadWall() {
   const platform::LocalTime t = Now();
   // The start's local time taken as UTC: both move together here.
-  struct tm tm {};
-  tm.tm_year = start_.year - 1900;
-  tm.tm_mon = start_.month - 1;
-  tm.tm_mday = start_.day;
-  tm.tm_hour = start_.hour;
-  tm.tm_min = start_.minute;
-  tm.tm_sec = start_.second;
+  struct tm tm = StartPlus(0);
   const int64_t utc_ms = int64_t{timegm(&tm)} * 1000 + ms_ + WallOffset() * 1000;
   return {t.hour * 3600 + t.minute * 60 + t.second, static_cast<int>(ms_ % 1000), utc_ms, ms_};
 }

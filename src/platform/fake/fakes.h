@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <map>
@@ -98,6 +99,8 @@ class FakeClock : public platform::Clock {
   int64_t last_event_ms_ = 0;
   std::vector<std::function<bool()>> scripts_;
   std::vector<std::function<int64_t()>> timetables_;
+  // The start's fields with `seconds` more (not normalised).
+  struct tm StartPlus(int64_t seconds) const;
   int64_t cached_second_ = -1;
   platform::LocalTime cached_;
 };
