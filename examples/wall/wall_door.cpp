@@ -81,6 +81,7 @@ void AddLine(lintel::Call& call, const WallFile& file) {
   std::string why;
   if (file.Add({Now(), Clean(call.Who().UserName, kMaxName), text}, why)) {
     call.DisplayText("Your line is on the wall.", {.fg = Colour::LightGreen, .new_line = true});
+    if (!why.empty()) call.AppendToErrorLog({"Wall: " + why});
   } else {
     call.DisplayText("The wall is busy; your line was not added.",
                      {.fg = Colour::LightRed, .new_line = true});

@@ -175,10 +175,12 @@ bool WallFile::Add(const Line& line, std::string& why) const {
       return false;
     }
   }
+  // The line is added either way; a cap that could not be kept leaves its reason in `why`
+  // for the sysop's log, and waits for the next line.
   std::string bytes;
-  if (!ReadAll(wall_, bytes, why)) return true;  // added; the cap waits for the next one
+  if (!ReadAll(wall_, bytes, why)) return true;
   const std::vector<Line> lines = LinesOf(bytes);
-  if (lines.size() > cap_ && !Rewrite(wall_, lines, cap_, why)) return true;
+  if (lines.size() > cap_) Rewrite(wall_, lines, cap_, why);
   return true;
 }
 

@@ -27,7 +27,8 @@ class WallFile {
   // reason in `why`, when the wall could not be read or its lock not had in time.
   bool Read(size_t count, std::vector<Line>& lines, std::string& why) const;
   // Adds the line at the end, then drops the oldest past the cap. False, with the reason, when
-  // it was not added (the wall is as it was).
+  // it was not added (the wall is as it was); true with a reason when it was added but the
+  // oldest could not be dropped.
   bool Add(const Line& line, std::string& why) const;
 
  private:

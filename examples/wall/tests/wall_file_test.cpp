@@ -138,6 +138,20 @@ TEST_F(WallFileTest, TheCapDropsTheOldestUnderTheLock) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "WALL.TXT.TMP"));
 }
 
+// A cap that cannot be kept (the temporary file's name taken by a folder) still adds the line,
+// and says why the oldest stayed.
+TEST_F(WallFileTest, ACapThatCannotBeKeptAddsTheLineAndSaysWhy) {
+  std::filesystem::create_directory(dir.path() / "WALL.TXT.TMP");
+  const wall::WallFile file = Wall(2);
+  std::string why;
+  for (int i = 0; i < 3; ++i) {
+    why.clear();
+    ASSERT_TRUE(file.Add({"2027-01-04 14:40", "ANN", "line " + std::to_string(i)}, why)) << why;
+  }
+  EXPECT_EQ(Stored().size(), 3u);
+  EXPECT_NE(why, "");
+}
+
 TEST_F(WallFileTest, ATornLastLineIsPassedOverAndEnded) {
   fakes::WriteFile(wall_path, "2027-01-01 10:00\tOLD\tfirst\n2027-01-01 10:01\tTO");
   std::vector<wall::Line> lines;

@@ -46,7 +46,7 @@ std::vector<OnlineNode> OnlineNodes(const std::vector<pm::NodeReply>& replies,
         if (own) n = FromStatus(*own);
         n.self = true;
         break;
-      case pm::Answer::Silent:
+      case pm::Answer::Silent:  // listens, but gave no greeting in time: busy
       // Closed without a greeting: the door runs, but has all the monitors it takes (or keeps
       // this user out). It is there, busy, like one that did not answer in time.
       case pm::Answer::Refused:

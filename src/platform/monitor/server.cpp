@@ -24,7 +24,7 @@ struct Server::Client {
   Decoder decoder{Direction::FromMonitor};
   std::string out;     // bytes the socket has not taken yet
   uint64_t seq = 0;    // order of attaching; 0 while only connected
-  bool query = false;  // a lister that wants only the greeting: closed once it has it
+  bool query = false;  // a lister that wants only the greeting (it hangs up once it has it)
 };
 
 namespace {
