@@ -65,6 +65,29 @@ TEST(RecordSources, TheSourceFieldsAreReadAndCheckedButStayOutOfTheRecord) {
                                  "line 9: SOURCE is longer than 80 characters"}));
 }
 
+// The checksums stored in curalex.ref are CRC-32 (the zlib polynomial): the fast table form
+// gives what a bit at a time gives, on records of every kind of byte.
+TEST(RecordSources, TheChecksumIsTheBitwiseCrc32) {
+  auto bitwise = [](const auto& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+      crc ^= c;
+      for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+  };
+  IllnessRecord blank;
+  blank.Blank();
+  IllnessRecord every_byte = blank;
+  for (size_t i = 0; i < every_byte.bytes.size(); ++i)
+    every_byte.bytes[i] = static_cast<char>(i % 256);  // the record's bytes, whatever they are
+  IllnessRecord high = blank;
+  for (size_t i = 0; i < high.bytes.size(); ++i) high.bytes[i] = static_cast<char>(0x80 + i % 128);
+  for (const IllnessRecord& r : {blank, every_byte, high, fakes::MakeRecord("FLU", {"FEVER"})})
+    EXPECT_EQ(curalex::RecordChecksum(r), bitwise(r.bytes));
+  EXPECT_EQ(bitwise(std::string("123456789")), 0xCBF43926u);  // CRC-32's own check value
+}
+
 TEST(RecordSources, TheIndexKeepsChecksumsAndSkipsWhatItCannotRead) {
   const IllnessRecord r = fakes::MakeRecord("FLU", {"FEVER"});
   EXPECT_EQ(curalex::RecordChecksum(r), curalex::RecordChecksum(r));
