@@ -126,6 +126,18 @@ TEST(ColourOutput, SetColourFallsBackToWhiteOnBlack) {
   EXPECT_EQ(lintel::ColourSequence(4, 1, false), E + "[1;37;40m");
 }
 
+// The sequence built in one go is the two parts SetColour gives, for every colour in and out
+// of range, with colour on and off.
+TEST(ColourOutput, ColourSequenceIsSetColoursTwoParts) {
+  for (const bool enabled : {true, false})
+    for (int fg = -1; fg <= 16; ++fg)
+      for (int bg = -1; bg <= 8; ++bg) {
+        const lintel::ColourParts parts = lintel::SetColour(fg, bg, enabled);
+        EXPECT_EQ(lintel::ColourSequence(fg, bg, enabled), parts.foreground + parts.background)
+            << fg << " on " << bg << (enabled ? "" : ", colour off");
+      }
+}
+
 TEST(ColourOutput, RowBeyondTheScreenIsClamped) {
   DoorHarness h;
   h.ConnectCaller();
