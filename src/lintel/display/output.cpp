@@ -65,6 +65,8 @@ void DoorOutput::DisplayText(std::string& text, const TextOptions& o) {
       cur.CursorColumn = static_cast<int16_t>(spare > 1 ? spare / 2 : 1);
     }
 
+    // Taken now: the kept buffers serve the next text once this one has gone out.
+    const size_t shown = t.plain.size();
     std::string& out = bytes_;
     if (s_.AnsiEnabled) {
       const std::string& body = s_.ColourEnabled ? t.coded : t.plain;
@@ -86,7 +88,7 @@ void DoorOutput::DisplayText(std::string& text, const TextOptions& o) {
     out_->Send(out);
 
     cur.CursorColumn = static_cast<int16_t>(
-        std::min<size_t>(layout::kColumns, static_cast<size_t>(cur.CursorColumn) + t.plain.size()));
+        std::min<size_t>(layout::kColumns, static_cast<size_t>(cur.CursorColumn) + shown));
     if (o.new_line) NewLines(1);
     sysop_.Colour(15, 0);
     out_->caller_screen().Colour(15, 0);
