@@ -41,7 +41,6 @@ class Verdict {
   void Note(const std::string& what, double figure, const std::string& unit);
   // Prints the summary; the program's exit code: 0 when every figure is within its bound.
   int Finish() const;
-  bool failed() const { return failures_ > 0; }
 
  private:
   void Check(const std::string& key, const std::string& line, double value);
