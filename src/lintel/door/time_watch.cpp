@@ -9,17 +9,12 @@
 #include "lintel/display/caller_output.h"
 #include "lintel/display/door_output.h"
 #include "lintel/door.h"
+#include "lintel/door/wake_plan.h"
 #include "lintel/serial/serial_port.h"
 #include "lintel/text.h"
 #include "platform/platform.h"
 
 namespace lintel {
-
-namespace {
-bool InReopenWindow(int32_t idle) {
-  return (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
-}
-}  // namespace
 
 void Door::CheckTimeLimits(int32_t& last_key_time) {
   Trap(Module::Lintel, [&] {

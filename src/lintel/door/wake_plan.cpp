@@ -2,6 +2,7 @@
 #include "lintel/door/wake_plan.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace lintel {
 
@@ -13,6 +14,12 @@ constexpr int32_t kRefreshSeconds = 30;  // the status line's cadence
 constexpr int32_t kReopenWindows[] = {50, 110};
 constexpr int32_t kReopenWindowSeconds = 5;
 }  // namespace
+
+bool InReopenWindow(int32_t idle) {
+  return std::any_of(std::begin(kReopenWindows), std::end(kReopenWindows), [&](int32_t window) {
+    return idle >= window && idle <= window + kReopenWindowSeconds;
+  });
+}
 
 int32_t SecondsUntilDue(const WakeFacts& f) {
   if (f.time_is_up) return 0;
@@ -29,8 +36,8 @@ int32_t SecondsUntilDue(const WakeFacts& f) {
   if (f.reopens_line) {
     for (int32_t window : kReopenWindows) {
       until(quiet_from + window);
-      if (idle >= window && idle <= window + kReopenWindowSeconds) until(f.now + 1);
     }
+    if (InReopenWindow(idle)) until(f.now + 1);
   }
   if (f.input_deadline > 0) until(f.input_deadline);  // this input's own time limit
   if (f.time_runs_out_at >= 0) until(f.time_runs_out_at);

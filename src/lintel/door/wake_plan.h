@@ -20,6 +20,10 @@ struct WakeFacts {
 // Whole seconds from `now` to the next second at which something is due, midnight at the
 // latest (the seconds-since-midnight sums start again there); 0: due at once.
 int32_t SecondsUntilDue(const WakeFacts& f);
+// Whether `idle` seconds without a key fall in one of the quiet spells' re-open windows (the
+// five seconds after 50 and after 110): the time watch re-opens a serial line in them, and the
+// plan wakes for them.
+bool InReopenWindow(int32_t idle);
 
 // A wait that may have slept past the status line's half-minutes: nobody watched it, or it
 // woke late.
