@@ -20,8 +20,11 @@
 namespace platform {
 
 namespace {
-// A poll this recent still tells the truth about what is waiting.
+// A look this recent that left nothing waiting still tells the truth, unless the door has
+// waited since: the page a key asks for is drawn well within it.
 constexpr int64_t kFreshUs = 500;
+// What one look reads at the most: a read that fills it may have left more behind.
+constexpr size_t kLookBytes = 512;
 
 int64_t NowUs() {
   struct timespec ts {};
@@ -46,44 +49,67 @@ FdTransport::FdTransport(int in, int out, bool owned, bool serial, SendLimits li
     raw.c_cc[VTIME] = 0;
     restore_ = tcsetattr(in_, TCSANOW, &raw) == 0;
   }
+  // Reads never block either, so a look is one read, not a poll and a read. Where the flag
+  // cannot be set, each look polls first; so does a look at a terminal the door did not set to
+  // wait for a byte (VMIN 0 reads nothing as 0 bytes, which elsewhere is the end of the line).
+  if (isatty(in_) && !restore_) {
+    in_reads_nonblocking_ = false;
+  } else if (in_ == out_) {
+    in_reads_nonblocking_ = out_flags_ >= 0;
+  } else {
+    in_flags_ = fcntl(in_, F_GETFL);
+    in_reads_nonblocking_ = in_flags_ >= 0 && ((in_flags_ & O_NONBLOCK) ||
+                                               fcntl(in_, F_SETFL, in_flags_ | O_NONBLOCK) == 0);
+  }
 }
 
 FdTransport::~FdTransport() {
   // A line that is gone may never drain: put the modes back without waiting for it.
   if (restore_) tcsetattr(in_, lost_ ? TCSANOW : TCSADRAIN, &saved_);
   if (out_flags_ >= 0) fcntl(out_, F_SETFL, out_flags_);
+  if (in_flags_ >= 0) fcntl(in_, F_SETFL, in_flags_);
   if (owned_) close(in_);
 }
 
 void FdTransport::Fill() {
-  if (next_ < buffer_.size() || lost_) return;
-  if (just_looked_ && NowUs() - looked_at_us_ < kFreshUs) {
-    // The carrier test of this pass has just polled and read: nothing more is waiting.
-    just_looked_ = false;
-    return;
-  }
-  just_looked_ = false;
-  Poll();
+  if (next_ < buffer_.size() || lost_ || LookedEmptyJustNow()) return;
+  Look();
 }
 
-void FdTransport::Poll() {
+bool FdTransport::LookedEmptyJustNow() const {
+  return emptied_at_us_ >= 0 && NowUs() - emptied_at_us_ < kFreshUs;
+}
+
+void FdTransport::Look() {
   buffer_.clear();
   next_ = 0;
-  struct pollfd p {
-    in_, POLLIN, 0
-  };
-  if (poll(&p, 1, 0) <= 0) return;
-  if (p.revents & POLLIN) {
-    char data[512];
-    ssize_t n = read(in_, data, sizeof data);
-    if (n > 0) {
-      buffer_.assign(data, static_cast<size_t>(n));
+  emptied_at_us_ = -1;
+  if (!in_reads_nonblocking_) {
+    struct pollfd p {
+      in_, POLLIN, 0
+    };
+    if (poll(&p, 1, 0) <= 0) {
+      emptied_at_us_ = NowUs();
       return;
     }
-    if (n == 0 || (errno != EAGAIN && errno != EINTR)) lost_ = true;
-  } else if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
-    lost_ = true;
+    if (!(p.revents & POLLIN)) {
+      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) lost_ = true;
+      return;
+    }
   }
+  char data[kLookBytes];
+  const ssize_t n = read(in_, data, sizeof data);
+  if (n > 0) {
+    buffer_.assign(data, static_cast<size_t>(n));
+    // A read that did not fill the buffer took all that was waiting.
+    if (static_cast<size_t>(n) < sizeof data) emptied_at_us_ = NowUs();
+    return;
+  }
+  if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    lost_ = true;  // the caller's end closed, or the line failed
+    return;
+  }
+  if (errno != EINTR) emptied_at_us_ = NowUs();
 }
 
 int FdTransport::ReadByte() {
@@ -138,13 +164,9 @@ bool FdTransport::CarrierLost() {
     int status = 0;
     if (ioctl(in_, TIOCMGET, &status) == 0) return (status & TIOCM_CAR) == 0;
   }
-  if (next_ >= buffer_.size()) {
-    // One poll serves the carrier test and the read of the same pass: what is waiting is
-    // read now, and a hang-up with nothing left to read is a lost carrier.
-    Poll();
-    just_looked_ = !lost_ && next_ >= buffer_.size();
-    looked_at_us_ = NowUs();
-  }
+  // One look serves the carrier test and the read of the same pass: what is waiting is read
+  // now, and an end of the line with nothing left to read is a lost carrier.
+  if (next_ >= buffer_.size() && !LookedEmptyJustNow()) Look();
   return lost_;
 }
 

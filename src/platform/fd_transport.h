@@ -32,21 +32,26 @@ class FdTransport : public Transport {
   void Purge() override;
   int Fd() const override { return in_; }
   bool Reopenable() const override { return serial_; }
+  void Waited() override { emptied_at_us_ = -1; }
 
  private:
   void Fill();
-  void Poll();
+  // Reads what is waiting into the buffer (it must be empty), or finds the line gone.
+  void Look();
+  // The last look took everything that was waiting, so recently that it still holds.
+  bool LookedEmptyJustNow() const;
   // Waits for the line to take bytes; false when the send is to be given up.
   bool WaitWritable(int64_t stalled_since_ms);
   int in_, out_;
   bool owned_, serial_;
   SendLimits limits_;
   int out_flags_ = -1;
+  int in_flags_ = -1;  // in's own flags, to put back, when it is not out
+  bool in_reads_nonblocking_ = false;
   bool lost_ = false;
-  bool just_looked_ = false;
   bool restore_ = false;
   struct termios saved_ {};
-  int64_t looked_at_us_ = 0;
+  int64_t emptied_at_us_ = -1;  // when a look last left nothing waiting; -1: not since a wait
   std::string buffer_;
   size_t next_ = 0;
 };

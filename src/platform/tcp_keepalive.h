@@ -31,6 +31,7 @@ class KeepAliveTransport : public Transport {
   void Purge() override { line_->Purge(); }
   int Fd() const override { return line_->Fd(); }
   bool Reopenable() const override { return line_->Reopenable(); }
+  void Waited() override { line_->Waited(); }
 
  private:
   struct Options {

@@ -22,6 +22,7 @@ class TelnetTransport : public Transport {
   void Purge() override;
   int Fd() const override { return line_->Fd(); }
   bool Reopenable() const override { return line_->Reopenable(); }
+  void Waited() override { line_->Waited(); }
 
  private:
   // Decodes what the line holds until the caller's data has a byte, the line is empty, or a

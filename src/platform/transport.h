@@ -24,6 +24,9 @@ class Transport {
   // A serial device can be closed and opened again; a connection that the BBS handed over
   // is never closed by the door.
   virtual bool Reopenable() const = 0;
+  // The door has waited on Fd(): bytes may have come since the last look, and the next read
+  // or carrier test looks again, however recent that look was.
+  virtual void Waited() {}
 };
 
 // What may end a send that the line does not take: a signal, or the sysop putting the caller

@@ -120,8 +120,8 @@ TEST(TerminalProbe, OnlyAOneColumnMoveIsUtf8) {
   }
 }
 
-// The carrier test of an empty queue may read the reply that just came: the count it gives
-// is the one after that read, so the probe never sleeps over an answer it holds.
+// The carrier test of an empty queue may read the reply that came while the door waited: the
+// count it gives is the one after that read, so the probe never sleeps over an answer it holds.
 TEST(SerialPort, BytesWaitingCountsWhatTheCarrierTestRead) {
   int pair[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
@@ -134,6 +134,7 @@ TEST(SerialPort, BytesWaitingCountsWhatTheCarrierTestRead) {
   for (int i = 0; i < 20; ++i) {
     EXPECT_FALSE(port.CarrierLost());
     ASSERT_EQ(write(pair[1], "k", 1), 1);
+    port.Waited();  // the reply ends the probe's wait
     EXPECT_TRUE(port.BytesWaiting()) << i;
     EXPECT_EQ(port.ReadByte(), 'k');
   }

@@ -30,10 +30,12 @@ TEST(FdTransport, InheritedDescriptorCarriesTheCall) {
   EXPECT_STREQ(got, "hello");
   EXPECT_EQ(line->ReadByte(), -1);  // nothing waiting: no wait either
   ASSERT_EQ(write(pair[1], "xy", 2), 2);
+  line->Waited();  // as the door waits for them
   EXPECT_FALSE(line->CarrierLost());
   EXPECT_EQ(line->ReadByte(), 'x');
   EXPECT_EQ(line->ReadByte(), 'y');
   close(pair[1]);
+  line->Waited();                    // the hang-up ends the door's wait
   EXPECT_TRUE(line->CarrierLost());  // the caller hung up
   EXPECT_FALSE(line->Send("bye"));
   line.reset();
@@ -55,6 +57,35 @@ struct CountingWatch : platform::SendWatch {
   int patience = 0;
   int asked = 0;
 };
+
+// Standard I/O as a BBS hands it over on pipes: the door's looks never block on the input
+// pipe, a look that found nothing holds until the door waits, and the pipe's flags are put
+// back at the end.
+TEST(FdTransport, PipesAreReadWithoutBlockingAndLookedAtAgainAfterAWait) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  {
+    platform::FdTransport line(in[0], out[1], false, false);
+    EXPECT_EQ(line.ReadByte(), -1);  // a blocking read would never come back
+    EXPECT_FALSE(line.CarrierLost());
+    ASSERT_EQ(write(in[1], "ab", 2), 2);
+    line.Waited();
+    EXPECT_TRUE(line.BytesWaiting());
+    EXPECT_EQ(line.ReadByte(), 'a');
+    EXPECT_EQ(line.ReadByte(), 'b');
+    EXPECT_TRUE(line.Send("ok"));
+    close(in[1]);
+    line.Waited();
+    EXPECT_TRUE(line.CarrierLost());  // the BBS's end of the input closed
+  }
+  EXPECT_EQ(fcntl(in[0], F_GETFL) & O_NONBLOCK, 0) << "the BBS's flags are put back";
+  EXPECT_EQ(fcntl(out[1], F_GETFL) & O_NONBLOCK, 0);
+  char got[4] = {};
+  EXPECT_EQ(read(out[0], got, sizeof got), 2);
+  EXPECT_STREQ(got, "ok");
+  for (int fd : {in[0], out[0], out[1]}) close(fd);
+}
 
 // A caller who stops reading: the send waits for the deadline, then the line is gone and
 // nothing more is even tried.

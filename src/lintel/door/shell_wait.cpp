@@ -18,6 +18,7 @@ ShellEnd WaitForShell(platform::Platform& p, SerialPort& port, CallerKeys& calle
     port.Flush();
     const int fds[2] = {!local ? port.Fd() : -1, p.shell.Fd()};
     p.clock.WaitReadable(fds, 1000);
+    if (!local) port.Waited();
   }
 }
 

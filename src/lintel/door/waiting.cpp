@@ -40,6 +40,7 @@ bool Door::WaitForKeys(int timeout_ms, bool caller_too, const platform::WallRead
     const int parent = s_.LocalMode ? -1 : p_.parent_gone_fd;  // the BBS's end
     const int own[4] = {caller, p_.keyboard.Fd(), p_.signal_fd, parent};
     const bool changed = Wait(p_.clock, own, timeout_ms, wall_from);
+    if (caller >= 0) port_.Waited();
     TakeWakes();
     return changed;
   }
@@ -49,6 +50,7 @@ bool Door::WaitForKeys(int timeout_ms, bool caller_too, const platform::WallRead
   const std::vector<int>& fds = monitor_.WaitFds(caller, p_.keyboard.Fd(), p_.signal_fd);
   const int64_t start = wall_from ? wall_from->monotonic_ms : p_.clock.MonotonicMs();
   const bool changed = Wait(p_.clock, fds, timeout_ms, wall_from);
+  if (caller >= 0) port_.Waited();
   TakeWakes();
   // A wait that ran its full time found nothing readable, so an idle node does nothing for
   // its monitor; nor does one that a key ended while the monitor's descriptors (after the
@@ -100,6 +102,7 @@ void Door::FailurePause(int seconds, bool local_key_ends) {
                         p_.parent_gone_fd};
     const int64_t before = p_.clock.MonotonicMs();
     p_.clock.WaitReadable(fds, static_cast<int>(std::min(left, chunk)));
+    if (caller >= 0) port_.Waited();
     if (p_.signal_fd >= 0) platform::DrainSignalWake();
     NoteParentGone();
     if (local_key_ends && !ReadLocalKey().empty()) return;

@@ -38,6 +38,10 @@ class SerialPort {
   // The next received byte, or 0 when none; never waits.
   int ReadByte();
   bool CarrierLost();
+  // The door has waited on Fd(): the line's next look is a real one.
+  void Waited() {
+    if (open_) open_->Waited();
+  }
   // Sends the door's CP437 bytes, as UTF-8 to a caller whose terminal wants that.
   // The bytes are gathered and go out in one write when the door waits (Flush), when a
   // screenful has gathered, or when the port closes: not a byte of the stream changes, but a

@@ -57,6 +57,7 @@ TerminalProbe::Report TerminalProbe::AwaitReport(int64_t wait_ms) {
     if (taken > 0) continue;
     const int fd[1] = {port_.Fd()};
     clock_.WaitReadable(fd, static_cast<int>(left));
+    port_.Waited();
   }
 }
 
