@@ -105,6 +105,7 @@ class Application {
   IllnessRecord record_;
   std::string sources_text_;  // the sources file as last read, its stamp then, and its parse
   std::optional<platform::FileStamp> sources_stamp_;
+  std::filesystem::path sources_path_;  // where the sources file was found last
   SourceIndex sources_;
   bool handler_installed_ = false;
   bool last_key_local_ = false;

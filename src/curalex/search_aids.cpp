@@ -30,11 +30,18 @@ const SourceIndex& Application::Sources() {
   // when the text has: a missing file reads as an empty one, which holds no entries either.
   std::optional<platform::FileStamp> stamp;
   std::string text;
+  constexpr const char* kName = "curalex.ref";
   try {
-    const std::filesystem::path path = call_.ResolvePath("curalex.ref");
-    stamp = files_.StampOf(path);
+    // A name found as it is spelt is where the folder's lookup finds it again while it
+    // exists, so its stat stands for the lookup's; a name found in another case is looked
+    // up afresh (the one spelt exactly may have come meanwhile).
+    if (sources_path_.filename() == kName) stamp = files_.StampOf(sources_path_);
+    if (!stamp) {
+      sources_path_ = call_.ResolvePath(kName);
+      stamp = files_.StampOf(sources_path_);
+    }
     if (stamp && stamp == sources_stamp_) return sources_;
-    text = files_.ReadWhole(path);
+    text = files_.ReadWhole(sources_path_);
   } catch (const platform::FileError&) {
     stamp.reset();
     text.clear();
