@@ -2,9 +2,13 @@
 // no terminal, door.cfg /FD), browses forward from record 1 through many records, each page
 // asked by a key, and takes the door's CPU (/proc/PID/task/*/schedstat) over the pages. Next to
 // it, in turn, the floor: a minimal C pager (bench/floors/pager.c) that writes the same bytes,
-// captured from the door's first pass, one write per key. Usage: bench_page [rounds [records]].
+// captured from the door's first pass, one write per key. The benchmark drives from one CPU and
+// runs the door and the floor on another (CpuPlacement); the same pages on one CPU for all three
+// follow, reported only: there a wake-up costs both programs no more than a task switch, so
+// the ratio is the door's own work to the floor's. Usage: bench_page [rounds [records]].
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "cpu_placement.h"
 #include "verdict.h"
 
 namespace {
@@ -139,11 +144,13 @@ class PagerBench {
     return BackToMenu(door) ? p : Pass{};
   }
 
-  // The floor: the pager started on the captured pages, sent the same keys.
-  Pass Floor() const {
+  // The floor: the pager started on the captured pages, sent the same keys, placed where the
+  // door is.
+  Pass Floor(const bench::CpuPlacement& cpus, bool with_driver) const {
     Pass p;
     e2e::Child pager(e2e::Child::Kind::Pipes, "/",
                      {std::string(BENCH_FLOOR_DIR) + "/floor_pager", pages_file_});
+    cpus.Place(pager.pid(), with_driver);
     if (!pager.WaitUntil([&](const std::string& out) { return out == answers_[0]; })) return p;
     p.ok = Keys(pager, p);
     pager.CloseInput();
@@ -183,30 +190,41 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
   const int records = argc > 2 ? std::atoi(argv[2]) : 140;
   bench::Verdict verdict("bench_page");
+  const bench::CpuPlacement cpus;
+  cpus.PinDriver();  // before any thread is started: they keep the driver's CPU
   const bench::DoorDirectory dir;
   PagerBench bench(records, (dir.path() / "pages.bin").string());
 
   e2e::Child door(e2e::Child::Kind::Pipes, dir.path().string(), bench::DoorCall());
+  cpus.Place(door.pid());
   if (!bench::ToTheMenu(door) || !bench.Capture(door)) {
     std::fprintf(stderr, "the door did not page through %d records as expected\n", records);
     return 1;
   }
   bool ok = true;
   std::vector<double> door_writes, floor_writes;
-  const bench::Paired cpu = bench::Interleave(
-      rounds,
-      [&] {
-        const Pass p = bench.Door(door);
-        ok = ok && p.ok;
-        door_writes.push_back(p.writes_per_key);
-        return p.cpu_us_per_page;
-      },
-      [&] {
-        const Pass p = bench.Floor();
-        ok = ok && p.ok;
-        floor_writes.push_back(p.writes_per_key);
-        return p.cpu_us_per_page;
-      });
+  auto interleave = [&](int times, bool with_driver) {
+    return bench::Interleave(
+        times,
+        [&] {
+          const Pass p = bench.Door(door);
+          ok = ok && p.ok;
+          door_writes.push_back(p.writes_per_key);
+          return p.cpu_us_per_page;
+        },
+        [&] {
+          const Pass p = bench.Floor(cpus, with_driver);
+          ok = ok && p.ok;
+          floor_writes.push_back(p.writes_per_key);
+          return p.cpu_us_per_page;
+        });
+  };
+  const bench::Paired cpu = interleave(rounds, false);
+  bench::Paired one_cpu;
+  if (cpus.pinned()) {
+    cpus.Place(door.pid(), true);
+    one_cpu = interleave(std::max(3, rounds / 3), true);
+  }
   if (!ok) {
     std::fprintf(stderr, "a pass did not get the first pass's bytes\n");
     return 1;
@@ -224,10 +242,16 @@ int main(int argc, char** argv) {
     d->Wait();
   }
 
-  std::printf("\nbench_page: %d rounds of %d pages (%d records), door and floor in turn\n", rounds,
-              PassPages(records), records);
+  std::printf("\nbench_page: %d rounds of %d pages (%d records), door and floor in turn; %s\n",
+              rounds, PassPages(records), records, cpus.Describe().c_str());
   verdict.Compare("bench_page.cpu_per_page", "CPU per page, no local screen shown",
                   bench::Median(cpu.figure), bench::Median(cpu.floor), "us");
+  if (cpus.pinned()) {
+    const double door_us = bench::Median(one_cpu.figure), floor_us = bench::Median(one_cpu.floor);
+    verdict.Note("CPU per page, all on one CPU: door", door_us, "us");
+    verdict.Note("CPU per page, all on one CPU: floor", floor_us, "us");
+    verdict.Note("CPU per page, all on one CPU: ratio", floor_us > 0 ? door_us / floor_us : 0, "");
+  }
   verdict.Note("bytes per page (the MORE question with it)",
                static_cast<double>(bench.BytesPerPass()) / PassPages(records), "bytes");
   verdict.Note("door's write() calls per key", bench::Median(door_writes), "calls");
