@@ -123,23 +123,27 @@ size_t LocalScreen::WholeSequence(std::string_view bytes, size_t at) {
   // the parameter bytes that count: a colour sequence or a position comes with every text.
   const size_t size = bytes.size();
   if (at + 1 >= size || bytes[at + 1] != '[') return 0;
-  const size_t first = at + 2;
-  const size_t limit = std::min(size, first + kMaxParameterBytes);
-  int value = -1, count = 0;
-  for (size_t i = first; i < limit; ++i) {
-    const uint8_t b = static_cast<uint8_t>(bytes[i]);
-    const unsigned digit = b - unsigned{'0'};
+  const size_t limit = std::min(size, at + 2 + kMaxParameterBytes);
+  int count = 0;
+  for (size_t i = at + 2; i < limit;) {
+    // One parameter a step: its digits (none: -1), then ';' or the final byte.
+    unsigned digit = static_cast<uint8_t>(bytes[i]) - unsigned{'0'};
+    int value = -1;
     if (digit <= 9) {
-      value = std::min((value < 0 ? 0 : value) * 10 + static_cast<int>(digit), 9999);
-    } else if (b == ';') {
-      numbers_[static_cast<size_t>(count++)] = value;
-      value = -1;
-    } else if (b != '?' && b != '=') {
-      numbers_[static_cast<size_t>(count++)] = value;
+      value = static_cast<int>(digit);
+      while (++i < limit && (digit = static_cast<uint8_t>(bytes[i]) - unsigned{'0'}) <= 9)
+        value = std::min(value * 10 + static_cast<int>(digit), 9999);
+      if (i == limit) break;
+    }
+    const uint8_t b = static_cast<uint8_t>(bytes[i]);
+    if (b == '?' || b == '=') break;  // a private marker: left to the states
+    numbers_[static_cast<size_t>(count++)] = value;
+    if (b != ';') {
       count_ = count;
       RunSequence(static_cast<char>(b));
       return i + 1 - at;
     }
+    ++i;
   }
   return 0;
 }
