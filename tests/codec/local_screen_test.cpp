@@ -114,8 +114,8 @@ TEST(LocalScreen, BytesInScreenOut) {
 // an escape without '[', a control byte as the final.
 TEST(LocalScreen, WholeWriteMatchesByteAtATime) {
   const std::string many = "\x1b[" + std::string(70, '1') + ";31mA" + "\x1b[" +
-                           std::string(63, ';') + "44mB" + "\x1b[" + std::string(64, ';') +
-                           "mC" + "\x1b[" + std::string(62, '0') + "7mD";
+                           std::string(63, ';') + "44mB" + "\x1b[" + std::string(64, ';') + "mC" +
+                           "\x1b[" + std::string(62, '0') + "7mD";
   const std::string cases[] = {
       "\x1b[2J\x1b[3;4H\x1b[0;1;33;44mx\x1b[0m\x1b[12;40fy\x1b[1;37;41m z \x1b[0m\r\n",
       many,
