@@ -53,10 +53,18 @@ void LocalScreen::WriteConsole(std::string_view bytes) {
           i = end;
           continue;
         }
-        ++i;
         if (b == 27) {
+          // A sequence that this write holds whole is taken in one go; one split across
+          // writes, or with more parameter bytes than count, goes through the states.
+          const size_t taken = WholeSequence(bytes, i);
+          if (taken != 0) {
+            i += taken;
+            continue;
+          }
+          ++i;
           parse_ = Parse::Escape;
         } else {
+          ++i;
           Control(b);
         }
         break;
@@ -74,7 +82,7 @@ void LocalScreen::WriteConsole(std::string_view bytes) {
       case Parse::Csi: {
         // The parameters are taken as they come, -1 where one is left out; only the first 64
         // bytes of them count, and a number stops growing at 9999. The parser's state stays in
-        // locals while they last: a colour sequence or a position comes with every text.
+        // locals while they last.
         int taken = param_bytes_, value = value_, count = count_;
         uint8_t b = 0;
         for (; i < size; ++i) {
@@ -108,6 +116,36 @@ void LocalScreen::WriteConsole(std::string_view bytes) {
     }
   }
   Touch();
+}
+
+size_t LocalScreen::WholeSequence(std::string_view bytes, size_t at) {
+  // What the states would do with ESC [ parameters final, when the final byte comes within
+  // the parameter bytes that count: a colour sequence or a position comes with every text.
+  const size_t size = bytes.size();
+  if (at + 1 >= size || bytes[at + 1] != '[') return 0;
+  const size_t limit = std::min(size, at + 2 + kMaxParameterBytes);
+  int count = 0;
+  for (size_t i = at + 2; i < limit;) {
+    // One parameter a step: its digits (none: -1), then ';' or the final byte.
+    unsigned digit = static_cast<uint8_t>(bytes[i]) - unsigned{'0'};
+    int value = -1;
+    if (digit <= 9) {
+      value = static_cast<int>(digit);
+      while (++i < limit && (digit = static_cast<uint8_t>(bytes[i]) - unsigned{'0'}) <= 9)
+        value = std::min(value * 10 + static_cast<int>(digit), 9999);
+      if (i == limit) break;
+    }
+    const uint8_t b = static_cast<uint8_t>(bytes[i]);
+    if (b == '?' || b == '=') break;  // a private marker: left to the states
+    numbers_[static_cast<size_t>(count++)] = value;
+    if (b != ';') {
+      count_ = count;
+      RunSequence(static_cast<char>(b));
+      return i + 1 - at;
+    }
+    ++i;
+  }
+  return 0;
 }
 
 void LocalScreen::Control(uint8_t ch) {

@@ -68,6 +68,9 @@ class LocalScreen {
   void LineFeed();
   void ScrollWindow();
   void Control(uint8_t ch);
+  // Runs the sequence that starts at bytes[at] (ESC) when it ends within bytes and within
+  // the parameter bytes that count; how many bytes it took, or 0 (nothing done).
+  size_t WholeSequence(std::string_view bytes, size_t at);
   void RunSequence(char final);
   void SelectGraphicRendition();
   void Touch() { ++generation_; }

@@ -113,7 +113,9 @@ std::string SourceIndex::Format(const std::vector<RecordSource>& entries) {
 }
 
 const RecordSource* SourceIndex::Find(const IllnessRecord& record) const {
-  const std::string name = lintel::TrimRight(record.IllnessName());
+  // Without its trailing blanks, as a view: page two asks for every record it shows.
+  std::string_view name = record.IllnessName();
+  name = name.substr(0, name.find_last_not_of(' ') + 1);
   for (const RecordSource& e : entries_)
     if (e.name == name) return &e;
   return nullptr;
@@ -132,7 +134,7 @@ std::vector<SourceLine> SourceLinesFor(const SourceIndex& index, const IllnessRe
 size_t SourceRowsAfter(const IllnessRecord& record, size_t count) {
   size_t used = 0;
   for (size_t k = 1; k <= IllnessRecord::kPreventionLines; ++k)
-    if (!lintel::Trim(record.Prevention(k)).empty()) used = k;
+    if (record.Prevention(k).find_first_not_of(' ') != std::string_view::npos) used = k;
   return used + count <= IllnessRecord::kPreventionLines ? used + 1 : 0;
 }
 

@@ -108,3 +108,36 @@ TEST(LocalScreen, BytesInScreenOut) {
     EXPECT_EQ(sc.CursorColumn(), c.cursor_column);
   }
 }
+
+// A sequence written whole in one write leaves the screen as the same bytes do one at a
+// time: long parameter lists past the bytes that count, numbers past 9999, private markers,
+// an escape without '[', a control byte as the final.
+TEST(LocalScreen, WholeWriteMatchesByteAtATime) {
+  const std::string many = "\x1b[" + std::string(70, '1') + ";31mA" + "\x1b[" +
+                           std::string(63, ';') + "44mB" + "\x1b[" + std::string(64, ';') + "mC" +
+                           "\x1b[" + std::string(62, '0') + "7mD";
+  const std::string cases[] = {
+      "\x1b[2J\x1b[3;4H\x1b[0;1;33;44mx\x1b[0m\x1b[12;40fy\x1b[1;37;41m z \x1b[0m\r\n",
+      many,
+      "\x1b[99999;123456Hq\x1b[00005;0010Hr\x1b[?25l\x1b[=7mS\x1b[;5Ht",
+      "\x1b\x1b[5Cu\x1bXv\x1b[2\rw\x1b[1;3\x1b[32mx",
+      "ab\x1b[2DZ\x1b[K\x1b[s\x1b[20;70H\x1b[5;31mQ\x1b[u\x1b[7mR\x1b[",
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes);
+    LocalScreen whole, single;
+    whole.WriteConsole(bytes);
+    for (char c : bytes) single.WriteConsole(std::string_view(&c, 1));
+    for (int r = 1; r <= LocalScreen::kRows; ++r)
+      for (int c = 1; c <= LocalScreen::kColumns; ++c)
+        ASSERT_EQ(whole.At(r, c), single.At(r, c)) << "row " << r << " column " << c;
+    EXPECT_EQ(whole.CursorRow(), single.CursorRow());
+    EXPECT_EQ(whole.CursorColumn(), single.CursorColumn());
+    EXPECT_EQ(whole.Attribute(), single.Attribute());
+    // Both go on alike from the state they were left in.
+    whole.WriteConsole("m|");
+    single.WriteConsole("m|");
+    EXPECT_EQ(whole.CursorColumn(), single.CursorColumn());
+    EXPECT_EQ(whole.Attribute(), single.Attribute());
+  }
+}

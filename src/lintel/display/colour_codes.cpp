@@ -29,12 +29,22 @@ constexpr std::array<bool, 256> kIsCode = [] {
   return is;
 }();
 
+bool IsPrefixPair(std::string_view s, size_t i) {
+  return i + 1 < s.size() && ((s[i] == '%' && s[i + 1] == '*') || (s[i] == '*' && s[i + 1] == '%'));
+}
+
+void DeleteFirst(std::string& s, char c) {
+  size_t at = s.find(c);
+  if (at != std::string::npos) s.erase(at, 1);
+}
+}  // namespace
+
 // Where the next colour-code character is at or after from, or npos. Every code is '@' or
 // above 'Z', so eight bytes at a time are passed over while none is either: the capitals,
 // digits and blanks of a record's lines. A word that may hold one is asked exactly, all eight
 // bytes at once, unless a byte of it is above 127 (a graphics character): that one a byte at a
 // time.
-size_t FindCode(std::string_view s, size_t from) {
+size_t FindColourCode(std::string_view s, size_t from) {
   constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   // The high bit of each byte of w that is zero (the lowest flagged byte is always one; a
   // borrow can flag a byte above it, never below).
@@ -70,16 +80,6 @@ size_t FindCode(std::string_view s, size_t from) {
   return std::string_view::npos;
 }
 
-bool IsPrefixPair(std::string_view s, size_t i) {
-  return i + 1 < s.size() && ((s[i] == '%' && s[i + 1] == '*') || (s[i] == '*' && s[i + 1] == '%'));
-}
-
-void DeleteFirst(std::string& s, char c) {
-  size_t at = s.find(c);
-  if (at != std::string::npos) s.erase(at, 1);
-}
-}  // namespace
-
 ColourParts SetColour(int foreground, int background, bool colour_enabled) {
   if (!colour_enabled) return {"\x1b[1;37;", "40m"};
   std::string fg = foreground >= 0 && foreground <= 14 ? kForeground[foreground] : "[1;37;";
@@ -87,15 +87,23 @@ ColourParts SetColour(int foreground, int background, bool colour_enabled) {
 }
 
 std::string ColourSequence(int foreground, int background, bool colour_enabled) {
+  char s[kColourSequenceSize];
+  WriteColourSequence(s, foreground, background, colour_enabled);
+  return std::string(s, sizeof s);
+}
+
+void WriteColourSequence(char* to, int foreground, int background, bool colour_enabled) {
   // SetColour's two parts, put together in place: every output of a text starts with one.
-  if (!colour_enabled) return "\x1b[1;37;40m";
-  std::string s(10, '\x1b');
+  if (!colour_enabled) {
+    std::memcpy(to, "\x1b[1;37;40m", kColourSequenceSize);
+    return;
+  }
   const char* fg = foreground >= 0 && foreground <= 14 ? kForeground[foreground] : "[1;37;";
-  for (int i = 0; i < 6; ++i) s[static_cast<size_t>(i) + 1] = fg[i];
-  s[7] = '4';
-  s[8] = BackgroundDigit(background);
-  s[9] = 'm';
-  return s;
+  to[0] = '\x1b';
+  std::memcpy(to + 1, fg, 6);
+  to[7] = '4';
+  to[8] = BackgroundDigit(background);
+  to[9] = 'm';
 }
 
 std::string ApplyBlinkRule(std::string s, int n) {
@@ -176,7 +184,7 @@ void TranslateColourCodes(std::string_view text, int foreground, int background,
   // its '[' and 'm' would send the word scan a byte at a time)
   size_t scan = std::min(base.size(), coded.size());
   for (;;) {
-    size_t o = FindCode(coded, scan);
+    size_t o = FindColourCode(coded, scan);
     if (o == std::string::npos) break;
     size_t c = coded.find(coded[o], o + 1);
     if (c == std::string::npos) {

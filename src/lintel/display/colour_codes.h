@@ -15,11 +15,16 @@ struct ColourParts {
 
 ColourParts SetColour(int foreground, int background, bool colour_enabled);
 // The whole 10-character colour sequence.
+constexpr size_t kColourSequenceSize = 10;
 std::string ColourSequence(int foreground, int background, bool colour_enabled);
+// The same written at to, which has room for its 10 characters.
+void WriteColourSequence(char* to, int foreground, int background, bool colour_enabled);
 // Makes a string that begins with the colour sequence of colour n blink.
 std::string ApplyBlinkRule(std::string s, int n);
 // The colour number of a colour-code character, or -1 when it is none.
 int CodeColour(char c);
+// Where the first colour-code character of s at or after from is, or npos.
+size_t FindColourCode(std::string_view s, size_t from = 0);
 // Deletes the prefixed opening markers ("*@", "%*@" ...) from a plain text.
 void StripPrefixedMarkers(std::string& plain, size_t start);
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "lintel/display/colour_codes.h"
 #include "lintel/display/door_cursor.h"
@@ -80,6 +81,9 @@ class DoorOutput {
   // After a status or help block is drawn: the door's text back in rows 1 to 23, the cursor
   // where the caller's is.
   void EndBlock();
+  // DisplayText's work on a text already in its letter case; a control byte in it goes out as
+  // a blank.
+  void ShowText(std::string_view text, const TextOptions& o);
   template <class F>
   decltype(auto) Trap(Module module, F&& body) {
     return Trapped(trap_, module, std::forward<F>(body));
@@ -97,6 +101,7 @@ class DoorOutput {
   std::unique_ptr<StatusLine> status_line_;
   // DisplayText's translation and bytes, kept so that their buffers serve every text.
   CodedText coded_;
+  std::string blanked_;
   std::string bytes_;
   // The copy a const text is shown from, and whether a text is being shown from it.
   std::string copy_;

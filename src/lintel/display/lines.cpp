@@ -62,11 +62,12 @@ void DoorOutput::DrawLine(int16_t& row, int16_t& column, int16_t& length, std::s
     if (horizontal && column + length > 80) length = static_cast<int16_t>(80 - column);
     if (!horizontal && row + length > 23) length = static_cast<int16_t>(23 - row);
     const LinePieces p = Pieces(horizontal, cap_style, line_style);
-    std::string chars;
-    for (int i = 0; i < length; ++i) {
+    std::string chars(static_cast<size_t>(std::max<int16_t>(length, 0)), '\0');
+    for (size_t i = 0; i < chars.size(); ++i) {
+      const int k = static_cast<int>(i);
       const platform::Cell& cell =
-          horizontal ? sysop_.At(row, column + i) : sysop_.At(row + i, column);
-      chars += static_cast<char>(Join(p.line, cell.ch));
+          horizontal ? sysop_.At(row, column + k) : sysop_.At(row + k, column);
+      chars[i] = static_cast<char>(Join(p.line, cell.ch));
     }
     if (cap_style != 0 && !chars.empty()) {
       chars.front() = static_cast<char>(p.first_cap);

@@ -1,6 +1,7 @@
 // Colour-coded output to the caller, the model of the caller's screen and the local screen:
 // DisplayText, ClearScreen, NewLines and ClearToEol.
 #include <algorithm>
+#include <cstring>
 
 #include "codec/local_screen.h"
 #include "lintel/call/door_settings.h"
@@ -14,7 +15,40 @@
 
 namespace lintel {
 
+namespace {
+// Text from outside (a record, a drop file) may hold control bytes: none reaches a screen as a
+// control. (Through a pointer and a count, so the compiler does many bytes a step.)
+void BlankControls(char* bytes, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    bytes[i] = c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+  }
+}
+
+// Writes n (0 to 999, as a clamped row or column is) at to; the characters written.
+size_t WriteNumber(char* to, int n) {
+  if (n < 10) {
+    to[0] = static_cast<char>('0' + n);
+    return 1;
+  }
+  if (n < 100) {
+    to[0] = static_cast<char>('0' + n / 10);
+    to[1] = static_cast<char>('0' + n % 10);
+    return 2;
+  }
+  to[0] = static_cast<char>('0' + n / 100 % 10);
+  to[1] = static_cast<char>('0' + n / 10 % 10);
+  to[2] = static_cast<char>('0' + n % 10);
+  return 3;
+}
+}  // namespace
+
 void DoorOutput::DisplayText(const std::string& text, const TextOptions& o) {
+  // A text shown as it is needs no copy: its bytes are blanked where they are put out.
+  if (o.letter_case == LetterCase::AsIs) {
+    Trap(Module::Display, [&] { ShowText(text, o); });
+    return;
+  }
   // The copy the text is changed in is kept between texts; a text shown while another one is
   // (from a failure screen, say) gets a copy of its own.
   if (copy_in_use_) {
@@ -37,65 +71,94 @@ void DoorOutput::DisplayText(const std::string& text, const TextOptions& o) {
 
 void DoorOutput::DisplayText(std::string& text, const TextOptions& o) {
   Trap(Module::Display, [&] {
-    DoorCursor& cur = cursor();  // asked once: it lives behind the output's pointer
-    if (o.row != 0) cur.CursorRow = static_cast<int16_t>(o.row);
-    if (o.column != 0) cur.CursorColumn = static_cast<int16_t>(o.column);
     if (o.letter_case == LetterCase::Upper) text = Upper(text);
     if (o.letter_case == LetterCase::Lower) text = Lower(text);
-    // Text from outside (a record, a drop file) may hold control bytes: none reaches a screen
-    // as a control.
-    // (Through a pointer and a count: a store through text's own char& could change its size,
-    // which keeps the compiler from doing many bytes a step.)
-    char* const bytes = text.data();
-    const size_t length = text.size();
-    for (size_t i = 0; i < length; ++i) {
-      const unsigned char c = static_cast<unsigned char>(bytes[i]);
-      bytes[i] = c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
-    }
+    BlankControls(text.data(), text.size());
+    ShowText(text, o);
+  });
+}
 
-    // The translation and the bytes go into buffers kept between texts: nothing in here
-    // outputs another text while they are in use.
-    CodedText& t = coded_;
-    TranslateColourCodes(text, Number(o.fg), Number(o.bg), o.blink, o.colour_codes, o.literal_echo,
-                         s_.ColourEnabled, t);
-    cur.CursorRow = std::clamp<int16_t>(cur.CursorRow, 1, layout::kLastTextRow);
-    cur.CursorColumn = std::clamp<int16_t>(cur.CursorColumn, 1, layout::kColumns);
-    if (o.centre && t.plain.size() <= layout::kColumns) {
-      int spare = layout::kColumns - static_cast<int>(t.plain.size());
-      cur.CursorColumn = static_cast<int16_t>(spare > 1 ? spare / 2 : 1);
-    }
+void DoorOutput::ShowText(std::string_view text, const TextOptions& o) {
+  DoorCursor& cur = cursor();  // asked once: it lives behind the output's pointer
+  if (o.row != 0) cur.CursorRow = static_cast<int16_t>(o.row);
+  if (o.column != 0) cur.CursorColumn = static_cast<int16_t>(o.column);
 
-    // Taken now: the kept buffers serve the next text once this one has gone out.
-    const size_t shown = t.plain.size();
-    std::string& out = bytes_;
-    if (s_.AnsiEnabled) {
-      const std::string& body = s_.ColourEnabled ? t.coded : t.plain;
-      out.assign("\x1b[");
-      out += std::to_string(cur.CursorRow);
-      out += ';';
-      out += std::to_string(cur.CursorColumn);
-      out += 'f';
-      out += body;
-      out += "\x1b[0m";
-    } else {
-      out = t.plain;
-    }
-    out_->Show([&](platform::LocalScreen& sc) {
-      sc.Locate(cur.CursorRow, cur.CursorColumn);
-      sc.WriteConsole(out);
-    });
-    if (o.beep) out += '\a';
-    out_->Send(out);
+  // A text without colour-code characters translates to its base colour and itself (blanking
+  // makes no code character): its bytes go out in one pass, blanked where they are put.
+  const bool as_is = !o.colour_codes || FindColourCode(text) == std::string_view::npos;
+  // The translation and the bytes go into buffers kept between texts: nothing in here
+  // outputs another text while they are in use.
+  CodedText& t = coded_;
+  if (!as_is) {
+    blanked_.assign(text);
+    BlankControls(blanked_.data(), blanked_.size());
+    TranslateColourCodes(blanked_, Number(o.fg), Number(o.bg), o.blink, o.colour_codes,
+                         o.literal_echo, s_.ColourEnabled, t);
+  }
+  const size_t shown = as_is ? text.size() : t.plain.size();
+  cur.CursorRow = std::clamp<int16_t>(cur.CursorRow, 1, layout::kLastTextRow);
+  cur.CursorColumn = std::clamp<int16_t>(cur.CursorColumn, 1, layout::kColumns);
+  if (o.centre && shown <= layout::kColumns) {
+    int spare = layout::kColumns - static_cast<int>(shown);
+    cur.CursorColumn = static_cast<int16_t>(spare > 1 ? spare / 2 : 1);
+  }
 
-    cur.CursorColumn = static_cast<int16_t>(
-        std::min<size_t>(layout::kColumns, static_cast<size_t>(cur.CursorColumn) + shown));
-    if (o.new_line) NewLines(1);
-    sysop_.Colour(15, 0);
-    out_->caller_screen().Colour(15, 0);
-    ClearKeptBuffer(out);
+  // What goes before the text, put together in place: the position and, for a text as it
+  // is, the translation's base colour (and blink) when colours go out.
+  char head[16 + 2 * kColourSequenceSize];
+  size_t head_size = 0;
+  if (s_.AnsiEnabled) {
+    head[0] = '\x1b';
+    head[1] = '[';
+    head_size = 2 + WriteNumber(head + 2, cur.CursorRow);
+    head[head_size++] = ';';
+    head_size += WriteNumber(head + head_size, cur.CursorColumn);
+    head[head_size++] = 'f';
+    if (as_is && s_.ColourEnabled) {
+      const int fg = Number(o.fg);
+      char* const base = head + head_size;
+      WriteColourSequence(base, fg, Number(o.bg), true);
+      head_size += kColourSequenceSize;
+      if (o.blink) {
+        // As ApplyBlinkRule: a bright colour repeats the sequence with blink, a dim one blinks.
+        if (fg > 7) {
+          std::memcpy(base + kColourSequenceSize, base, kColourSequenceSize);
+          base[kColourSequenceSize + 2] = '5';
+          head_size += kColourSequenceSize;
+        } else {
+          base[2] = '5';
+        }
+      }
+    }
+  }
+  std::string& out = bytes_;
+  out.assign(head, head_size);
+  if (as_is) {
+    const size_t at = out.size();
+    out.append(text);
+    BlankControls(out.data() + at, text.size());
+  } else {
+    out += s_.AnsiEnabled && s_.ColourEnabled ? t.coded : t.plain;
+  }
+  if (s_.AnsiEnabled) out += "\x1b[0m";
+  out_->Show([&](platform::LocalScreen& sc) {
+    sc.Locate(cur.CursorRow, cur.CursorColumn);
+    sc.WriteConsole(out);
+  });
+  if (o.beep) out += '\a';
+  out_->Send(out);
+
+  cur.CursorColumn = static_cast<int16_t>(
+      std::min<size_t>(layout::kColumns, static_cast<size_t>(cur.CursorColumn) + shown));
+  if (o.new_line) NewLines(1);
+  sysop_.Colour(15, 0);
+  out_->caller_screen().Colour(15, 0);
+  ClearKeptBuffer(out);
+  if (!as_is) {
+    ClearKeptBuffer(blanked_);
     ClearKeptBuffer(t.coded);
     ClearKeptBuffer(t.plain);
-  });
+  }
 }
 
 void DoorOutput::ClearScreen(int16_t& background) {
