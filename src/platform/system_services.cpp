@@ -25,10 +25,18 @@ constexpr int64_t kSetToleranceMs = 40;
 int64_t Ms(const timespec& ts) { return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1'000'000; }
 }  // namespace
 
+const struct tm& SystemClock::LocalAt(time_t t) {
+  // The wait loop reads the time a dozen times a page. localtime_r reads the zone once in a
+  // process and never looks at TZ again, so a second's local time is the same every time.
+  if (t != local_second_) {
+    localtime_r(&t, &local_);
+    local_second_ = t;
+  }
+  return local_;
+}
+
 LocalTime SystemClock::Now() {
-  time_t t = time(nullptr);
-  struct tm tm {};
-  localtime_r(&t, &tm);
+  const struct tm& tm = LocalAt(time(nullptr));
   return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
@@ -36,8 +44,7 @@ WallReading SystemClock::ReadWall() {
   struct timespec ts {};
   clock_gettime(CLOCK_REALTIME, &ts);
   const int64_t monotonic = MonotonicMs();
-  struct tm tm {};
-  localtime_r(&ts.tv_sec, &tm);
+  const struct tm& tm = LocalAt(ts.tv_sec);
   return {tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec, static_cast<int>(ts.tv_nsec / 1'000'000),
           Ms(ts), monotonic};
 }
@@ -57,10 +64,16 @@ void SystemClock::SleepMs(int64_t ms) {
   }
 }
 
-void SystemClock::WaitReadable(std::span<const int> fds, int timeout_ms) {
-  std::vector<struct pollfd> p;
+std::vector<struct pollfd>& SystemClock::PollSet(std::span<const int> fds) {
+  // Kept between waits, as the last wait's set is: a wait allocates nothing.
+  polling_.clear();
   for (int fd : fds)
-    if (fd >= 0) p.push_back({fd, POLLIN, 0});
+    if (fd >= 0) polling_.push_back({fd, POLLIN, 0});
+  return polling_;
+}
+
+void SystemClock::WaitReadable(std::span<const int> fds, int timeout_ms) {
+  std::vector<struct pollfd>& p = PollSet(fds);
   PollGivingBack(p, p.size(), timeout_ms, false);
 }
 
@@ -92,11 +105,11 @@ int SystemClock::PollGivingBack(std::vector<struct pollfd>& p, size_t own, int t
   } else {
     n = poll(p.data(), p.size(), alarm_ends ? -1 : timeout_ms);
   }
-  last_wait_.assign(p.begin(), p.end());
   last_result_ = n;
   bool came = n < 0;  // a signal
   for (size_t i = 0; i < own && n > 0; ++i)
     if (p[i].revents != 0) came = true;
+  last_wait_.swap(p);
   if (came) {
     active_ = true;
     quiet_since_ms_ = -1;
@@ -155,13 +168,11 @@ bool SystemClock::WaitReadableOnWallClock(std::span<const int> fds, const WallRe
     WaitReadable(fds, static_cast<int>(std::clamp<int64_t>(left, 0, kNoWallAlarmWaitMs)));
     return false;
   }
-  std::vector<struct pollfd> p;
-  for (int fd : fds)
-    if (fd >= 0) p.push_back({fd, POLLIN, 0});
+  std::vector<struct pollfd>& p = PollSet(fds);
   p.push_back({alarm_.Fd(), POLLIN, 0});
   // No timeout of its own: the alarm is the timeout, and a clock set ends the wait.
   if (PollGivingBack(p, p.size() - 1, timeout_ms, true) <= 0) return false;
-  if ((p.back().revents & POLLIN) == 0) return false;
+  if ((last_wait_.back().revents & POLLIN) == 0) return false;
   const WallAlarm::Fired fired = alarm_.Take();
   return fired == WallAlarm::Fired::ClockSet || (fired == WallAlarm::Fired::Expired && at_change);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <poll.h>
+#include <time.h>
 
 #include <cstddef>
 #include <vector>
@@ -29,7 +30,12 @@ class SystemClock : public Clock {
   // a quiet spell has begun. Anything on the first `own` descriptors (or a signal) counts as
   // activity. With `alarm_ends` the last descriptor is an alarm at timeout_ms, and poll itself
   // has no timeout. poll's result.
+  // The set ends up in last_wait_ (and p holds the set before it).
   int PollGivingBack(std::vector<struct pollfd>& p, size_t own, int timeout_ms, bool alarm_ends);
+  // The descriptors of fds that are open, to poll for input.
+  std::vector<struct pollfd>& PollSet(std::span<const int> fds);
+  // The local time of second t.
+  const struct tm& LocalAt(time_t t);
   void GiveBack();
   // Whether the wall clock has moved unlike the monotonic one since `from`: it was set.
   bool SetSince(const WallReading& from);
@@ -40,7 +46,10 @@ class SystemClock : public Clock {
   WallAlarm alarm_;  // opened by the first wall-clock wait
   // The last wait's descriptors and what poll found on them; poll's result (< 0: cut short).
   std::vector<struct pollfd> last_wait_;
+  std::vector<struct pollfd> polling_;  // the set being waited on
   int last_result_ = -1;
+  time_t local_second_ = -1;  // the second local_ is the local time of
+  struct tm local_ {};
   OffsetChangeCache offset_changes_;
 };
 

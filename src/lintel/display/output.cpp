@@ -178,7 +178,8 @@ void DoorOutput::ClearScreen(int16_t& background) {
     out_->Show([&](platform::LocalScreen& sc) {
       sc.Locate(1, 1);
       if (s_.AnsiEnabled) {
-        sc.WriteConsole(clear + "\r\n");
+        sc.WriteConsole(clear);  // two writes: the two together would not fit a short string
+        sc.WriteConsole("\r\n");
       } else {
         sc.Colour(15, background);
         sc.ClearWindow();
