@@ -254,32 +254,50 @@ void LocalScreen::RunSequence(char final) {
   }
 }
 
+AttributeChange LocalScreen::GraphicRendition(int p) {
+  if (p <= 0) return {0x00, 0x07};
+  if (p == 1) return {0xFF, 0x08};
+  if (p == 22) return {0xF7, 0x00};
+  if (p == 5) return {0xFF, 0x80};
+  if (p == 25) return {0x7F, 0x00};
+  if (p >= 30 && p <= 37) return {0xF8, kAnsiToPc[p - 30]};
+  if (p == 39) return {0xF8, 0x07};
+  if (p >= 40 && p <= 47) return {0x8F, static_cast<uint8_t>(kAnsiToPc[p - 40] << 4)};
+  if (p == 49) return {0x8F, 0x00};
+  return {};
+}
+
 void LocalScreen::SelectGraphicRendition() {
   for (int k = 0; k < count_; ++k) {
     const int p = numbers_[static_cast<size_t>(k)];
-    if (p <= 0) {
-      attr_ = 0x07;
-    } else if (p == 1) {
-      attr_ |= 0x08;
-    } else if (p == 22) {
-      attr_ &= static_cast<uint8_t>(~0x08);
-    } else if (p == 5) {
-      attr_ |= 0x80;
-    } else if (p == 25) {
-      attr_ &= 0x7F;
-    } else if (p == 7) {
+    if (p == 7) {
       uint8_t fg = attr_ & 0x07, bg = (attr_ >> 4) & 0x07;
       attr_ = static_cast<uint8_t>((attr_ & 0x88) | (fg << 4) | bg);
-    } else if (p >= 30 && p <= 37) {
-      attr_ = static_cast<uint8_t>((attr_ & 0xF8) | kAnsiToPc[p - 30]);
-    } else if (p == 39) {
-      attr_ = static_cast<uint8_t>((attr_ & 0xF8) | 7);
-    } else if (p >= 40 && p <= 47) {
-      attr_ = static_cast<uint8_t>((attr_ & 0x8F) | (kAnsiToPc[p - 40] << 4));
-    } else if (p == 49) {
-      attr_ &= 0x8F;
+    } else {
+      attr_ = GraphicRendition(p)(attr_);
     }
   }
+}
+
+void LocalScreen::WriteText(std::string_view bytes, int row, int column,
+                            std::span<const GlyphRun> runs) {
+  // Within a split sequence the bytes would end it first: that is the parser's to do.
+  if (parse_ != Parse::Text) {
+    WriteConsole(bytes);
+    return;
+  }
+  if (tap_) tap_(bytes);
+  // As the position sequence: a parameter left out or 0 is 1, the row stays in the window.
+  row_ = std::clamp(row > 0 ? row : 1, top_, bottom_);
+  column_ = std::clamp(column > 0 ? column : 1, 1, kColumns);
+  for (const GlyphRun& run : runs) {
+    wrap_pending_ = false;  // every sequence ends a pending wrap
+    attr_ = run.colour(attr_);
+    Glyphs(run.glyphs);
+  }
+  wrap_pending_ = false;  // the reset
+  attr_ = 0x07;
+  Touch();
 }
 
 void LocalScreen::Locate(int row, int column) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,24 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// What colour sequences that only set and clear bits (all but reverse video) do to a cell
+// attribute: keep some bits, set others. Two in a row are one such change.
+struct AttributeChange {
+  uint8_t keep = 0xFF;
+  uint8_t set = 0x00;
+  uint8_t operator()(uint8_t attr) const { return static_cast<uint8_t>((attr & keep) | set); }
+  AttributeChange Then(AttributeChange next) const {
+    return {static_cast<uint8_t>(keep & next.keep),
+            static_cast<uint8_t>((set & next.keep) | next.set)};
+  }
+};
+
+// Glyphs (no byte the console device acts on) that go out after colour sequences doing colour.
+struct GlyphRun {
+  AttributeChange colour;
+  std::string_view glyphs;
+};
+
 class LocalScreen {
  public:
   static constexpr int kRows = 25;
@@ -25,6 +44,13 @@ class LocalScreen {
 
   // The console device: bytes interpreted as DOS with an ANSI driver would.
   void WriteConsole(std::string_view bytes);
+  // What one colour parameter of ESC[...m does; no change for reverse video (7), which swaps
+  // rather than sets, and for the parameters the console ignores.
+  static AttributeChange GraphicRendition(int parameter);
+  // WriteConsole(bytes) for bytes a writer built as ESC[row;columnf, then each run's colour
+  // sequences and glyphs, then ESC[0m: the same cells, cursor, attribute and tap, without
+  // interpreting the bytes.
+  void WriteText(std::string_view bytes, int row, int column, std::span<const GlyphRun> runs);
 
   // Direct operations, as BASIC's LOCATE, COLOR and PRINT: no interpretation of the bytes.
   void Locate(int row, int column);
@@ -43,6 +69,10 @@ class LocalScreen {
 
   int CursorRow() const { return row_; }
   int CursorColumn() const { return column_; }
+  // The last column was written and the next glyph goes to the next row.
+  bool WrapPending() const { return wrap_pending_; }
+  // The console device is within an escape sequence split across writes.
+  bool InSequence() const { return parse_ != Parse::Text; }
   bool CursorVisible() const { return cursor_visible_; }
   void ShowCursor(bool visible);
   uint8_t Attribute() const { return attr_; }

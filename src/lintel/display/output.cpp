@@ -41,6 +41,15 @@ size_t WriteNumber(char* to, int n) {
   to[2] = static_cast<char>('0' + n % 10);
   return 3;
 }
+
+// What a colour sequence as WriteColourSequence puts it, ESC "[a;3f;4bm", does to the screen's
+// attribute: its three parameters, read where they stand.
+platform::AttributeChange SequenceColour(const char* s) {
+  using platform::LocalScreen;
+  return LocalScreen::GraphicRendition(s[2] - '0')
+      .Then(LocalScreen::GraphicRendition(30 + s[5] - '0'))
+      .Then(LocalScreen::GraphicRendition(40 + s[8] - '0'));
+}
 }  // namespace
 
 void DoorOutput::DisplayText(const std::string& text, const TextOptions& o) {
@@ -107,6 +116,7 @@ void DoorOutput::ShowText(std::string_view text, const TextOptions& o) {
   // is, the translation's base colour (and blink) when colours go out.
   char head[16 + 2 * kColourSequenceSize];
   size_t head_size = 0;
+  platform::AttributeChange colour;  // what the base colour's sequences do: none without colour
   if (s_.AnsiEnabled) {
     head[0] = '\x1b';
     head[1] = '[';
@@ -129,6 +139,9 @@ void DoorOutput::ShowText(std::string_view text, const TextOptions& o) {
           base[2] = '5';
         }
       }
+      colour = SequenceColour(base);
+      if (head + head_size > base + kColourSequenceSize)
+        colour = colour.Then(SequenceColour(base + kColourSequenceSize));
     }
   }
   std::string& out = bytes_;
@@ -141,9 +154,17 @@ void DoorOutput::ShowText(std::string_view text, const TextOptions& o) {
     out += s_.AnsiEnabled && s_.ColourEnabled ? t.coded : t.plain;
   }
   if (s_.AnsiEnabled) out += "\x1b[0m";
+  // A text as it is, with ANSI, is a position, its base colour, its glyphs and a reset: the
+  // screens are told that one run rather than given the bytes to interpret.
+  const bool one_run = as_is && s_.AnsiEnabled;
+  const platform::GlyphRun run{colour, std::string_view(out).substr(head_size, text.size())};
   out_->Show([&](platform::LocalScreen& sc) {
     sc.Locate(cur.CursorRow, cur.CursorColumn);
-    sc.WriteConsole(out);
+    if (one_run) {
+      sc.WriteText(out, cur.CursorRow, cur.CursorColumn, {&run, 1});
+    } else {
+      sc.WriteConsole(out);
+    }
   });
   if (o.beep) out += '\a';
   out_->Send(out);
