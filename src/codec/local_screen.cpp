@@ -254,19 +254,6 @@ void LocalScreen::RunSequence(char final) {
   }
 }
 
-AttributeChange LocalScreen::GraphicRendition(int p) {
-  if (p <= 0) return {0x00, 0x07};
-  if (p == 1) return {0xFF, 0x08};
-  if (p == 22) return {0xF7, 0x00};
-  if (p == 5) return {0xFF, 0x80};
-  if (p == 25) return {0x7F, 0x00};
-  if (p >= 30 && p <= 37) return {0xF8, kAnsiToPc[p - 30]};
-  if (p == 39) return {0xF8, 0x07};
-  if (p >= 40 && p <= 47) return {0x8F, static_cast<uint8_t>(kAnsiToPc[p - 40] << 4)};
-  if (p == 49) return {0x8F, 0x00};
-  return {};
-}
-
 void LocalScreen::SelectGraphicRendition() {
   for (int k = 0; k < count_; ++k) {
     const int p = numbers_[static_cast<size_t>(k)];

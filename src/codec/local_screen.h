@@ -45,8 +45,21 @@ class LocalScreen {
   // The console device: bytes interpreted as DOS with an ANSI driver would.
   void WriteConsole(std::string_view bytes);
   // What one colour parameter of ESC[...m does; no change for reverse video (7), which swaps
-  // rather than sets, and for the parameters the console ignores.
-  static AttributeChange GraphicRendition(int parameter);
+  // rather than sets, and for the parameters the console ignores. (Here, so that a writer
+  // telling the colour of its own sequences has it inline.)
+  static constexpr AttributeChange GraphicRendition(int p) {
+    constexpr uint8_t kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // ANSI 0-7 in the PC order
+    if (p <= 0) return {0x00, 0x07};
+    if (p == 1) return {0xFF, 0x08};
+    if (p == 22) return {0xF7, 0x00};
+    if (p == 5) return {0xFF, 0x80};
+    if (p == 25) return {0x7F, 0x00};
+    if (p >= 30 && p <= 37) return {0xF8, kAnsiToPc[p - 30]};
+    if (p == 39) return {0xF8, 0x07};
+    if (p >= 40 && p <= 47) return {0x8F, static_cast<uint8_t>(kAnsiToPc[p - 40] << 4)};
+    if (p == 49) return {0x8F, 0x00};
+    return {};
+  }
   // WriteConsole(bytes) for bytes a writer built as ESC[row;columnf, then each run's colour
   // sequences and glyphs, then ESC[0m: the same cells, cursor, attribute and tap, without
   // interpreting the bytes.

@@ -1,6 +1,7 @@
 // Colour-coded output to the caller, the model of the caller's screen and the local screen:
 // DisplayText, ClearScreen, NewLines and ClearToEol.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "codec/local_screen.h"
@@ -43,12 +44,18 @@ size_t WriteNumber(char* to, int n) {
 }
 
 // What a colour sequence as WriteColourSequence puts it, ESC "[a;3f;4bm", does to the screen's
-// attribute: its three parameters, read where they stand.
+// attribute: its three parameters, read where they stand, each looked up by its digit.
+template <int kBase>
+constexpr std::array<platform::AttributeChange, 10> kRendition = [] {
+  std::array<platform::AttributeChange, 10> table{};
+  for (int d = 0; d < 10; ++d)
+    table[static_cast<size_t>(d)] = platform::LocalScreen::GraphicRendition(kBase + d);
+  return table;
+}();
+
 platform::AttributeChange SequenceColour(const char* s) {
-  using platform::LocalScreen;
-  return LocalScreen::GraphicRendition(s[2] - '0')
-      .Then(LocalScreen::GraphicRendition(30 + s[5] - '0'))
-      .Then(LocalScreen::GraphicRendition(40 + s[8] - '0'));
+  auto digit = [&](int at) { return static_cast<size_t>(s[at] - '0') % 10; };
+  return kRendition<0>[digit(2)].Then(kRendition<30>[digit(5)]).Then(kRendition<40>[digit(8)]);
 }
 }  // namespace
 
