@@ -148,6 +148,18 @@ size_t LocalScreen::WholeSequence(std::string_view bytes, size_t at) {
   return 0;
 }
 
+void LocalScreen::NewLine() {
+  static constexpr std::string_view kCrLf = "\r\n";
+  if (parse_ != Parse::Text) {
+    WriteConsole(kCrLf);
+    return;
+  }
+  if (tap_) tap_(kCrLf);
+  column_ = 1;
+  LineFeed();  // which ends a pending wrap, as the CR does
+  Touch();
+}
+
 void LocalScreen::Control(uint8_t ch) {
   switch (ch) {
     case 7:

@@ -64,6 +64,8 @@ class LocalScreen {
   // sequences and glyphs, then ESC[0m: the same cells, cursor, attribute and tap, without
   // interpreting the bytes.
   void WriteText(std::string_view bytes, int row, int column, std::span<const GlyphRun> runs);
+  // WriteConsole("\r\n") without interpreting it.
+  void NewLine();
 
   // Direct operations, as BASIC's LOCATE, COLOR and PRINT: no interpretation of the bytes.
   void Locate(int row, int column);

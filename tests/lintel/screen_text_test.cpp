@@ -125,4 +125,33 @@ TEST(ScreenText, EveryTextLeavesTheScreensAsItsBytesWould) {
   }
 }
 
+// A new line is CR LF to the console device: at a wrap pending, at the window's bottom (which
+// scrolls) and within a split sequence.
+TEST(ScreenText, ANewLineLeavesTheScreensAsCrLfWould) {
+  const std::string E = "\x1b";
+  DoorHarness h;
+  h.ConnectCaller();
+  LocalScreen& caller = h.door.output().line().caller_screen();
+  for (const std::string& start :
+       {std::string(), E + "[5;80fX", E + "[22;10f" + E + "[44mX", E + "[23;80fX", E + "[1;31"}) {
+    SCOPED_TRACE(start);
+    caller = LocalScreen();
+    caller.WriteConsole(start);
+    h.screen = caller;
+    LocalScreen want = caller;
+    std::string tapped;
+    caller.SetConsoleTap([&](std::string_view b) { tapped += b; });
+    h.door.output().NewLines(2);
+    caller.SetConsoleTap(nullptr);
+    want.WriteConsole("\r\n");
+    want.WriteConsole("\r\n");
+    EXPECT_EQ(tapped, "\r\n\r\n");
+    EXPECT_EQ(Difference(caller, want), "");
+    EXPECT_EQ(Difference(h.screen, want), "");
+    caller.WriteConsole("0;1H*");
+    want.WriteConsole("0;1H*");
+    EXPECT_EQ(Difference(caller, want), "");
+  }
+}
+
 }  // namespace

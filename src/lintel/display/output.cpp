@@ -223,7 +223,7 @@ void DoorOutput::NewLines(int16_t count) {
     DoorCursor& cur = cursor();
     for (int i = 0; i < count; ++i) {
       out_->Send(settings_.LineEnd);
-      out_->Write("\r\n");
+      out_->Show([](platform::LocalScreen& sc) { sc.NewLine(); });
       ++cur.CursorRow;
       if (cur.CursorRow > layout::kLastTextRow) {
         cur.CursorRow = layout::kLastTextRow;
