@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lintel/display/colour_codes.h"
 #include "lintel/display/door_cursor.h"
@@ -17,6 +18,7 @@
 
 namespace platform {
 class LocalScreen;
+struct GlyphRun;
 }  // namespace platform
 
 namespace lintel {
@@ -103,6 +105,7 @@ class DoorOutput {
   CodedText coded_;
   std::string blanked_;
   std::string bytes_;
+  std::vector<platform::GlyphRun> runs_;  // a translated text's glyphs, in their colours
   // The copy a const text is shown from, and whether a text is being shown from it.
   std::string copy_;
   bool copy_in_use_ = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "codec/local_screen.h"
 #include "lintel/call/door_settings.h"
@@ -56,6 +58,34 @@ constexpr std::array<platform::AttributeChange, 10> kRendition = [] {
 platform::AttributeChange SequenceColour(const char* s) {
   auto digit = [&](int at) { return static_cast<size_t>(s[at] - '0') % 10; };
   return kRendition<0>[digit(2)].Then(kRendition<30>[digit(5)]).Then(kRendition<40>[digit(8)]);
+}
+
+// The runs of a translation's coded bytes: each run's glyphs after the colour sequences before
+// them. The translation puts in ESC only as its own ten-byte colour sequences and resets; for
+// anything else, false, and the console device reads the bytes.
+bool CodedRuns(std::string_view coded, std::vector<platform::GlyphRun>& runs) {
+  runs.clear();
+  auto is_digit = [&](size_t at) { return coded[at] >= '0' && coded[at] <= '9'; };
+  platform::AttributeChange colour;
+  for (size_t i = 0; i < coded.size();) {
+    if (coded[i] != '\x1b') {
+      const size_t end = std::min(coded.find('\x1b', i), coded.size());
+      runs.push_back({colour, coded.substr(i, end - i)});
+      colour = {};
+      i = end;
+    } else if (coded.compare(i, 4, "\x1b[0m") == 0) {
+      colour = colour.Then(kRendition<0>[0]);
+      i += 4;
+    } else if (i + kColourSequenceSize <= coded.size() && coded[i + 1] == '[' && is_digit(i + 2) &&
+               coded.compare(i + 3, 2, ";3") == 0 && is_digit(i + 5) &&
+               coded.compare(i + 6, 2, ";4") == 0 && is_digit(i + 8) && coded[i + 9] == 'm') {
+      colour = colour.Then(SequenceColour(coded.data() + i));
+      i += kColourSequenceSize;
+    } else {
+      return false;
+    }
+  }
+  return true;  // sequences after the last glyphs are undone by the reset that follows them
 }
 }  // namespace
 
@@ -161,14 +191,23 @@ void DoorOutput::ShowText(std::string_view text, const TextOptions& o) {
     out += s_.AnsiEnabled && s_.ColourEnabled ? t.coded : t.plain;
   }
   if (s_.AnsiEnabled) out += "\x1b[0m";
-  // A text as it is, with ANSI, is a position, its base colour, its glyphs and a reset: the
-  // screens are told that one run rather than given the bytes to interpret.
-  const bool one_run = as_is && s_.AnsiEnabled;
-  const platform::GlyphRun run{colour, std::string_view(out).substr(head_size, text.size())};
+  // With ANSI the bytes are a position, runs of glyphs each after its colour sequences, and a
+  // reset: the screens are told the runs rather than given the bytes to interpret. A text as it
+  // is, or without colour, is one run in the base colour (none without colour).
+  const platform::GlyphRun run{colour, std::string_view(out).substr(head_size, shown)};
+  std::span<const platform::GlyphRun> runs;
+  bool known = false;
+  if (s_.AnsiEnabled && (as_is || !s_.ColourEnabled)) {
+    runs = {&run, 1};
+    known = true;
+  } else if (s_.AnsiEnabled && CodedRuns(t.coded, runs_)) {
+    runs = runs_;
+    known = true;
+  }
   out_->Show([&](platform::LocalScreen& sc) {
     sc.Locate(cur.CursorRow, cur.CursorColumn);
-    if (one_run) {
-      sc.WriteText(out, cur.CursorRow, cur.CursorColumn, {&run, 1});
+    if (known) {
+      sc.WriteText(out, cur.CursorRow, cur.CursorColumn, runs);
     } else {
       sc.WriteConsole(out);
     }
@@ -186,6 +225,7 @@ void DoorOutput::ShowText(std::string_view text, const TextOptions& o) {
     ClearKeptBuffer(blanked_);
     ClearKeptBuffer(t.coded);
     ClearKeptBuffer(t.plain);
+    runs_.clear();
   }
 }
 
