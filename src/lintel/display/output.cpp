@@ -46,17 +46,18 @@ size_t WriteNumber(char* to, int n) {
 }
 
 // What a colour sequence as WriteColourSequence puts it, ESC "[a;3f;4bm", does to the screen's
-// attribute: its three parameters, read where they stand, each looked up by its digit.
+// attribute: its three parameters, read where they stand, each looked up by its digit (a digit
+// character's low four bits are its value).
 template <int kBase>
-constexpr std::array<platform::AttributeChange, 10> kRendition = [] {
-  std::array<platform::AttributeChange, 10> table{};
+constexpr std::array<platform::AttributeChange, 16> kRendition = [] {
+  std::array<platform::AttributeChange, 16> table{};
   for (int d = 0; d < 10; ++d)
     table[static_cast<size_t>(d)] = platform::LocalScreen::GraphicRendition(kBase + d);
   return table;
 }();
 
 platform::AttributeChange SequenceColour(const char* s) {
-  auto digit = [&](int at) { return static_cast<size_t>(s[at] - '0') % 10; };
+  auto digit = [&](int at) { return static_cast<size_t>(static_cast<uint8_t>(s[at]) & 15u); };
   return kRendition<0>[digit(2)].Then(kRendition<30>[digit(5)]).Then(kRendition<40>[digit(8)]);
 }
 
