@@ -299,18 +299,6 @@ void LocalScreen::WriteText(std::string_view bytes, int row, int column,
   Touch();
 }
 
-void LocalScreen::Locate(int row, int column) {
-  row_ = std::clamp(row, 1, kRows);
-  column_ = std::clamp(column, 1, kColumns);
-  wrap_pending_ = false;
-  Touch();
-}
-
-void LocalScreen::Colour(int foreground, int background) {
-  const int blink = (foreground & 16) ? 0x80 : 0x00;
-  attr_ = static_cast<uint8_t>(blink | ((background & 7) << 4) | (foreground & 15));
-}
-
 void LocalScreen::Print(std::string_view text) {
   for (char c : text) {
     if (column_ > kColumns) break;

@@ -2,6 +2,7 @@
 // written through the console device (with its ANSI interpreter) or directly.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -68,9 +69,18 @@ class LocalScreen {
   void NewLine();
 
   // Direct operations, as BASIC's LOCATE, COLOR and PRINT: no interpretation of the bytes.
-  void Locate(int row, int column);
+  // (Inline: every text of the door places the cursor and leaves its colour.)
+  void Locate(int row, int column) {
+    row_ = std::clamp(row, 1, kRows);
+    column_ = std::clamp(column, 1, kColumns);
+    wrap_pending_ = false;
+    Touch();
+  }
   // Foreground 0-31 (16-31 blink), background 0-7 and above (taken modulo 8).
-  void Colour(int foreground, int background);
+  void Colour(int foreground, int background) {
+    const int blink = (foreground & 16) ? 0x80 : 0x00;
+    attr_ = static_cast<uint8_t>(blink | ((background & 7) << 4) | (foreground & 15));
+  }
   void Print(std::string_view text);
   void PutCell(int row, int column, uint8_t ch, uint8_t attr);
   const Cell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
