@@ -78,6 +78,7 @@ bool CodedRuns(std::string_view coded, std::vector<platform::GlyphRun>& runs) {
       colour = colour.Then(kRendition<0>[0]);
       i += 4;
     } else if (i + kColourSequenceSize <= coded.size() && coded[i + 1] == '[' && is_digit(i + 2) &&
+               coded[i + 2] != '7' &&  // reverse video swaps: the console device does that
                coded.compare(i + 3, 2, ";3") == 0 && is_digit(i + 5) &&
                coded.compare(i + 6, 2, ";4") == 0 && is_digit(i + 8) && coded[i + 9] == 'm') {
       colour = colour.Then(SequenceColour(coded.data() + i));
