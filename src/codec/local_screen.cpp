@@ -8,9 +8,6 @@
 namespace platform {
 
 namespace {
-// ANSI colour numbers 0-7 in the PC palette's order.
-constexpr uint8_t kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // The bytes the console device acts on rather than shows: BEL, BS, TAB, LF, CR and ESC.
 constexpr bool IsConsoleControl(uint8_t b) {
   return b < 32 && ((1u << b) & (1u << 7 | 1u << 8 | 1u << 9 | 1u << 10 | 1u << 13 | 1u << 27));
