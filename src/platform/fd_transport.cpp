@@ -37,8 +37,13 @@ FdTransport::FdTransport(int in, int out, bool owned, bool serial, SendLimits li
     : in_(in), out_(out), owned_(owned), serial_(serial), limits_(limits) {
   // Writes must never block: a caller who stops reading is a lost carrier after the deadline,
   // not a node frozen for ever. The flag is shared with the BBS, so it is put back.
+  // Both flags are read before either is changed: in and out may be two descriptors of one
+  // open file (a BBS's dup2 of its socket), whose flags are one.
   out_flags_ = fcntl(out_, F_GETFL);
-  if (out_flags_ >= 0 && !(out_flags_ & O_NONBLOCK)) fcntl(out_, F_SETFL, out_flags_ | O_NONBLOCK);
+  if (in_ != out_) in_flags_ = fcntl(in_, F_GETFL);
+  const bool out_nonblocking =
+      out_flags_ >= 0 &&
+      ((out_flags_ & O_NONBLOCK) || fcntl(out_, F_SETFL, out_flags_ | O_NONBLOCK) == 0);
   // A BBS that hands the caller over on a pty may leave it in line mode, where the caller's
   // keys would wait for Enter and be echoed by the kernel: the door wants every byte as it
   // comes, and puts the line back as it found it.
@@ -55,9 +60,8 @@ FdTransport::FdTransport(int in, int out, bool owned, bool serial, SendLimits li
   if (isatty(in_) && !restore_) {
     in_reads_nonblocking_ = false;
   } else if (in_ == out_) {
-    in_reads_nonblocking_ = out_flags_ >= 0;
+    in_reads_nonblocking_ = out_nonblocking;
   } else {
-    in_flags_ = fcntl(in_, F_GETFL);
     in_reads_nonblocking_ = in_flags_ >= 0 && ((in_flags_ & O_NONBLOCK) ||
                                                fcntl(in_, F_SETFL, in_flags_ | O_NONBLOCK) == 0);
   }
@@ -66,8 +70,8 @@ FdTransport::FdTransport(int in, int out, bool owned, bool serial, SendLimits li
 FdTransport::~FdTransport() {
   // A line that is gone may never drain: put the modes back without waiting for it.
   if (restore_) tcsetattr(in_, lost_ ? TCSANOW : TCSADRAIN, &saved_);
-  if (out_flags_ >= 0) fcntl(out_, F_SETFL, out_flags_);
   if (in_flags_ >= 0) fcntl(in_, F_SETFL, in_flags_);
+  if (out_flags_ >= 0) fcntl(out_, F_SETFL, out_flags_);
   if (owned_) close(in_);
 }
 

@@ -87,6 +87,21 @@ TEST(FdTransport, PipesAreReadWithoutBlockingAndLookedAtAgainAfterAWait) {
   for (int fd : {in[0], out[0], out[1]}) close(fd);
 }
 
+// A BBS that dup2()s its socket to standard input and output hands over two descriptors of one
+// open file: its flags are one, and they are put back as they were.
+TEST(FdTransport, TwoDescriptorsOfOneSocketGetTheirFlagsBack) {
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  const int in = dup(pair[0]), out = dup(pair[0]);
+  {
+    platform::FdTransport line(in, out, false, false);
+    EXPECT_EQ(line.ReadByte(), -1);  // a blocking read would never come back
+    EXPECT_TRUE(line.Send("ok"));
+  }
+  EXPECT_EQ(fcntl(in, F_GETFL) & O_NONBLOCK, 0) << "the BBS's flags are put back";
+  for (int fd : {in, out, pair[0], pair[1]}) close(fd);
+}
+
 // A caller who stops reading: the send waits for the deadline, then the line is gone and
 // nothing more is even tried.
 TEST(FdTransport, AStalledLineIsLostAtTheDeadlineOrWhenTheWatchGivesUp) {
