@@ -134,7 +134,8 @@ TEST(SerialPort, BytesWaitingCountsWhatTheCarrierTestRead) {
   for (int i = 0; i < 20; ++i) {
     EXPECT_FALSE(port.CarrierLost());
     ASSERT_EQ(write(pair[1], "k", 1), 1);
-    port.Waited();  // the reply ends the probe's wait
+    port.Waited();                     // the reply ends the probe's wait
+    EXPECT_FALSE(port.CarrierLost());  // and the carrier test reads it
     EXPECT_TRUE(port.BytesWaiting()) << i;
     EXPECT_EQ(port.ReadByte(), 'k');
   }
