@@ -14,22 +14,12 @@
 
 namespace bench {
 
-struct FakeDoor {
-  fakes::FakeClock clock;
-  platform::LocalScreen screen;
-  fakes::NullPresenter presenter;
-  fakes::FakeKeyboard keyboard{clock};
-  fakes::FakeTransportFactory transports{clock};
-  fakes::FakeShell shell{clock};
-  fakes::FakeEnvironment env;
-  fakes::FakeMachine machine;
+struct FakeDoor : fakes::FakeServices {
   platform::RealFileSystem files;
   platform::Platform platform;
   lintel::Door door;
   FakeDoor(const std::filesystem::path& dir, std::vector<std::string> args)
-      : platform{clock, screen,  presenter, keyboard, transports, shell,
-                 env,   machine, files,     dir,      nullptr},
-        door(platform, std::move(args)) {}
+      : platform(On(files, dir)), door(platform, std::move(args)) {}
 };
 
 }  // namespace bench

@@ -82,9 +82,7 @@ std::vector<std::string> Arguments(const std::string& command_line) {
 }  // namespace
 
 DoorHarness::DoorHarness(const std::string& command_line)
-    : platform{clock, screen,  presenter, keyboard,   transports, shell,
-               env,   machine, files,     dir.path(), nullptr,    &reporter},
-      door(platform, Arguments(command_line)) {
+    : platform(On(files, dir.path())), door(platform, Arguments(command_line)) {
   // The BBS's end: readable once the test's parent_gone says the BBS has gone.
   platform.parent_gone_fd = kParentGoneFd;
   clock.ReadableWhen(kParentGoneFd,

@@ -36,7 +36,7 @@ std::string ReadFile(const std::filesystem::path& path);
 // clock's waits see it).
 constexpr int kParentGoneFd = 1 << 20;
 
-struct DoorHarness {
+struct DoorHarness : FakeServices {
   // The command line as one text, split at blanks into the program's arguments.
   explicit DoorHarness(const std::string& command_line = "DOOR.CFG");
 
@@ -57,15 +57,6 @@ struct DoorHarness {
   std::string Read(const std::string& name) const { return ReadFile(Path(name)); }
   std::string Row(int row) const { return screen.RowText(row); }
 
-  FakeClock clock;
-  platform::LocalScreen screen;
-  NullPresenter presenter;
-  FakeKeyboard keyboard{clock};
-  FakeTransportFactory transports{clock};
-  FakeShell shell{clock};
-  FakeEnvironment env;
-  FakeMachine machine;
-  RecordingReporter reporter;
   RecordingFileSystem files;
   TempDir dir;
   platform::Platform platform;

@@ -114,22 +114,13 @@ Result RunScripted(const Script& script, const DoorInfo& info,
   DoorFolder folder;
   for (const auto& [name, bytes] : script.files) Write(InFolder(folder.path(), name), bytes);
 
-  fakes::FakeClock clock;
-  platform::LocalScreen screen;
-  fakes::NullPresenter presenter;
-  fakes::FakeKeyboard keyboard{clock};
-  fakes::FakeTransportFactory transports{clock};
-  fakes::FakeShell shell{clock};
-  fakes::FakeEnvironment env;
-  fakes::FakeMachine machine;
-  fakes::RecordingReporter reporter;
+  fakes::FakeServices fake;
   platform::RealFileSystem files;
-  ScriptCaller(script, transports.line());
-  ScriptSysop(script, keyboard);
-  env.vars = script.environment;
+  ScriptCaller(script, fake.transports.line());
+  ScriptSysop(script, fake.keyboard);
+  fake.env.vars = script.environment;
 
-  platform::Platform p{clock, screen,  presenter, keyboard,      transports, shell,
-                       env,   machine, files,     folder.path(), nullptr,    &reporter};
+  platform::Platform p = fake.On(files, folder.path());
   if (!script.other_nodes.empty()) {
     p.ask_nodes = [&script](const fs::path&, int) {
       std::vector<pm::NodeReply> replies;
@@ -145,11 +136,11 @@ Result RunScripted(const Script& script, const DoorInfo& info,
   } catch (const fakes::Stalled&) {
     result.stalled = true;
   }
-  result.sent = transports.line().sent;
+  result.sent = fake.transports.line().sent;
   for (int row = 1; row <= platform::LocalScreen::kRows; ++row)
-    result.screen.push_back(screen.RowText(row));
-  result.standard_error = reporter.problems;
-  result.ended_at_ms = clock.ms();
+    result.screen.push_back(fake.screen.RowText(row));
+  result.standard_error = fake.reporter.problems;
+  result.ended_at_ms = fake.clock.ms();
   CollectFiles(folder.path(), result);
   return result;
 }

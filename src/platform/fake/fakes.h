@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -307,6 +308,25 @@ class NullPresenter : public platform::ScreenPresenter {
   bool Shows() const override { return shows; }
   int presents = 0;
   bool shows = true;  // false: a door with no sysop's terminal
+};
+
+// Every platform service on fakes but the file system, which a door on them takes as it is
+// (the real one, or one that records): what scripted calls, tests and benchmarks run a door on.
+struct FakeServices {
+  FakeClock clock;
+  platform::LocalScreen screen;
+  NullPresenter presenter;
+  FakeKeyboard keyboard{clock};
+  FakeTransportFactory transports{clock};
+  FakeShell shell{clock};
+  FakeEnvironment env;
+  FakeMachine machine;
+  RecordingReporter reporter;
+  // The services, with files, for a door working in dir.
+  platform::Platform On(platform::FileSystem& files, const std::filesystem::path& dir) {
+    return {clock, screen,  presenter, keyboard, transports, shell,
+            env,   machine, files,     dir,      nullptr,    &reporter};
+  }
 };
 
 }  // namespace fakes
