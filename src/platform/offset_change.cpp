@@ -5,6 +5,10 @@
 
 namespace platform {
 
+namespace {
+constexpr time_t kDay = 86400;
+}  // namespace
+
 LocalOffset ZoneOffsetAt(time_t t) {
   struct tm tm {};
   localtime_r(&t, &tm);
@@ -13,7 +17,6 @@ LocalOffset ZoneOffsetAt(time_t t) {
 
 std::optional<time_t> NextOffsetChange(time_t from, time_t until,
                                        const std::function<LocalOffset(time_t)>& offset_at) {
-  constexpr time_t kDay = 86400;
   const LocalOffset at_start = offset_at(from);
   for (time_t lo = from; lo < until;) {
     time_t hi = std::min(until, lo + kDay);
@@ -32,7 +35,6 @@ std::optional<time_t> NextOffsetChange(time_t from, time_t until,
 
 std::optional<time_t> OffsetChangeCache::Next(time_t from, time_t until,
                                               const std::function<LocalOffset(time_t)>& offset_at) {
-  constexpr time_t kDay = 86400;
   if (known_ && from >= same_from_ && until <= same_until_) return std::nullopt;
   const time_t ahead = std::max(until, from + kDay);
   const std::optional<time_t> change = NextOffsetChange(from, ahead, offset_at);

@@ -2,13 +2,10 @@
 // shown, the descriptors of the waits and the keys it gives.
 #include "lintel/door/monitor_link.h"
 
+#include "lintel/call/time_account.h"
 #include "lintel/display/screen_layout.h"
 
 namespace lintel {
-
-namespace {
-constexpr int32_t kSecondsPerDay = 24 * 60 * 60;
-}  // namespace
 
 std::optional<std::string> MonitorLink::Open(const Opener& open, int node) {
   if (!open) return std::nullopt;
@@ -26,7 +23,7 @@ platform::monitor::Status MonitorLink::CurrentStatus() const {
   status.minutes_on = s_.MinutesUsed;
   status.activity = activity_;
   int32_t idle = time_.SecondsSinceMidnight() - time_.LastKeyTime();
-  if (idle < 0) idle += kSecondsPerDay;  // the last key was before midnight
+  if (idle < 0) idle += TimeAccount::kSecondsPerDay;  // the last key was before midnight
   status.idle_seconds = static_cast<uint32_t>(idle);
   return status;
 }
