@@ -272,6 +272,16 @@ TEST_F(PageTwo, TheSourceTakesTheBlankRowsAfterThePreventionLines) {
   EXPECT_EQ(PreventionRows(full)[7], blank);
   std::filesystem::remove(h.Path("curalex.ref"));
   EXPECT_EQ(PreventionRows(r)[3], blank);
+
+  // A file named in other letters is found, and found again while it stays; one spelt exactly
+  // that comes later is the one read.
+  h.Write("CURALEX.REF",
+          SourceIndex::Format({{"FLU", curalex::RecordChecksum(r), "2026-01-10", "NHS: FLU"}}));
+  EXPECT_EQ(PreventionRows(r)[4], "NHS: FLU");
+  EXPECT_EQ(PreventionRows(r)[4], "NHS: FLU");
+  h.Write("curalex.ref",
+          SourceIndex::Format({{"FLU", curalex::RecordChecksum(r), "2026-01-10", "WHO: FLU"}}));
+  EXPECT_EQ(PreventionRows(r)[4], "WHO: FLU");
 }
 
 }  // namespace

@@ -282,6 +282,9 @@ class RecordingFileSystem : public platform::FileSystem {
   std::optional<platform::FileIdentity> IdentityOf(const std::filesystem::path& path) override {
     return real_.IdentityOf(path);
   }
+  std::optional<platform::FileStamp> StampOf(const std::filesystem::path& path) override {
+    return real_.StampOf(path);
+  }
 
   // The changes asked for, in order, and only those (reads are not recorded).
   std::vector<Change> changes;
